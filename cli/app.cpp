@@ -1,0 +1,132 @@
+#include "cli/app.h"
+
+#include <QCommandLineParser>
+#include <QStringList>
+
+#include <fstream>
+#include <optional>
+#include <ostream>
+
+#include "cli/report.h"
+#include "engine/commands.h"
+#include "engine/memoryform.h"
+
+namespace corvane::cli {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: corvane-cli compute [--units english|si]\n"
+    "                           [--shape trapezoidal|circular|ushaped|elongated]\n"
+    "                           [--length T] [--discharge T] [--width T] [--n T] [--slope T]\n"
+    "                           [--control T] [--side T] [--title T]\n"
+    "                           [--format text|json|csv|flo] [-o FILE]\n"
+    "       corvane-cli open FILE [--format text|json|csv|flo] [-o FILE]\n"
+    "\n"
+    "Each T is the text typed into that box of the window; an omitted box stays empty.\n"
+    "Exit status: 0 no message, 1 one or more messages (shown in the output), 2 usage error.\n";
+
+// Box options in the order of the window's boxes.
+constexpr const char* kBoxOptions[] = {"length", "discharge", "width", "n", "slope", "control", "side"};
+
+struct Usage {
+  std::string what;
+};
+
+int UsageError(std::ostream& err, const std::string& what) {
+  err << "corvane-cli: " << what << "\n" << kUsage;
+  return 2;
+}
+
+std::optional<int> ShapeIndex(const std::string& name) {
+  if (name == "trapezoidal") return 1;
+  if (name == "circular") return 2;
+  if (name == "ushaped") return 3;
+  if (name == "elongated") return 4;
+  return std::nullopt;
+}
+
+// The chosen output of the form, or its messages on stderr for the formats that have no place
+// for them.
+int Emit(const MemoryForm& form, const std::string& format, const std::string& outPath, std::ostream& out,
+         std::ostream& err) {
+  std::string text;
+  if (format == "json") text = FormatJson(form, true);
+  else if (format == "csv") text = FormatCsv(form);
+  else if (format == "text") text = FormatText(form);
+  else {
+    err << "corvane-cli: the flo format is not available yet\n";
+    return 2;
+  }
+  if (format != "json")
+    for (const Message& m : form.messages()) err << m.title << "\n" << m.text << "\n";
+  if (outPath.empty()) {
+    out << text;
+  } else {
+    std::ofstream f(outPath, std::ios::binary);
+    f << text;
+    if (!f) {
+      err << "corvane-cli: cannot write " << outPath << "\n";
+      return 2;
+    }
+  }
+  return form.messages().empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  QCommandLineParser parser;
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  for (const char* name : kBoxOptions) parser.addOption(QCommandLineOption(QString(name), {}, "T"));
+  parser.addOption(QCommandLineOption("units", {}, "U"));
+  parser.addOption(QCommandLineOption("shape", {}, "S"));
+  parser.addOption(QCommandLineOption("title", {}, "T"));
+  parser.addOption(QCommandLineOption("format", {}, "F", "text"));
+  parser.addOption(QCommandLineOption("o", {}, "FILE"));
+  parser.addOption(QCommandLineOption(QStringList{"h", "help"}));
+
+  QStringList list{"corvane-cli"};
+  for (const std::string& a : args) list << QString::fromLocal8Bit(a.data(), static_cast<qsizetype>(a.size()));
+  if (!parser.parse(list)) return UsageError(err, parser.errorText().toStdString());
+  if (parser.isSet("help")) {
+    out << kUsage;
+    return 0;
+  }
+  const QStringList positional = parser.positionalArguments();
+  if (positional.isEmpty()) return UsageError(err, "no command given");
+  const std::string command = positional.front().toStdString();
+  const std::string format = parser.value("format").toStdString();
+  if (format != "text" && format != "json" && format != "csv" && format != "flo")
+    return UsageError(err, "unknown format '" + format + "'");
+  const std::string outPath = parser.value("o").toLocal8Bit().toStdString();
+
+  MemoryForm form;
+  if (command == "compute") {
+    if (positional.size() != 1) return UsageError(err, "compute takes no file");
+    if (parser.isSet("units")) {
+      const QString units = parser.value("units");
+      if (units == "si") ChooseSIUnits(form);
+      else if (units == "english") ChooseEnglishUnits(form);
+      else return UsageError(err, "unknown units '" + units.toStdString() + "'");
+    }
+    if (parser.isSet("shape")) {
+      const auto index = ShapeIndex(parser.value("shape").toStdString());
+      if (!index) return UsageError(err, "unknown shape '" + parser.value("shape").toStdString() + "'");
+      SelectChannelType(form, *index);
+    }
+    if (parser.isSet("title"))
+      ApplyCustomChannelName(form, parser.value("title").toStdString(), CustomNamePreselection(form));
+    for (int i = 0; i < 7; ++i)
+      if (parser.isSet(kBoxOptions[i])) form.setBoxText(kAllBoxes[i], parser.value(kBoxOptions[i]).toStdString());
+    ComputeProfile(form);
+    return Emit(form, format, outPath, out, err);
+  }
+  if (command == "open") {
+    if (positional.size() != 2) return UsageError(err, "open takes one FILE");
+    err << "corvane-cli: open is not available yet\n";
+    return 2;
+  }
+  return UsageError(err, "unknown command '" + command + "'");
+}
+
+}  // namespace corvane::cli

@@ -1,0 +1,13 @@
+// The headless program: runs the window's commands on an in-memory form.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace corvane::cli {
+
+// Exit status: 0 no message was shown, 1 one or more were, 2 usage error (usage on err).
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace corvane::cli

@@ -1,0 +1,53 @@
+// The main window's commands, written once against MainView.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "engine/mainview.h"
+#include "engine/records.h"
+
+namespace corvane {
+
+inline constexpr std::string_view kPlaceholderTitle = "CHOOSE A CHANNEL TYPE";
+
+// The title a menu choice of the type sets.
+std::string_view ChannelTitle(ChannelType type);
+// "Width" or "Diameter".
+std::string_view DiamWidthCaption(ChannelType type);
+
+// The first checked item of the channel-type menu, if any.
+std::optional<ChannelType> CheckedChannelType(const MainView& view);
+UnitSystem CheckedUnits(const MainView& view);
+
+// What the main window's load handler sets beyond its designed state: the grid headings and
+// widths, and English units.
+void InitializeMainWindow(MainView& view);
+
+// The numeric filter run on every change of a box.
+void CheckNumericEntry(MainView& view, Box box);
+
+// The compute command.
+void ComputeProfile(MainView& view);
+
+void ClearResultLabels(MainView& view);
+void ClearInputs(MainView& view);
+
+// True when there is no complete problem with a computed or opened profile (save, print and
+// plot refuse then). Leaves the grid's current cell at row 1, column 0.
+bool NoProfile(MainView& view);
+
+// A choice from the channel-type menu (index 1 to 4; anything else does nothing).
+void SelectChannelType(MainView& view, int index);
+void ChooseEnglishUnits(MainView& view);
+void ChooseSIUnits(MainView& view);
+
+// OK in the custom channel name dialog: the title exactly as typed, and the type chosen there
+// (0 or anything outside 1 to 4: none).
+void ApplyCustomChannelName(MainView& view, std::string_view title, int chanType);
+
+// The channel type the custom name dialog preselects, and the title it proposes.
+int CustomNamePreselection(const MainView& view);
+std::string CustomNameProposal(const MainView& view);
+
+}  // namespace corvane

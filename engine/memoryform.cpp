@@ -1,0 +1,83 @@
+#include "engine/memoryform.h"
+
+#include <algorithm>
+
+#include "engine/commands.h"
+
+namespace corvane {
+
+MemoryForm::MemoryForm() { InitializeMainWindow(*this); }
+
+std::string MemoryForm::boxText(Box box) const { return m_boxes[static_cast<int>(box)]; }
+
+void MemoryForm::setBoxText(Box box, std::string_view text) {
+  std::string& stored = m_boxes[static_cast<int>(box)];
+  if (stored == text) return;  // like a text box, an unchanged text is no change
+  stored = text;
+  CheckNumericEntry(*this, box);
+}
+
+std::string MemoryForm::labelText(ResultLabel label) const { return m_labels[static_cast<int>(label)]; }
+
+void MemoryForm::setLabelText(ResultLabel label, std::string_view text) {
+  m_labels[static_cast<int>(label)] = text;
+}
+
+std::string MemoryForm::cellText(int row, int col) const {
+  return validCell(row, col) ? m_cells[row][col] : std::string();
+}
+
+void MemoryForm::setCellText(int row, int col, std::string_view text) {
+  if (validCell(row, col)) m_cells[row][col] = text;
+}
+
+void MemoryForm::setCurrentRow(int row) { m_currentRow = std::clamp(row, 0, kGridRows - 1); }
+void MemoryForm::setCurrentCol(int col) { m_currentCol = std::clamp(col, 0, kGridCols - 1); }
+
+void MemoryForm::selectBlock(int row1, int col1, int row2, int col2) {
+  m_selRow1 = std::clamp(std::min(row1, row2), 0, kGridRows - 1);
+  m_selRow2 = std::clamp(std::max(row1, row2), 0, kGridRows - 1);
+  m_selCol1 = std::clamp(std::min(col1, col2), 0, kGridCols - 1);
+  m_selCol2 = std::clamp(std::max(col1, col2), 0, kGridCols - 1);
+}
+
+std::string MemoryForm::clipText() const {
+  std::string out;
+  for (int r = m_selRow1; r <= m_selRow2; ++r) {
+    if (r > m_selRow1) out += '\r';
+    for (int c = m_selCol1; c <= m_selCol2; ++c) {
+      if (c > m_selCol1) out += '\t';
+      out += m_cells[r][c];
+    }
+  }
+  return out;
+}
+
+void MemoryForm::setSelectionText(std::string_view text) {
+  for (int r = m_selRow1; r <= m_selRow2; ++r)
+    for (int c = m_selCol1; c <= m_selCol2; ++c) m_cells[r][c] = text;
+}
+
+void MemoryForm::setColumnWidthTwips(int col, int twips) {
+  if (col >= 0 && col < kGridCols) m_colWidths[col] = twips;
+}
+
+int MemoryForm::columnWidthTwips(int col) const {
+  return col >= 0 && col < kGridCols ? m_colWidths[col] : 0;
+}
+
+bool MemoryForm::isChannelTypeChecked(int index) const {
+  return index >= 1 && index <= 4 && m_typeChecked[index];
+}
+
+void MemoryForm::setChannelTypeChecked(int index, bool checked) {
+  if (index >= 1 && index <= 4) m_typeChecked[index] = checked;
+}
+
+int MemoryForm::profileRowCount() const {
+  int n = 0;
+  while (n + 1 < kGridRows && !m_cells[n + 1][0].empty()) ++n;
+  return n;
+}
+
+}  // namespace corvane

@@ -1,0 +1,94 @@
+// The main window without a screen: the headless program and the tests run every command on it.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/mainview.h"
+
+namespace corvane {
+
+class MemoryForm final : public MainView {
+ public:
+  // The window as its load handler leaves it.
+  MemoryForm();
+
+  std::string boxText(Box box) const override;
+  void setBoxText(Box box, std::string_view text) override;
+  std::string labelText(ResultLabel label) const override;
+  void setLabelText(ResultLabel label, std::string_view text) override;
+
+  std::string cellText(int row, int col) const override;
+  void setCellText(int row, int col, std::string_view text) override;
+  int currentRow() const override { return m_currentRow; }
+  void setCurrentRow(int row) override;
+  int currentCol() const override { return m_currentCol; }
+  void setCurrentCol(int col) override;
+  void selectBlock(int row1, int col1, int row2, int col2) override;
+  std::string clipText() const override;
+  void setSelectionText(std::string_view text) override;
+  void setTopRow(int row) override { m_topRow = row; }
+  int gridPanelWidthTwips() const override { return m_gridPanelWidth; }
+  void setColumnWidthTwips(int col, int twips) override;
+
+  bool isChannelTypeChecked(int index) const override;
+  void setChannelTypeChecked(int index, bool checked) override;
+  bool isEnglishChecked() const override { return m_english; }
+  void setEnglishChecked(bool checked) override { m_english = checked; }
+  bool isSIChecked() const override { return m_si; }
+  void setSIChecked(bool checked) override { m_si = checked; }
+
+  std::string title() const override { return m_title; }
+  void setTitle(std::string_view title) override { m_title = title; }
+  void setTitleVisible(bool visible) override { m_titleVisible = visible; }
+  void stopTitleBlink() override { m_blinking = false; }
+
+  std::string diamWidthCaption() const override { return m_diamWidthCaption; }
+  void setDiamWidthCaption(std::string_view caption) override { m_diamWidthCaption = caption; }
+  std::string sideCaption() const override { return m_sideCaption; }
+  void setSideCaption(std::string_view caption) override { m_sideCaption = caption; }
+  bool isSideRowVisible() const override { return m_sideRowVisible; }
+  void setSideRowVisible(bool visible) override { m_sideRowVisible = visible; }
+
+  void beep() override { ++m_beeps; }
+  void setWaitCursor(bool on) override { m_waitCursor = on; }
+  void processPendingEvents() override {}
+  void showMessage(const Message& message) override { m_messages.push_back(message); }
+
+  // What a caller or a test may look at beyond the view.
+  const std::vector<Message>& messages() const { return m_messages; }
+  void clearMessages() { m_messages.clear(); }
+  int beeps() const { return m_beeps; }
+  bool isTitleVisible() const { return m_titleVisible; }
+  bool isTitleBlinking() const { return m_blinking; }
+  bool isWaitCursor() const { return m_waitCursor; }
+  int topRow() const { return m_topRow; }
+  int columnWidthTwips(int col) const;
+  void setGridPanelWidthTwips(int twips) { m_gridPanelWidth = twips; }
+  // Data rows from row 1 down to the first row whose Distance cell is empty.
+  int profileRowCount() const;
+
+ private:
+  static bool validCell(int row, int col) { return row >= 0 && row < kGridRows && col >= 0 && col < kGridCols; }
+
+  std::array<std::string, 7> m_boxes;
+  std::array<std::string, 5> m_labels;
+  std::array<std::array<std::string, kGridCols>, kGridRows> m_cells;
+  std::array<int, kGridCols> m_colWidths{};
+  int m_currentRow = 1, m_currentCol = 0;
+  int m_selRow1 = 1, m_selCol1 = 0, m_selRow2 = 1, m_selCol2 = 0;
+  int m_topRow = 1;
+  int m_gridPanelWidth = 5895;
+  std::array<bool, 5> m_typeChecked{};
+  bool m_english = false, m_si = false;
+  std::string m_title{"CHOOSE A CHANNEL TYPE"};
+  bool m_titleVisible = true, m_blinking = true;
+  std::string m_diamWidthCaption{"Diameter"}, m_sideCaption{"Side Slope, m"};
+  bool m_sideRowVisible = true;
+  bool m_waitCursor = false;
+  int m_beeps = 0;
+  std::vector<Message> m_messages;
+};
+
+}  // namespace corvane

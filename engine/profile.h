@@ -1,0 +1,19 @@
+// The four profile drivers: critical and normal depth, control, Simpson stepping of the surface.
+#pragma once
+
+#include "engine/records.h"
+
+namespace corvane {
+
+// Each driver computes one whole run into a result record; ShowProfileResult (display.h) puts it
+// into the window. controlDepth is written back when it is 0 (replaced by the critical depth).
+ProfileResult TrapProfile(UnitSystem units, float length, float b, float n, float S0, float Q,
+                          float& controlDepth, float m);
+ProfileResult CircProfile(UnitSystem units, float length, float D, float n, float S0, float Q,
+                          float& controlDepth);
+ProfileResult UProfile(UnitSystem units, float length, float D, float n, float S0, float Q,
+                       float& controlDepth);
+ProfileResult ElongProfile(UnitSystem units, float length, float D, float n, float S0, float Q,
+                           float& controlDepth, double h);
+
+}  // namespace corvane

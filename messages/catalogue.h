@@ -1,0 +1,76 @@
+// Every message box of the program, in one place.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "messages/message.h"
+
+namespace corvane {
+
+// X(id, icon, title, text); texts joined from pieces exactly as the program shows them.
+#define CORVANE_MESSAGES(X)                                                                        \
+  X(ThreeDRegistration, Exclamation, "3D registration error",                                      \
+    "Could not register this application with CTL3DV2.DLL")                                        \
+  X(InputError, Exclamation, "Input Error", "Only numbers can be used in this field.")             \
+  X(ChannelTypeUnknown, Exclamation, "Channel Type Unknown",                                       \
+    "You must first select a channel type from the menu bar.")                                     \
+  X(InsufficientInput, Information, "Insufficient Input Data",                                     \
+    "All values for channel geometry must be entered \r"                                           \
+    "before calculating a water-surface profile.")                                                 \
+  X(SlopeError, Information, "Slope Error",                                                        \
+    "The invert slope is used in the denominator of the profile calculations,"                     \
+    " so, it cannot be zero.\r\r"                                                                  \
+    "You can use 0.000001 to approximate a horizontal invert.")                                    \
+  X(GeometryShort, Information, "Invalid Channel Geometry",                                        \
+    "A water-surface profile cannot be computed "                                                  \
+    "from the geometry provided.  "                                                                \
+    "Recheck the values you entered.")                                                             \
+  X(GeometryLong, Information, "Invalid Channel Geometry",                                         \
+    "A water-surface profile cannot be computed \r"                                                \
+    "from the geometry provided.\r"                                                                \
+    "\r"                                                                                           \
+    "The depth in the channel may be greater\r"                                                    \
+    "than the height of the channel, or was\r"                                                     \
+    "computed to be greater at some point during\r"                                                \
+    "the profile iterations.\r"                                                                    \
+    "\r"                                                                                           \
+    "Try adjusting the values you entered.")                                                       \
+  X(UnknownError, Information, "Unknown error",                                                    \
+    "Corvane has been thoroughly tested for errors; however, errors occasionally occur for "      \
+    "unknown reasons.\r\r"                                                                         \
+    "Our technical support staff is dedicated to fixing these errors, and providing you with a "   \
+    "prompt solution.  Please send a description of what you were doing before you received "     \
+    "this message, along with your name, address, and phone number or email address to the "      \
+    "Corvane Tech Support department.\r\r"                                                         \
+    "Please refer to the online help file for Tech Support locations.")                           \
+  X(SavingError, Information, "Saving Error",                                                      \
+    "You must enter all of the required inputs and calculate a profile before saving.")           \
+  X(SaveError, Exclamation, "Save Error", "The following error occurred:\r")                       \
+  X(FileOpenError, Exclamation, "File Open Error", "Unknown channel type. Cannot open file.")      \
+  X(FileFormatError, Exclamation, "Error",                                                         \
+    "File cannot be opened.  It's format has been altered or is incompatible with this program.") \
+  X(PrintingError, Information, "Printing Error",                                                  \
+    "You must enter all of the required inputs and calculate a profile before printing.")         \
+  X(PrintError, Exclamation, "Print Error", "The following error occurred while printing:\r")     \
+  X(PlottingError, Information, "Plotting Error",                                                  \
+    "You must enter all of the required inputs and calculate a profile before plotting.")         \
+  X(PlotFailed, Exclamation, "One Thing At A Time!",                                               \
+    "You must either compute a surface profile \r"                                                 \
+    "or open one before it can be plotted.")                                                       \
+  X(ErrorOccurred, Exclamation, "Error Occurred", "")
+
+enum class MessageId {
+#define CORVANE_MESSAGE_ID(id, icon, title, text) id,
+  CORVANE_MESSAGES(CORVANE_MESSAGE_ID)
+#undef CORVANE_MESSAGE_ID
+};
+
+// The catalogue entry. Entries whose text ends with a line break (SaveError, PrintError) or is
+// empty (ErrorOccurred) take the system's text for the error after it: see WithSystemText.
+const Message& CatalogueMessage(MessageId id);
+
+// The entry with the platform's description of a failure appended to its lead text.
+Message WithSystemText(MessageId id, std::string_view systemText);
+
+}  // namespace corvane
