@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Builds Corvane and starts it.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$root/scripts/setup.sh"
+cmake --build "$root/build/dev" --target corvane
+exec "$root/build/dev/ui/corvane" "$@"
