@@ -18,7 +18,7 @@ struct Outcome {
   std::string out, err;
 };
 
-Outcome Run(std::vector<std::string> args) {
+Outcome RunCli(std::vector<std::string> args) {
   std::ostringstream out, err;
   int status = corvane::cli::Run(args, out, err);
   return {status, out.str(), err.str()};
@@ -31,7 +31,7 @@ const std::vector<std::string> kWorked = {"compute", "--shape", "trapezoidal", "
                                           "--slope", "0.001", "--side", "2", "--format", "json"};
 
 TEST(Cli, WorkedExampleAsJson) {
-  Outcome o = Run(kWorked);
+  Outcome o = RunCli(kWorked);
   ASSERT_EQ(o.status, 0) << o.err;
   QJsonObject j = Json(o);
   EXPECT_EQ(j["units"].toString(), "english");
@@ -49,7 +49,7 @@ TEST(Cli, WorkedExampleAsJson) {
 
 TEST(Cli, MessagesAndExitStatus) {
   // No shape: the grid is cleared and the channel-type message is the one box shown.
-  Outcome none = Run({"compute", "--length", "500", "--discharge", "500", "--width", "10", "--n", "0.013",
+  Outcome none = RunCli({"compute", "--length", "500", "--discharge", "500", "--width", "10", "--n", "0.013",
                       "--slope", "0.001", "--format", "json"});
   EXPECT_EQ(none.status, 1);
   QJsonObject j = Json(none);
@@ -63,7 +63,7 @@ TEST(Cli, MessagesAndExitStatus) {
   // A rejected box text empties the box, exactly as typing it would.
   std::vector<std::string> bad = kWorked;
   bad[4] = "50O";
-  Outcome rejected = Run(bad);
+  Outcome rejected = RunCli(bad);
   EXPECT_EQ(rejected.status, 1);
   QJsonArray rm = Json(rejected)["messages"].toArray();
   ASSERT_EQ(rm.size(), 2);
@@ -75,14 +75,14 @@ TEST(Cli, MessagesAndExitStatus) {
 
   std::vector<std::string> huge = kWorked;
   huge[6] = "1" + std::string(40, '0');
-  QJsonArray hm = Json(Run(huge))["messages"].toArray();
+  QJsonArray hm = Json(RunCli(huge))["messages"].toArray();
   ASSERT_EQ(hm.size(), 1);
   EXPECT_EQ(hm[0].toObject()["title"].toString(), "Unknown error");
 
   // Other formats put the messages on stderr.
   std::vector<std::string> text = bad;
   text.back() = "text";
-  Outcome t = Run(text);
+  Outcome t = RunCli(text);
   EXPECT_EQ(t.status, 1);
   EXPECT_NE(t.err.find("Input Error\nOnly numbers can be used in this field."), std::string::npos);
 }
@@ -92,7 +92,7 @@ TEST(Cli, UsageErrors) {
            {}, {"frobnicate"}, {"compute", "--shape", "hexagonal"}, {"compute", "--format", "xml"},
            {"compute", "--units", "imperial"}, {"compute", "--bogus"}, {"compute", "--length"},
            {"compute", "extra"}}) {
-    Outcome o = Run(args);
+    Outcome o = RunCli(args);
     EXPECT_EQ(o.status, 2);
     EXPECT_NE(o.err.find("usage:"), std::string::npos);
   }
@@ -106,7 +106,7 @@ TEST(Cli, SurvivesAnyOptionText) {
       std::vector<std::string> args = kWorked;
       args.push_back(opt);
       args.push_back(t);
-      Outcome o = Run(args);
+      Outcome o = RunCli(args);
       EXPECT_TRUE(o.status == 0 || o.status == 1) << opt;
     }
   }
@@ -115,7 +115,7 @@ TEST(Cli, SurvivesAnyOptionText) {
 TEST(Cli, CsvHasHeadingRowAndTheGrid) {
   std::vector<std::string> args = kWorked;
   args.back() = "csv";
-  Outcome o = Run(args);
+  Outcome o = RunCli(args);
   ASSERT_EQ(o.status, 0);
   EXPECT_EQ(o.out.substr(0, o.out.find('\n')), "Distance,Depth,Energy,Area,Velocity,Top,F+M");
   EXPECT_NE(o.out.find("\n0.00,3.38,4.59,56.75,8.81,23.54,219.92\n"), std::string::npos);

@@ -1,6 +1,7 @@
 // The window's commands on the in-memory form: what each message leaves on screen.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/boxread.h"
