@@ -45,6 +45,13 @@ std::optional<int> ShapeIndex(const std::string& name) {
   return std::nullopt;
 }
 
+// A carriage return alone would overwrite the line on a terminal.
+std::string TerminalText(std::string text) {
+  for (char& c : text)
+    if (c == '\r') c = '\n';
+  return text;
+}
+
 // The chosen output of the form, or its messages on stderr for the formats that have no place
 // for them.
 int Emit(const MemoryForm& form, const std::string& format, const std::string& outPath, std::ostream& out,
@@ -58,7 +65,7 @@ int Emit(const MemoryForm& form, const std::string& format, const std::string& o
     return 2;
   }
   if (format != "json")
-    for (const Message& m : form.messages()) err << m.title << "\n" << m.text << "\n";
+    for (const Message& m : form.messages()) err << m.title << "\n" << TerminalText(m.text) << "\n";
   if (outPath.empty()) {
     out << text;
   } else {

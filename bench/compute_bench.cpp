@@ -1,0 +1,79 @@
+// One whole compute command on the in-memory form per shape, and the bare drivers.
+#include <benchmark/benchmark.h>
+
+#include "engine/commands.h"
+#include "engine/memoryform.h"
+#include "engine/profile.h"
+
+namespace {
+
+using corvane::Box;
+
+struct Case {
+  int type;
+  const char *length, *discharge, *width, *n, *slope, *control, *side;
+};
+
+// The worked example for the trapezoid; pipes of 3 ft carrying 20 cfs for the round shapes.
+constexpr Case kCases[] = {
+    {1, "500", "500", "10", "0.013", "0.001", "", "2"},
+    {2, "500", "20", "3", "0.013", "0.001", "", ""},
+    {3, "500", "20", "3", "0.013", "0.001", "", ""},
+    {4, "500", "20", "3", "0.013", "0.001", "", "1"},
+};
+
+void BM_ComputeProfile(benchmark::State& state) {
+  const Case& c = kCases[state.range(0)];
+  corvane::MemoryForm form;
+  corvane::SelectChannelType(form, c.type);
+  const char* texts[] = {c.length, c.discharge, c.width, c.n, c.slope, c.control, c.side};
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int i = 0; i < 7; ++i) form.setBoxText(corvane::kAllBoxes[i], texts[i]);
+    state.ResumeTiming();
+    corvane::ComputeProfile(form);
+    benchmark::DoNotOptimize(form.cellText(1, 0));
+  }
+  if (!form.messages().empty()) state.SkipWithError("the compute showed a message");
+}
+BENCHMARK(BM_ComputeProfile)->DenseRange(0, 3)->ArgName("shape");
+
+void BM_TrapProfile(benchmark::State& state) {
+  for (auto _ : state) {
+    float control = 0.0f;
+    auto r = corvane::TrapProfile(corvane::UnitSystem::English, 500, 10, 0.013f, 0.001f, 500, control, 2);
+    benchmark::DoNotOptimize(r);
+  }
+}
+BENCHMARK(BM_TrapProfile);
+
+void BM_CircProfile(benchmark::State& state) {
+  for (auto _ : state) {
+    float control = 0.0f;
+    auto r = corvane::CircProfile(corvane::UnitSystem::English, 500, 3, 0.013f, 0.001f, 20, control);
+    benchmark::DoNotOptimize(r);
+  }
+}
+BENCHMARK(BM_CircProfile);
+
+void BM_UProfile(benchmark::State& state) {
+  for (auto _ : state) {
+    float control = 0.0f;
+    auto r = corvane::UProfile(corvane::UnitSystem::English, 500, 3, 0.013f, 0.001f, 20, control);
+    benchmark::DoNotOptimize(r);
+  }
+}
+BENCHMARK(BM_UProfile);
+
+void BM_ElongProfile(benchmark::State& state) {
+  for (auto _ : state) {
+    float control = 0.0f;
+    auto r = corvane::ElongProfile(corvane::UnitSystem::English, 500, 3, 0.013f, 0.001f, 20, control, 1.0);
+    benchmark::DoNotOptimize(r);
+  }
+}
+BENCHMARK(BM_ElongProfile);
+
+}  // namespace
+
+BENCHMARK_MAIN();
