@@ -1,0 +1,701 @@
+// Numeric engine: section geometry, depth searches, energy and momentum, profile stepping.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/depth.h"
+#include "engine/energy.h"
+#include "engine/fp.h"
+#include "engine/profile.h"
+#include "engine/section.h"
+
+namespace corvane {
+namespace {
+
+constexpr float kPi = 3.141593f;
+
+// The displayed text of a stored value.
+std::string Fixed2(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.2f", v);
+  return buf;
+}
+
+std::string RowText(const ProfileRow& r) {
+  return Fixed2(r.distance) + " " + Fixed2(r.depth) + " " + Fixed2(r.energy) + " " + Fixed2(r.area) +
+         " " + Fixed2(r.velocity) + " " + Fixed2(r.topWidth) + " " + Fixed2(r.forceMomentum);
+}
+
+std::vector<std::string> LabelTexts(const ProfileResult& r) {
+  std::vector<std::string> out;
+  for (int i = 0; i < r.labelCount; ++i)
+    out.push_back(!r.hasNormalDepth && i < 2 ? "----" : Fixed2(r.labels[i]));
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Checked arithmetic
+
+struct FpCase {
+  const char* name;
+  std::function<double()> op;
+  bool fails;
+};
+
+const FpCase kFpCases[] = {
+    {"store NaN", [] { return F(std::nan("")); }, true},
+    {"store beyond float range", [] { return F(1e39); }, true},
+    {"store beyond float range, negative", [] { return F(-1e39); }, true},
+    {"store just above FLT_MAX", [] { return F(double(FLT_MAX) * (1 + 1e-12)); }, true},
+    {"store infinite float result", [] { return F(FLT_MAX * 2.0f); }, true},
+    {"store FLT_MAX", [] { return F(FLT_MAX); }, false},
+    {"store -FLT_MAX", [] { return F(-FLT_MAX); }, false},
+    {"store a denormal", [] { return F(1e-40); }, false},
+    {"divide by zero", [] { return Div(1, 0); }, true},
+    {"divide by negative zero", [] { return Div(1, -0.0); }, true},
+    {"divide zero by a number", [] { return Div(0, 5); }, false},
+    {"divide by an overflowed float", [] { return Div(1, FLT_MAX * 2.0f); }, true},
+    {"root of a negative", [] { return Sqrt(-1e-300); }, true},
+    {"root of zero", [] { return Sqrt(0); }, false},
+    {"root of negative zero", [] { return Sqrt(-0.0); }, false},
+    {"negative base, fractional power", [] { return Pow(-8, 3.333); }, true},
+    {"negative base, whole power", [] { return Pow(-2, 2); }, false},
+    {"zero to a negative power", [] { return Pow(0, -1.333); }, true},
+    {"power beyond double range", [] { return Pow(1e200, 2); }, true},
+    {"sine of infinity", [] { return Sin(std::numeric_limits<double>::infinity()); }, true},
+    {"arctangent of a large number", [] { return Atan(1e300); }, false},
+};
+
+TEST(CheckedArithmetic, FailsExactlyOnTheListedFailures) {
+  for (const FpCase& c : kFpCases) {
+    SCOPED_TRACE(c.name);
+    if (c.fails)
+      EXPECT_THROW(c.op(), ArithmeticError);
+    else
+      EXPECT_NO_THROW(c.op());
+  }
+}
+
+TEST(CheckedArithmetic, StoreRoundsToNearestFloat) {
+  EXPECT_EQ(F(0.1), 0.1f);
+  EXPECT_EQ(F(1.0 + 1e-9), 1.0f);
+  EXPECT_EQ(std::signbit(F(-0.0)), true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Section geometry
+
+TEST(HalfAngle, GuardsAtInvertAndCrown) {
+  for (float r : {0.5f, 1.5f, 7.0f}) {
+    SCOPED_TRACE(r);
+    EXPECT_EQ(CircHalfAngle(0, r), 0.0f);
+    EXPECT_EQ(CircHalfAngle(2 * r, r), 3.1416f);
+    EXPECT_EQ(CircHalfAngle(r, r), 1.5708f);
+    EXPECT_EQ(UHalfAngle(r, r), 1.5708f);
+  }
+}
+
+TEST(HalfAngle, IsTheArccosineOfOneMinusDepthOverRadius) {
+  const float r = 1.5f;
+  for (float frac : {0.01f, 0.25f, 0.5f, 0.99f, 1.0f, 1.3f, 1.75f, 1.999f}) {
+    SCOPED_TRACE(frac);
+    const float y = frac * r;
+    EXPECT_NEAR(CircHalfAngle(y, r), std::acos(1.0 - double(y) / r), 1e-5);
+  }
+  EXPECT_NEAR(UHalfAngle(0.5f * r, r), std::acos(0.5), 1e-5);
+}
+
+TEST(HalfAngle, FailsOutsideTheCircle) {
+  EXPECT_THROW(CircHalfAngle(-0.01f, 1.5f), ArithmeticError);
+  EXPECT_THROW(CircHalfAngle(3.03f, 1.5f), ArithmeticError);
+}
+
+TEST(TrapezoidSection, WorkedDepth) {
+  EXPECT_EQ(TrapArea(4, 10, 2), 72.0f);
+  EXPECT_NEAR(TrapPerimeter(4, 10, 2), 10 + 8 * std::sqrt(5.0), 1e-5);
+  EXPECT_EQ(TrapTopWidth(4, 10, 2), 26.0);
+}
+
+TEST(TrapezoidSection, ZeroSideSlopeIsARectangle) {
+  for (float y : {0.1f, 1.0f, 3.7f, 12.5f}) {
+    SCOPED_TRACE(y);
+    EXPECT_EQ(TrapArea(y, 8, 0), 8 * y);
+    EXPECT_EQ(TrapPerimeter(y, 8, 0), 8 + 2 * y);
+    EXPECT_EQ(TrapTopWidth(y, 8, 0), 8.0);
+  }
+}
+
+TEST(CircularSection, FullPipe) {
+  const float r = 1.5f;
+  EXPECT_EQ(CircArea(2 * r, r, kPi), F(kPi * 2.25));
+  EXPECT_EQ(CircPerimeter(2 * r, r), 3 * 3.1416f);
+  // sin 3.1416 is not 0: the top width of a full pipe is a tiny negative number.
+  const float T = CircTopWidth(2 * r, r);
+  EXPECT_LT(T, 0.0f);
+  EXPECT_NEAR(T, -1.45e-5 * r, 0.05e-5 * r);
+}
+
+TEST(CircularSection, AboveTheCrownTheAreaIsFullButThePerimeterFails) {
+  const float r = 1.5f;
+  const float y = 1.01f * 3;
+  EXPECT_EQ(CircArea(y, r, kPi), CircArea(2 * r, r, kPi));
+  EXPECT_THROW(CircPerimeter(y, r), ArithmeticError);
+  EXPECT_THROW(CircTopWidth(y, r), ArithmeticError);
+}
+
+TEST(CircularSection, HalfFullAndEmpty) {
+  const float r = 1.5f;
+  EXPECT_NEAR(CircArea(r, r, kPi), 9 / 4.0 * 1.5708, 1e-4);
+  EXPECT_NEAR(CircTopWidth(r, r), 3.0, 1e-6);
+  EXPECT_EQ(CircArea(0, r, kPi), 0.0f);
+  EXPECT_EQ(CircArea(-1, r, kPi), 0.0f);
+  EXPECT_EQ(CircPerimeter(0, r), 0.0f);
+}
+
+TEST(CircularSection, SegmentMatchesTheGeometry) {
+  const double r = 2.0;
+  for (double frac : {0.1, 0.4, 0.8, 1.2, 1.7}) {
+    SCOPED_TRACE(frac);
+    const double y = frac * r;
+    const double th = std::acos(1 - y / r);
+    EXPECT_NEAR(CircArea(float(y), float(r), kPi), r * r * (th - std::sin(th) * std::cos(th)), 1e-4);
+    EXPECT_NEAR(CircPerimeter(float(y), float(r)), 2 * r * th, 1e-4);
+    EXPECT_NEAR(CircTopWidth(float(y), float(r)), 2 * r * std::sin(th), 1e-4);
+  }
+}
+
+TEST(USection, AtTheCentreAndAbove) {
+  const float r = 1.25f;
+  const float A0 = F((0.5 * kPi) * (r * r));
+  EXPECT_EQ(UArea(r, r, kPi), A0);
+  EXPECT_EQ(UPerimeter(r, r, kPi), kPi * r);
+  EXPECT_EQ(UTopWidth(r, r), 2 * r);
+  for (float above : {0.5f, 2.0f, 10.0f}) {
+    SCOPED_TRACE(above);
+    EXPECT_NEAR(UArea(r + above, r, kPi), A0 + 2 * r * above, 1e-4);
+    EXPECT_NEAR(UPerimeter(r + above, r, kPi), kPi * r + 2 * above, 1e-5);
+    EXPECT_EQ(UTopWidth(r + above, r), 2 * r);
+  }
+  // Below the centre it is the circular segment.
+  EXPECT_EQ(UArea(0.4f, r, kPi), CircArea(0.4f, r, kPi));
+  EXPECT_EQ(UPerimeter(0.4f, r, kPi), CircPerimeter(0.4f, r));
+}
+
+TEST(USection, ZeroAtOrBelowTheInvert) {
+  for (float y : {0.0f, -0.5f, -100.0f}) {
+    SCOPED_TRACE(y);
+    EXPECT_EQ(UArea(y, 1, kPi), 0.0f);
+    EXPECT_EQ(UPerimeter(y, 1, kPi), 0.0f);
+    EXPECT_EQ(UTopWidth(y, 1), 0.0f);
+  }
+}
+
+TEST(ElongatedSection, WallBranchIncludesBothEnds) {
+  const float r = 1, h = 0.75f;
+  EXPECT_EQ(ElongTopWidth(r, r, h), 2.0f);
+  EXPECT_EQ(ElongArea(r, r, kPi, h), F(0.5 * kPi));
+  EXPECT_EQ(ElongPerimeter(r, r, kPi, h), kPi);
+  const float top = r + h;
+  EXPECT_EQ(ElongTopWidth(top, r, h), 2.0f);
+  EXPECT_EQ(ElongArea(top, r, kPi, h), F(0.5 * kPi + 2 * h));
+  EXPECT_EQ(ElongPerimeter(top, r, kPi, h), kPi * r + 2 * h);
+  // Just above the walls the shifted circle takes over and agrees to rounding.
+  const float above = std::nextafter(top, 10.0f);
+  EXPECT_NEAR(ElongArea(above, r, kPi, h), ElongArea(top, r, kPi, h), 1e-5);
+  EXPECT_NEAR(ElongPerimeter(above, r, kPi, h), ElongPerimeter(top, r, kPi, h), 1e-4);
+  EXPECT_NEAR(ElongTopWidth(above, r, h), 2.0, 1e-4);
+}
+
+TEST(ElongatedSection, LowerAndUpperSemicircles) {
+  const float r = 1, h = 0.75f, y = 0.4f;
+  EXPECT_EQ(ElongArea(y, r, kPi, h), CircArea(y, r, kPi));
+  EXPECT_EQ(ElongPerimeter(y, r, kPi, h), CircPerimeter(y, r));
+  EXPECT_EQ(ElongTopWidth(y, r, h), CircTopWidth(y, r));
+  const float upper = 2.5f;  // 0.75 below the crown at 2.75
+  EXPECT_EQ(ElongArea(upper, r, kPi, h), F(CircArea(upper - h, r, kPi) + 2 * h));
+  EXPECT_EQ(ElongTopWidth(upper, r, h), CircTopWidth(upper - h, r));
+  EXPECT_EQ(ElongArea(2 * r + h, r, kPi, h), F(kPi + 2 * h));
+  EXPECT_EQ(ElongArea(0, r, kPi, h), 0.0f);
+  EXPECT_THROW(ElongPerimeter(2 * r + h + 0.01f, r, kPi, h), ArithmeticError);
+  EXPECT_THROW(ElongTopWidth(-0.01f, r, h), ArithmeticError);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Unit constants and depth searches
+
+TEST(UnitConstants, GravityAndFriction) {
+  const UnitConstants en = MakeUnitConstants(UnitSystem::English, 0.013f, 0.001f);
+  EXPECT_EQ(en.g, 32.2f);
+  EXPECT_NEAR(en.K, 0.0765, 0.00005);
+  const UnitConstants si = MakeUnitConstants(UnitSystem::SI, 0.013f, 0.001f);
+  EXPECT_EQ(si.g, 9.806001f);
+  EXPECT_NEAR(si.K, 0.169, 1e-6);
+  // Any code other than English is SI.
+  const UnitConstants other = MakeUnitConstants(static_cast<UnitSystem>(7), 0.013f, 0.001f);
+  EXPECT_EQ(other.g, si.g);
+  EXPECT_EQ(other.K, si.K);
+  EXPECT_LT(MakeUnitConstants(UnitSystem::SI, 0.013f, -0.001f).K, 0.0f);
+  EXPECT_THROW(MakeUnitConstants(UnitSystem::SI, 1e30f, 1e-30f), ArithmeticError);
+}
+
+struct BisectCase {
+  const char* name;
+  float ceiling;
+  std::function<float(float)> residual;
+  ExactZero atZero;
+  float expected;
+  int evaluations;
+};
+
+const BisectCase kBisectCases[] = {
+    {"sign change converges", 100, [](float y) { return float(y - 3.7); }, ExactZero::Stops, 3.7f, 50},
+    {"exact zero at the first trial stops", 100, [](float y) { return y - 50; }, ExactZero::Stops,
+     50, 1},
+    {"exact zero later stops", 100, [](float y) { return y - 25; }, ExactZero::Stops, 25, 2},
+    {"exact zero moves the lower bound", 100, [](float y) { return y - 50; },
+     ExactZero::MovesLower, 50, 50},
+    {"negative everywhere ends at the ceiling", 100, [](float) { return -1.0f; }, ExactZero::Stops,
+     100, 50},
+    {"positive everywhere ends near zero", 3, [](float) { return 1.0f; }, ExactZero::Stops, 0, 50},
+};
+
+TEST(Bisection, BoundsTieBreaksAndPasses) {
+  for (const BisectCase& c : kBisectCases) {
+    SCOPED_TRACE(c.name);
+    int count = 0;
+    float lowest = c.ceiling;
+    const float y = Bisect(
+        c.ceiling,
+        [&](float t) {
+          ++count;
+          lowest = std::min(lowest, t);
+          return c.residual(t);
+        },
+        c.atZero);
+    EXPECT_NEAR(y, c.expected, 1e-5);
+    EXPECT_EQ(count, c.evaluations);
+    EXPECT_GT(lowest, 0.0f);  // the lower bound is never evaluated
+    EXPECT_LE(y, c.ceiling);
+  }
+}
+
+TEST(Bisection, WorkedTrapezoidRunsAllPasses) {
+  const float Q = 500, b = 10, m = 2;
+  const UnitConstants c = MakeUnitConstants(UnitSystem::English, 0.013f, 0.001f);
+  int froude = 0, friction = 0;
+  const float yc = Bisect(100, [&](float y) { ++froude; return TrapFroudeTerm(y, b, m, Q, c.g); });
+  const float yn = Bisect(
+      100, [&](float y) { ++friction; return TrapFrictionTerm(y, b, m, Q, c.K); },
+      ExactZero::MovesLower);
+  EXPECT_EQ(froude, 50);
+  EXPECT_EQ(friction, 50);
+  EXPECT_EQ(Fixed2(yc), "3.38");
+  EXPECT_EQ(Fixed2(yn), "4.04");
+  EXPECT_NEAR(TrapArea(yc, b, m), 56.7, 0.1);
+  EXPECT_NEAR(TrapArea(yn, b, m), 73.1, 0.05);
+}
+
+TEST(Residuals, SignsAroundTheirRoots) {
+  const float Q = 500, b = 10, m = 2;
+  const UnitConstants c = MakeUnitConstants(UnitSystem::English, 0.013f, 0.001f);
+  EXPECT_LT(TrapFroudeTerm(3.0f, b, m, Q, c.g), 0);
+  EXPECT_GT(TrapFroudeTerm(3.8f, b, m, Q, c.g), 0);
+  EXPECT_LT(TrapFrictionTerm(3.8f, b, m, Q, c.K), 0);
+  EXPECT_GT(TrapFrictionTerm(4.3f, b, m, Q, c.K), 0);
+  // The profile slope is zero at the critical depth and large near the normal depth.
+  // Below the critical depth both terms are negative; between the two depths they differ in sign.
+  EXPECT_GT(TrapDxDy(3.0f, b, m, Q, c.g, c.K, 0.001f), 0);
+  EXPECT_LT(TrapDxDy(3.8f, b, m, Q, c.g, c.K, 0.001f), 0);
+  EXPECT_GT(std::fabs(TrapDxDy(4.04f, b, m, Q, c.g, c.K, 0.001f)), 1e4);
+}
+
+struct LabelCase {
+  const char* name;
+  std::function<ProfileResult(float&)> run;
+  std::vector<std::string> labels;
+};
+
+const LabelCase kLabelCases[] = {
+    {"trapezoid",
+     [](float& cd) { return TrapProfile(UnitSystem::English, 500, 10, 0.013f, 0.001f, 500, cd, 2); },
+     {"4.04", "73.10", "3.38", "56.75"}},
+    {"circular pipe",
+     [](float& cd) { return CircProfile(UnitSystem::English, 500, 3, 0.013f, 0.001f, 20, cd); },
+     {"2.33", "5.89", "1.43", "3.34"}},
+    {"circular pipe too small for the flow: normal depth is the diameter",
+     [](float& cd) { return CircProfile(UnitSystem::English, 500, 3, 0.013f, 0.001f, 60, cd); },
+     {"3.00", "7.07", "2.50", "6.30"}},
+    {"adverse slope has no normal depth",
+     [](float& cd) { return TrapProfile(UnitSystem::English, 500, 10, 0.013f, -0.001f, 500, cd, 2); },
+     {"----", "----", "3.38", "56.75"}},
+    {"near-horizontal slope: the normal depth ends at the top of the range",
+     [](float& cd) { return TrapProfile(UnitSystem::English, 500, 10, 0.013f, 1e-10f, 500, cd, 2); },
+     {"100.00", "21000.00", "3.38", "56.75"}},
+};
+
+TEST(DepthLabels, FromEachDriver) {
+  for (const LabelCase& c : kLabelCases) {
+    SCOPED_TRACE(c.name);
+    float cd = 0;
+    const ProfileResult r = c.run(cd);
+    EXPECT_EQ(LabelTexts(r), c.labels);
+    EXPECT_EQ(Fixed2(cd), c.labels[2]);  // the empty control depth became the critical depth
+  }
+}
+
+TEST(DepthLabels, ElongatedCeilingIsTheFullHeight) {
+  // The critical depth lies in the upper semicircle, above the walls' top at 2.
+  float cd = 0;
+  const ProfileResult r = ElongProfile(UnitSystem::SI, 50, 2, 0.013f, 0.001f, 20, cd, 1.0);
+  ASSERT_EQ(r.labelCount, 4);
+  EXPECT_GT(r.labels[2], 2.0f);
+  EXPECT_LT(r.labels[2], 3.0f);
+  EXPECT_NEAR(ElongFroudeTerm(r.labels[2], 1, 20, kPi, 9.806001f, 1), 0, 1e-5);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Energy and momentum
+
+TEST(EnergyAndMomentum, WorkedTrapezoidDepth) {
+  EXPECT_NEAR(TrapEnergy(4, 10, 2, 500, 32.2f), 4 + 250000 / (64.4 * 72 * 72), 1e-5);
+  EXPECT_EQ(Fixed2(TrapEnergy(4, 10, 2, 500, 32.2f)), "4.75");
+  EXPECT_NEAR(TrapMomentum(4, 10, 2, 500, 32.2f), 80 + 128 / 3.0 + 250000 / (32.2 * 72), 1e-4);
+  EXPECT_NEAR(TrapMomentum(4, 10, 2, 500, 32.2f), 230, 1);
+}
+
+TEST(EnergyAndMomentum, CircularAtHalfDepth) {
+  // Half-full pipe: F = (2/3) r^3, the rest is the momentum term.
+  const float r = 1.5f, Q = 20, g = 32.2f;
+  const double A = CircArea(r, r, kPi);
+  EXPECT_NEAR(CircMomentum(r, r, kPi, Q, g), 2.0 / 3.0 * r * r * r + Q * Q / (g * A), 1e-3);
+  EXPECT_NEAR(CircEnergy(r, r, Q, kPi, g), r + Q * Q / (2 * g * A * A), 1e-5);
+}
+
+TEST(EnergyAndMomentum, UBranchesMeetAtTheCentre) {
+  const float r = 1.25f, Q = 3, g = 9.806001f;
+  const double below = UMomentum(r, r, kPi, Q, g);
+  const double above = UMomentum(std::nextafter(r, 2.0f), r, kPi, Q, g);
+  EXPECT_NEAR(below, above, 1e-4 * below);
+  EXPECT_NEAR(below - Q * Q / (g * UArea(r, r, kPi)), 2.0 / 3.0 * r * r * r, 1e-3);
+}
+
+TEST(EnergyAndMomentum, ElongatedAboveTheWallsMeetsTheUShape) {
+  const float r = 1, h = 0.75f, Q = 4, g = 9.806001f;
+  const float top = r + h;
+  const double walls = ElongMomentum(top, r, kPi, Q, g, h);
+  EXPECT_EQ(walls, UMomentum(top, r, kPi, Q, g));
+  // Above the walls the lower semicircle uses 4r / (3 pi), slightly more than 0.4244 r.
+  const double above = ElongMomentum(std::nextafter(top, 5.0f), r, kPi, Q, g, h);
+  EXPECT_NEAR(above, walls, 1e-4);
+  EXPECT_GT(above, walls);
+  // Filling further raises F+M steadily.
+  EXPECT_GT(ElongMomentum(2.3f, r, kPi, Q, g, h), above);
+  EXPECT_GT(ElongMomentum(2 * r + h, r, kPi, Q, g, h), ElongMomentum(2.3f, r, kPi, Q, g, h));
+}
+
+TEST(EnergyAndMomentum, AtOrBelowTheInvert) {
+  EXPECT_EQ(UMomentum(0, 1, kPi, 3, 9.806001f), 0.0);
+  EXPECT_EQ(UMomentum(-1, 1, kPi, 3, 9.806001f), 0.0);
+  EXPECT_EQ(UMomentum(-1, -1, kPi, 3, 9.806001f), 0.0);  // y <= 0 is tested before y <= r
+  EXPECT_EQ(ElongMomentum(0, 1, kPi, 3, 9.806001f, 1), 0.0);
+  EXPECT_THROW(TrapEnergy(0, 10, 2, 500, 32.2f), ArithmeticError);
+  EXPECT_THROW(CircEnergy(0, 1, 3, kPi, 9.806001f), ArithmeticError);
+  EXPECT_THROW(CircMomentum(0, 1, kPi, 3, 9.806001f), ArithmeticError);
+  EXPECT_THROW(CircDxDy(0, 1, 3, kPi, 9.806001f, 0.169f, 0.001f), ArithmeticError);
+}
+
+TEST(EnergyAndMomentum, AboveTheCrownOnlyEnergyIsDefined) {
+  const float r = 1.5f, y = 3.2f, Q = 20, g = 32.2f, K = 0.0765f;
+  EXPECT_NO_THROW(CircEnergy(y, r, Q, kPi, g));
+  EXPECT_THROW(CircDxDy(y, r, Q, kPi, g, K, 0.001f), ArithmeticError);
+  EXPECT_THROW(CircMomentum(y, r, kPi, Q, g), ArithmeticError);
+  EXPECT_NO_THROW(ElongEnergy(3.9f, r, Q, kPi, g, 0.5f));
+  EXPECT_THROW(ElongDxDy(3.9f, r, Q, kPi, g, K, 0.001f, 0.5f), ArithmeticError);
+  EXPECT_THROW(ElongMomentum(3.9f, r, kPi, Q, g, 0.5f), ArithmeticError);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Profile stepping: the worked example, every cell
+
+struct WorkedRun {
+  const char* name;
+  float controlDepth;
+  ControlLocation control;
+  const char* controlBox;
+  std::vector<std::string> rows;
+};
+
+const WorkedRun kWorkedRuns[] = {
+    {"control depth empty",
+     0,
+     ControlLocation::Downstream,
+     "3.38",
+     {
+         "0.00 3.38 4.59 56.75 8.81 23.54 219.92",
+         "1.07 3.43 4.59 57.78 8.65 23.71 219.98",
+         "4.52 3.47 4.59 58.82 8.50 23.89 220.15",
+         "10.74 3.52 4.60 59.87 8.35 24.06 220.43",
+         "20.24 3.56 4.60 60.93 8.21 24.24 220.83",
+         "33.66 3.60 4.61 62.00 8.07 24.41 221.33",
+         "51.85 3.65 4.62 63.07 7.93 24.59 221.94",
+         "75.98 3.69 4.63 64.15 7.79 24.76 222.65",
+         "107.64 3.73 4.65 65.24 7.66 24.94 223.46",
+         "149.19 3.78 4.66 66.33 7.54 25.11 224.38",
+         "204.28 3.82 4.68 67.43 7.41 25.29 225.39",
+         "278.99 3.87 4.69 68.55 7.29 25.46 226.50",
+         "384.70 3.91 4.71 69.66 7.18 25.64 227.71",
+         "500.00 3.94 4.72 70.46 7.10 25.76 228.62",
+     }},
+    {"control depth 5",
+     5,
+     ControlLocation::Downstream,
+     "5.00",
+     {
+         "0.00 5.00 5.39 100.00 5.00 30.00 285.97",
+         "86.11 4.94 5.34 98.10 5.10 29.75 281.17",
+         "174.54 4.87 5.29 96.21 5.20 29.49 276.53",
+         "265.71 4.81 5.25 94.34 5.30 29.24 272.06",
+         "360.10 4.75 5.20 92.48 5.41 28.98 267.76",
+         "458.36 4.68 5.15 90.64 5.52 28.73 263.62",
+         "500.00 4.66 5.14 89.91 5.56 28.62 262.00",
+     }},
+    {"control depth 2",
+     2,
+     ControlLocation::Upstream,
+     "2.00",
+     {
+         "0.00 2.00 6.95 28.00 17.86 18.00 302.62",
+         "36.57 2.09 6.50 29.68 16.85 18.37 289.60",
+         "72.81 2.18 6.12 31.39 15.93 18.74 278.15",
+         "108.59 2.28 5.81 33.14 15.09 19.11 268.09",
+         "143.76 2.37 5.55 34.92 14.32 19.48 259.29",
+         "178.16 2.46 5.34 36.73 13.61 19.85 251.61",
+         "211.58 2.55 5.16 38.58 12.96 20.21 244.96",
+         "243.79 2.65 5.02 40.46 12.36 20.58 239.24",
+         "274.53 2.74 4.90 42.38 11.80 20.95 234.38",
+         "303.44 2.83 4.81 44.33 11.28 21.32 230.32",
+         "330.14 2.92 4.73 46.31 10.80 21.69 227.00",
+         "354.11 3.02 4.68 48.33 10.35 22.06 224.36",
+         "374.71 3.11 4.64 50.38 9.92 22.43 222.37",
+         "391.09 3.20 4.61 52.47 9.53 22.80 220.99",
+         "402.13 3.29 4.59 54.59 9.16 23.17 220.18",
+         "406.27 3.38 4.59 56.75 8.81 23.54 219.92",
+     }},
+};
+
+class WorkedExample : public testing::TestWithParam<WorkedRun> {};
+
+TEST_P(WorkedExample, EveryCell) {
+  const WorkedRun& run = GetParam();
+  float cd = run.controlDepth;
+  const ProfileResult r = TrapProfile(UnitSystem::English, 500, 10, 0.013f, 0.001f, 500, cd, 2);
+  EXPECT_EQ(r.failure, GeometryFailure::None);
+  EXPECT_EQ(LabelTexts(r), (std::vector<std::string>{"4.04", "73.10", "3.38", "56.75"}));
+  ASSERT_TRUE(r.control.has_value());
+  EXPECT_EQ(*r.control, run.control);
+  ASSERT_TRUE(r.controlDepthUsed.has_value());
+  EXPECT_EQ(Fixed2(*r.controlDepthUsed), run.controlBox);
+  EXPECT_EQ(*r.controlDepthUsed, cd);
+  ASSERT_EQ(r.rowCount, static_cast<int>(run.rows.size()));
+  for (int i = 0; i < r.rowCount; ++i) EXPECT_EQ(RowText(r.rows[i]), run.rows[i]) << "row " << i + 1;
+}
+
+INSTANTIATE_TEST_SUITE_P(Trapezoid, WorkedExample, testing::ValuesIn(kWorkedRuns),
+                         [](const testing::TestParamInfo<WorkedRun>& info) {
+                           return "ControlDepth" + std::to_string(static_cast<int>(info.param.controlDepth));
+                         });
+
+TEST(ProfileStepping, InterpolatedLastRowLiesExactlyAtTheLength) {
+  for (float XL : {0.5f, 100.0f, 499.0f}) {
+    SCOPED_TRACE(XL);
+    float cd = 0;
+    const ProfileResult r = TrapProfile(UnitSystem::English, XL, 10, 0.013f, 0.001f, 500, cd, 2);
+    ASSERT_GE(r.rowCount, 2);
+    EXPECT_EQ(r.rows[r.rowCount - 1].distance, XL);
+    for (int i = 1; i < r.rowCount; ++i) {
+      EXPECT_GT(r.rows[i].distance, r.rows[i - 1].distance);
+      EXPECT_GT(r.rows[i].depth, r.rows[i - 1].depth);  // rising towards the normal depth
+    }
+  }
+}
+
+TEST(ProfileStepping, LengthShorterThanTheFirstPairGivesTwoRows) {
+  float cd = 0;
+  const ProfileResult r = TrapProfile(UnitSystem::English, 0.5f, 10, 0.013f, 0.001f, 500, cd, 2);
+  ASSERT_EQ(r.rowCount, 2);
+  EXPECT_EQ(RowText(r.rows[0]), "0.00 3.38 4.59 56.75 8.81 23.54 219.92");
+  EXPECT_EQ(Fixed2(r.rows[1].distance), "0.50");
+  EXPECT_GT(r.rows[1].depth, r.rows[0].depth);
+  EXPECT_LT(r.rows[1].depth, 3.43f);
+}
+
+TEST(ProfileStepping, SteepChannelWithCriticalControlTakesSixtySteps) {
+  float cd = 0;
+  const ProfileResult r = TrapProfile(UnitSystem::English, 100000, 10, 0.013f, 0.05f, 500, cd, 2);
+  ASSERT_EQ(r.labelCount, 4);
+  const float yn = r.labels[0], yc = r.labels[2];
+  EXPECT_LT(yn, yc);
+  EXPECT_EQ(*r.control, ControlLocation::Upstream);
+  ASSERT_EQ(r.rowCount, 31);
+  EXPECT_EQ(r.rows[0].depth, yc);
+  for (int i = 1; i < r.rowCount; ++i) {
+    EXPECT_GT(r.rows[i].distance, r.rows[i - 1].distance);
+    EXPECT_LT(r.rows[i].depth, r.rows[i - 1].depth);
+  }
+  // Stops 0.2 per cent short of the normal depth.
+  EXPECT_NEAR(r.rows[30].depth, yc + 0.998 * (yn - yc), 1e-5);
+}
+
+TEST(ProfileStepping, SteepChannelWithControlAboveCriticalStepsDownstream) {
+  float cd = 4;
+  const ProfileResult r = TrapProfile(UnitSystem::English, 100000, 10, 0.013f, 0.05f, 500, cd, 2);
+  EXPECT_EQ(*r.control, ControlLocation::Downstream);
+  ASSERT_EQ(r.rowCount, 16);
+  EXPECT_NEAR(r.rows[15].depth, r.labels[2], 1e-5);  // ends at the critical depth
+}
+
+TEST(ProfileStepping, AdverseSlopeUsesThreeTimesCriticalOnlyToSizeSteps) {
+  float cd = 0;
+  const ProfileResult r = TrapProfile(UnitSystem::English, 500, 10, 0.013f, -0.001f, 500, cd, 2);
+  EXPECT_EQ(r.failure, GeometryFailure::None);
+  EXPECT_FALSE(r.hasNormalDepth);
+  EXPECT_EQ(LabelTexts(r), (std::vector<std::string>{"----", "----", "3.38", "56.75"}));
+  EXPECT_EQ(*r.control, ControlLocation::Downstream);
+  ASSERT_GE(r.rowCount, 2);
+  const float yc = r.labels[2];
+  // First double step: 2/30 of 99.8 per cent of the way from yc to 3 yc.
+  EXPECT_NEAR(r.rows[1].depth, yc + 2 * (2 * yc * 0.998f) / 30, 1e-5);
+}
+
+TEST(ProfileStepping, NegativeDistancesExceptTheLastRowOfAFullRun) {
+  // Above 3 yc on an adverse slope the depths fall away from the control the wrong way for the flow.
+  float cd = 12;
+  const ProfileResult r = TrapProfile(UnitSystem::English, 500, 10, 0.013f, -0.001f, 500, cd, 2);
+  EXPECT_EQ(r.failure, GeometryFailure::None);
+  ASSERT_EQ(r.rowCount, 16);
+  for (int i = 1; i < 15; ++i) EXPECT_LT(r.rows[i].distance, 0.0f) << "row " << i + 1;
+  EXPECT_EQ(r.rows[15].distance, 500.0f);
+  EXPECT_NEAR(r.rows[15].depth, 12 - 0.998 * (12 - r.labels[2] * 3), 1e-4);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Profile stepping: failures keep what was computed
+
+struct FailureCase {
+  const char* name;
+  std::function<ProfileResult(float&)> run;
+  float controlDepth;
+  GeometryFailure failure;
+  int labels;
+  bool controlShown;
+  int rows;
+};
+
+const FailureCase kFailureCases[] = {
+    {"circular control depth above the crown",
+     [](float& cd) { return CircProfile(UnitSystem::English, 500, 3, 0.013f, 0.001f, 20, cd); },
+     3.5f, GeometryFailure::Long, 4, true, 0},
+    {"elongated control depth above the crown",
+     [](float& cd) { return ElongProfile(UnitSystem::SI, 500, 2, 0.013f, 0.001f, 6, cd, 1.0); },
+     3.5f, GeometryFailure::Long, 4, true, 0},
+    {"circular adverse slope climbs into the crown",
+     [](float& cd) { return CircProfile(UnitSystem::English, 100000, 3, 0.013f, -0.001f, 20, cd); },
+     0, GeometryFailure::Long, 4, true, 9},
+    {"trapezoid with a negative control depth",
+     [](float& cd) { return TrapProfile(UnitSystem::English, 500, 10, 0.013f, 0.001f, 500, cd, 2); },
+     -1, GeometryFailure::Short, 4, true, 1},
+    {"U-shape with a negative control depth",
+     [](float& cd) { return UProfile(UnitSystem::English, 500, 6, 0.013f, 0.001f, 50, cd); },
+     -1, GeometryFailure::Short, 4, true, 0},
+    {"friction coefficient beyond the float range",
+     [](float& cd) { return TrapProfile(UnitSystem::SI, 500, 10, 1e30f, 1e-30f, 500, cd, 2); },
+     0, GeometryFailure::Short, 0, false, 0},
+    {"wall height beyond the float range",
+     [](float& cd) { return ElongProfile(UnitSystem::SI, 500, 2, 0.013f, 0.001f, 6, cd, 1e300); },
+     0, GeometryFailure::Long, 0, false, 0},
+    {"infinite wall height",
+     [](float& cd) {
+       return ElongProfile(UnitSystem::SI, 500, 2, 0.013f, 0.001f, 6, cd,
+                           std::numeric_limits<double>::infinity());
+     },
+     0, GeometryFailure::Long, 0, false, 0},
+};
+
+TEST(ProfileFailure, KeepsLabelsAndRowsWrittenBeforeIt) {
+  for (const FailureCase& c : kFailureCases) {
+    SCOPED_TRACE(c.name);
+    float cd = c.controlDepth;
+    const ProfileResult r = c.run(cd);
+    EXPECT_EQ(r.failure, c.failure);
+    EXPECT_EQ(r.labelCount, c.labels);
+    EXPECT_EQ(r.control.has_value(), c.controlShown);
+    EXPECT_EQ(r.controlDepthUsed.has_value(), c.controlShown);
+    EXPECT_EQ(r.rowCount, c.rows);
+    if (c.controlShown) {
+      EXPECT_EQ(*r.controlDepthUsed, cd);
+    }
+  }
+}
+
+TEST(ProfileFailure, RowsBeforeTheCrownAreComplete) {
+  float cd = 0;
+  const ProfileResult r = CircProfile(UnitSystem::English, 100000, 3, 0.013f, -0.001f, 20, cd);
+  ASSERT_EQ(r.failure, GeometryFailure::Long);
+  ASSERT_GT(r.rowCount, 1);
+  for (int i = 0; i < r.rowCount; ++i) {
+    const ProfileRow& row = r.rows[i];
+    EXPECT_LE(row.depth, 3.0f);
+    EXPECT_EQ(row.area, CircArea(row.depth, 1.5f, kPi));
+    EXPECT_EQ(row.velocity, F(20.0 / row.area));
+    EXPECT_EQ(row.topWidth, CircTopWidth(row.depth, 1.5f));
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Closed shapes: depths never pass the top of the section
+
+TEST(ProfileStepping, ClosedShapesCapTheDepthAtTheirHeight) {
+  // The pipe cannot carry the flow, so the profile rises towards the diameter.
+  float cd = 0;
+  const ProfileResult r = CircProfile(UnitSystem::English, 500, 3, 0.013f, 0.001f, 60, cd);
+  EXPECT_EQ(r.failure, GeometryFailure::None);
+  ASSERT_EQ(r.rowCount, 16);
+  for (int i = 0; i < r.rowCount; ++i) EXPECT_LE(r.rows[i].depth, 3.0f);
+  EXPECT_EQ(Fixed2(r.rows[15].depth), "3.00");
+}
+
+TEST(ProfileStepping, OtherShapesReachTheLength) {
+  struct Case {
+    const char* name;
+    std::function<ProfileResult(float&)> run;
+  };
+  const Case cases[] = {
+      {"circular", [](float& cd) { return CircProfile(UnitSystem::English, 500, 3, 0.013f, 0.001f, 20, cd); }},
+      {"U-shaped", [](float& cd) { return UProfile(UnitSystem::SI, 500, 2, 0.013f, 0.001f, 3, cd); }},
+      {"elongated", [](float& cd) { return ElongProfile(UnitSystem::SI, 500, 2, 0.013f, 0.001f, 6, cd, 1.0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    float cd = 0;
+    const ProfileResult r = c.run(cd);
+    EXPECT_EQ(r.failure, GeometryFailure::None);
+    EXPECT_EQ(*r.control, ControlLocation::Downstream);
+    ASSERT_GE(r.rowCount, 2);
+    EXPECT_EQ(r.rows[0].depth, r.labels[2]);
+    EXPECT_EQ(r.rows[r.rowCount - 1].distance, 500.0f);
+    for (int i = 1; i < r.rowCount; ++i) {
+      EXPECT_GT(r.rows[i].distance, r.rows[i - 1].distance);
+      EXPECT_GT(r.rows[i].depth, r.rows[i - 1].depth);
+      EXPECT_LT(r.rows[i].depth, r.labels[0]);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace corvane
