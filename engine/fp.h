@@ -3,9 +3,8 @@
 // Hydraulic values are stored as float; sums, differences and products of floats (and of a float and
 // a small whole number) are plain float operations written inline. Quotients, powers, roots,
 // trigonometric functions and anything touching a decimal constant are done in double and rounded
-// only where the value is stored. Every helper here throws ArithmeticError where the original
-// program's runtime would have raised an error, so the profile drivers can stop with the rows they
-// already have.
+// only where the value is stored. Every helper here throws ArithmeticError on a failed operation,
+// so a profile driver can stop and keep the rows it already has.
 #pragma once
 
 #include <cfloat>

@@ -101,7 +101,7 @@ void AddRow(ProfileResult& result, const Section& s, float x, float y, float E) 
 }
 
 template <class Section>
-void Step(ProfileResult& result, const Section& s, float XL, float& controlDepth) {
+void TraceProfile(ProfileResult& result, const Section& s, float XL, float& controlDepth) {
   const float H = F(s.Ceiling());
   const float yc = Bisect(H, [&s](float y) { return s.Froude(y); });
 
@@ -186,7 +186,7 @@ ProfileResult RunProfile(UnitSystem units, float XL, float n, float S0, float& c
   ProfileResult result;
   try {
     const Section s = make(MakeUnitConstants(units, n, S0));
-    Step(result, s, XL, controlDepth);
+    TraceProfile(result, s, XL, controlDepth);
   } catch (const ArithmeticError&) {
     result.failure = Section::kFailure;
   }
