@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -488,6 +489,8 @@ const WorkedRun kWorkedRuns[] = {
          "406.27 3.38 4.59 56.75 8.81 23.54 219.92",
      }},
 };
+
+void PrintTo(const WorkedRun& run, std::ostream* os) { *os << run.name; }
 
 class WorkedExample : public testing::TestWithParam<WorkedRun> {};
 
