@@ -4,9 +4,11 @@
 #include <QStringList>
 
 #include <fstream>
+#include <iostream>
 #include <optional>
 #include <ostream>
 
+#include "cli/batch.h"
 #include "cli/report.h"
 #include "engine/commands.h"
 #include "engine/memoryform.h"
@@ -21,6 +23,7 @@ constexpr const char* kUsage =
     "                           [--control T] [--side T] [--title T]\n"
     "                           [--format text|json|csv|flo] [-o FILE]\n"
     "       corvane-cli open FILE [--format text|json|csv|flo] [-o FILE]\n"
+    "       corvane-cli batch [--format csv|jsonl] FILE|-\n"
     "\n"
     "Each T is the text typed into that box of the window; an omitted box stays empty.\n"
     "Exit status: 0 no message, 1 one or more messages (shown in the output), 2 usage error.\n";
@@ -79,6 +82,22 @@ int Emit(const MemoryForm& form, const std::string& format, const std::string& o
   return form.messages().empty() ? 0 : 1;
 }
 
+int RunBatchCommand(const QCommandLineParser& parser, const QStringList& positional, std::ostream& out,
+                    std::ostream& err) {
+  if (positional.size() != 2) return UsageError(err, "batch takes one FILE, or - for standard input");
+  const QString format = parser.isSet("format") ? parser.value("format") : QString("jsonl");
+  if (format != "csv" && format != "jsonl") return UsageError(err, "batch writes csv or jsonl");
+  const BatchFormat batchFormat = format == "csv" ? BatchFormat::Csv : BatchFormat::JsonLines;
+  const std::string path = positional[1].toLocal8Bit().toStdString();
+  if (path == "-") return RunBatch(std::cin, out, batchFormat);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    err << "corvane-cli: cannot read " << path << "\n";
+    return 2;
+  }
+  return RunBatch(in, out, batchFormat);
+}
+
 }  // namespace
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -103,6 +122,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   if (positional.isEmpty()) return UsageError(err, "no command given");
   const std::string command = positional.front().toStdString();
   const std::string format = parser.value("format").toStdString();
+  if (command == "batch") return RunBatchCommand(parser, positional, out, err);
   if (format != "text" && format != "json" && format != "csv" && format != "flo")
     return UsageError(err, "unknown format '" + format + "'");
   const std::string outPath = parser.value("o").toLocal8Bit().toStdString();

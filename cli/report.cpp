@@ -1,17 +1,11 @@
 #include "cli/report.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QString>
 
 #include "engine/commands.h"
 #include "engine/grid.h"
 
 namespace corvane::cli {
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr const char* kInputKeys[] = {"length", "discharge", "width", "n", "slope", "control", "side"};
 constexpr const char* kResultKeys[] = {"normalDepth", "normalArea", "criticalDepth", "criticalArea",
@@ -25,6 +19,32 @@ std::string CsvField(const std::string& s) {
 }
 
 }  // namespace
+
+void AppendJsonString(std::string& out, std::string_view text) {
+  out += '"';
+  std::size_t run = 0;  // start of the stretch that needs no escape
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    out.append(text, run, i - run);
+    run = i + 1;
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default: {
+        static constexpr char kHex[] = "0123456789abcdef";
+        out += "\\u00";
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
+      }
+    }
+  }
+  out.append(text, run, text.size() - run);
+  out += '"';
+}
 
 std::string UnitsName(const MainView& view) { return view.isEnglishChecked() ? "english" : "si"; }
 
@@ -41,34 +61,99 @@ std::string ShapeName(const MainView& view) {
 }
 
 std::string FormatJson(const MemoryForm& form, bool pretty) {
-  QJsonObject root;
-  root["units"] = Q(UnitsName(form));
+  // Written by hand: a batch writes one of these per case, and the keys keep the documented order.
+  std::string out;
+  out.reserve(4096);
+  const char* nl = pretty ? "\n" : "";
+  auto indent = [&](int level) {
+    if (pretty) out.append(static_cast<std::size_t>(level) * 4, ' ');
+  };
+  auto key = [&](int level, const char* name) {
+    indent(level);
+    out += '"';
+    out += name;
+    out += pretty ? "\": " : "\":";
+  };
+  auto object = [&](int level, const char* const* keys, int count, auto value) {
+    out += '{';
+    out += nl;
+    for (int i = 0; i < count; ++i) {
+      key(level + 1, keys[i]);
+      AppendJsonString(out, value(i));
+      if (i + 1 < count) out += ',';
+      out += nl;
+    }
+    indent(level);
+    out += '}';
+  };
+
+  out += '{';
+  out += nl;
+  key(1, "units");
+  AppendJsonString(out, UnitsName(form));
+  out += ',';
+  out += nl;
+  key(1, "shape");
   const std::string shape = ShapeName(form);
-  root["shape"] = shape.empty() ? QJsonValue(QJsonValue::Null) : QJsonValue(Q(shape));
-  root["title"] = Q(form.title());
-  QJsonObject inputs;
-  for (int i = 0; i < 7; ++i) inputs[kInputKeys[i]] = Q(form.boxText(kAllBoxes[i]));
-  root["inputs"] = inputs;
-  QJsonObject results;
-  for (int i = 0; i < 5; ++i) results[kResultKeys[i]] = Q(form.labelText(kAllResultLabels[i]));
-  root["results"] = results;
-  QJsonArray rows;
-  for (int r = 1; r <= form.profileRowCount(); ++r) {
-    QJsonArray cells;
-    for (int c = 0; c < kGridCols; ++c) cells.append(Q(form.cellText(r, c)));
-    rows.append(cells);
+  if (shape.empty()) out += "null";
+  else AppendJsonString(out, shape);
+  out += ',';
+  out += nl;
+  key(1, "title");
+  AppendJsonString(out, form.title());
+  out += ',';
+  out += nl;
+  key(1, "inputs");
+  object(1, kInputKeys, 7, [&](int i) { return form.boxText(kAllBoxes[i]); });
+  out += ',';
+  out += nl;
+  key(1, "results");
+  object(1, kResultKeys, 5, [&](int i) { return form.labelText(kAllResultLabels[i]); });
+  out += ',';
+  out += nl;
+  key(1, "rows");
+  out += '[';
+  const int rows = form.profileRowCount();
+  for (int r = 1; r <= rows; ++r) {
+    out += nl;
+    indent(2);
+    out += '[';
+    for (int c = 0; c < kGridCols; ++c) {
+      if (c) out += pretty ? ", " : ",";
+      AppendJsonString(out, form.cellText(r, c));
+    }
+    out += ']';
+    if (r < rows) out += ',';
   }
-  root["rows"] = rows;
-  QJsonArray messages;
-  for (const Message& m : form.messages()) {
-    QJsonObject o;
-    o["icon"] = m.icon == MessageIcon::Information ? "information" : "exclamation";
-    o["title"] = Q(m.title);
-    o["text"] = Q(m.text);
-    messages.append(o);
+  if (rows) {
+    out += nl;
+    indent(1);
   }
-  root["messages"] = messages;
-  return QJsonDocument(root).toJson(pretty ? QJsonDocument::Indented : QJsonDocument::Compact).toStdString();
+  out += "],";
+  out += nl;
+  key(1, "messages");
+  out += '[';
+  static constexpr const char* kMessageKeys[] = {"icon", "title", "text"};
+  const auto& messages = form.messages();
+  for (std::size_t i = 0; i < messages.size(); ++i) {
+    const Message& m = messages[i];
+    out += nl;
+    indent(2);
+    object(2, kMessageKeys, 3, [&](int k) {
+      return k == 0 ? std::string(m.icon == MessageIcon::Information ? "information" : "exclamation")
+                    : k == 1 ? m.title : m.text;
+    });
+    if (i + 1 < messages.size()) out += ',';
+  }
+  if (!messages.empty()) {
+    out += nl;
+    indent(1);
+  }
+  out += ']';
+  out += nl;
+  out += '}';
+  if (pretty) out += '\n';
+  return out;
 }
 
 std::string FormatText(const MemoryForm& form) {

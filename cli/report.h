@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/mainview.h"
 #include "engine/memoryform.h"
@@ -11,6 +12,9 @@ namespace corvane::cli {
 // "english" or "si"; "trapezoidal", "circular", "ushaped", "elongated" or empty.
 std::string UnitsName(const MainView& view);
 std::string ShapeName(const MainView& view);
+
+// A JSON string literal of UTF-8 text. Bytes that are not UTF-8 pass through unchanged.
+void AppendJsonString(std::string& out, std::string_view text);
 
 // One JSON object: units, shape, title, inputs, results, rows, messages.
 std::string FormatJson(const MemoryForm& form, bool pretty);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/app.h"
+#include "cli/batch.h"
 
 namespace {
 
@@ -119,6 +120,64 @@ TEST(Cli, CsvHasHeadingRowAndTheGrid) {
   ASSERT_EQ(o.status, 0);
   EXPECT_EQ(o.out.substr(0, o.out.find('\n')), "Distance,Depth,Energy,Area,Velocity,Top,F+M");
   EXPECT_NE(o.out.find("\n0.00,3.38,4.59,56.75,8.81,23.54,219.92\n"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CliBatch, GoodAndBadLinesEachGetARecord) {
+  std::istringstream in(
+      "{\"shape\":\"trapezoidal\",\"length\":\"500\",\"discharge\":\"500\",\"width\":\"10\",\"n\":\"0.013\","
+      "\"slope\":\"0.001\",\"side\":\"2\",\"control\":\"5\"}\n"
+      "\n"
+      "{\"shape\":\"hexagonal\"}\n"
+      "{\"length\":\n"
+      "{\"shape\":\"circular\",\"length\":500,\"discharge\":20,\"width\":3,\"n\":0.013,\"slope\":0.001}\r\n"
+      "{\"shape\":\"circular\",\"colour\":\"red\"}\n"
+      "{\"shape\":\"circular\",\"length\":[1]}\n"
+      "{\"shape\":\"circular\",\"length\":\"5x\"}\n");
+  std::ostringstream out;
+  EXPECT_EQ(corvane::cli::RunBatch(in, out, corvane::cli::BatchFormat::JsonLines), 1);
+  std::istringstream lines(out.str());
+  std::vector<QJsonObject> records;
+  for (std::string line; std::getline(lines, line);)
+    records.push_back(QJsonDocument::fromJson(QByteArray::fromStdString(line)).object());
+  ASSERT_EQ(records.size(), 7u);
+  EXPECT_EQ(records[0]["rows"].toArray().size(), 7);  // the same texts as compute
+  EXPECT_EQ(records[0]["rows"].toArray()[6].toArray()[1].toString(), "4.66");
+  EXPECT_EQ(records[1]["line"].toInt(), 3);
+  EXPECT_EQ(records[1]["error"].toString(), "unknown shape 'hexagonal'");
+  EXPECT_EQ(records[2]["line"].toInt(), 4);
+  EXPECT_EQ(records[3]["results"].toObject()["normalDepth"].toString(), "2.33");  // numbers as typed text
+  EXPECT_EQ(records[4]["error"].toString(), "unknown option 'colour'");
+  EXPECT_TRUE(records[5].contains("error"));
+  EXPECT_EQ(records[6]["messages"].toArray()[0].toObject()["title"].toString(), "Input Error");
+}
+
+TEST(CliBatch, CsvWithHeadingLine) {
+  std::istringstream in(
+      "shape,length,discharge,width,n,slope,side,title\n"
+      "trapezoidal,500,500,10,0.013,0.001,2,\"Main, lower reach\"\n"
+      "trapezoidal,500\n"
+      "circular,500,60,3,0.013,0.001,,\n");
+  std::ostringstream out;
+  corvane::cli::RunBatch(in, out, corvane::cli::BatchFormat::Csv);
+  std::vector<std::string> lines;
+  std::istringstream ls(out.str());
+  for (std::string line; std::getline(ls, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[1],
+            "2,english,trapezoidal,\"Main, lower reach\",500,500,10,0.013,0.001,3.38,2,4.04,73.10,3.38,56.75,"
+            "downstream,14,500.00,3.94,4.72,70.46,7.10,25.76,228.62,,");
+  EXPECT_EQ(lines[2], "3,,,,,,,,,,,,,,,,,,,,,,,,,\"expected 8 fields, found 2\"");
+  EXPECT_NE(lines[3].find(",3.00,"), std::string::npos);  // a pipe too small: normal depth at the crown
+}
+
+TEST(CliBatch, CommandLine) {
+  EXPECT_EQ(RunCli({"batch"}).status, 2);
+  EXPECT_EQ(RunCli({"batch", "/nonexistent/cases.csv"}).status, 2);
+  EXPECT_EQ(RunCli({"batch", "--format", "text", "-"}).status, 2);
 }
 
 }  // namespace
