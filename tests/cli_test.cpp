@@ -5,6 +5,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -178,6 +180,23 @@ TEST(CliBatch, CommandLine) {
   EXPECT_EQ(RunCli({"batch"}).status, 2);
   EXPECT_EQ(RunCli({"batch", "/nonexistent/cases.csv"}).status, 2);
   EXPECT_EQ(RunCli({"batch", "--format", "text", "-"}).status, 2);
+}
+
+}  // namespace
+
+namespace {
+
+std::string ReadGolden(const std::string& name) {
+  std::ifstream f(std::string(CORVANE_TEST_DATA) + "/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+TEST(CliGolden, JsonOutputByteForByte) {
+  EXPECT_EQ(RunCli(kWorked).out, ReadGolden("worked-example.json"));
+  EXPECT_EQ(RunCli({"compute", "--shape", "circular", "--length", "500", "--discharge", "20", "--width", "3",
+                    "--n", "0.013", "--slope", "0.001", "--control", "4", "--format", "json"})
+                .out,
+            ReadGolden("circular-above-crown.json"));
 }
 
 }  // namespace
