@@ -1,0 +1,467 @@
+#include "files/profilefile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <utility>
+
+#include "engine/boxread.h"
+#include "engine/commands.h"
+#include "engine/format.h"
+#include "engine/grid.h"
+#include "files/ansi.h"
+#include "files/waitcursor.h"
+#include "messages/catalogue.h"
+
+namespace corvane {
+namespace {
+
+constexpr int kZoneWidth = 14;
+constexpr int kRowFields = kGridCols;
+
+struct TypeEntry {
+  std::string_view line1;
+  std::string_view sideHeading;
+  bool hasSide;
+};
+
+// Indexed by the channel-type menu entry - 1. The elongated line 1 lacks the window title's
+// "CHANNEL": files of that type have always been written so.
+constexpr std::array<TypeEntry, 4> kTypes = {{{"TRAPEZOIDAL CHANNEL", "Side Slope", true},
+                                              {"CIRCULAR CHANNEL", "", false},
+                                              {"U-SHAPED CHANNEL", "", false},
+                                              {"ELONGATED CIRCULAR", "Side Height", true}}};
+
+constexpr std::string_view kInputHeadings[] = {"Length", "Discharge",     "Diameter", "Manning's n",
+                                               "Slope",  "Control Depth"};
+constexpr std::string_view kResultHeadings[] = {"Normal Depth", "XSec Area", "Crit. Depth", "XSec Area",
+                                                "Control Location"};
+constexpr Box kValueBoxes[] = {Box::XL, Box::Q, Box::D, Box::RN, Box::SO, Box::YCont, Box::Slope};
+constexpr ResultLabel kDepthLabels[] = {ResultLabel::NormalDepth, ResultLabel::NormalArea,
+                                        ResultLabel::CriticalDepth, ResultLabel::CriticalArea};
+constexpr std::string_view kUnitsEnglish = "English Units";
+constexpr std::string_view kUnitsSI = "SI Units";
+
+// ---- Writing -------------------------------------------------------------------------------
+
+// Fields in print zones: after every field but the last, blanks up to the next zone start beyond
+// the current length, so a field ending on a boundary gets a whole zone of blanks.
+class ZonedLine {
+ public:
+  explicit ZonedLine(std::string& out) : m_out(out), m_start(out.size()) {}
+  ZonedLine& field(std::string_view text) {
+    if (m_fields++ > 0) {
+      const std::size_t len = m_out.size() - m_start;
+      m_out.append((len / kZoneWidth + 1) * kZoneWidth - len, ' ');
+    }
+    m_out += text;
+    return *this;
+  }
+  void end() { m_out += "\r\n"; }
+
+ private:
+  std::string& m_out;
+  std::size_t m_start;
+  int m_fields = 0;
+};
+
+void SingleLine(std::string& out, std::string_view text) {
+  out += text;
+  out += "\r\n";
+}
+
+// ---- Reading -------------------------------------------------------------------------------
+
+// The file is not one this program wrote, or could not be read.
+struct FormatFailure {};
+
+// Longer fields than this are never written by the program; refusing them bounds the memory a
+// damaged file can make the reader hold.
+constexpr std::size_t kMaxFieldBytes = std::size_t{1} << 20;
+constexpr std::size_t kLine1Keep = 64;
+constexpr std::size_t kChunkBytes = std::size_t{1} << 16;
+
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // The next stretch of bytes, empty at the end. Throws FormatFailure when reading fails.
+  virtual std::string_view next() = 0;
+};
+
+class MemorySource final : public ByteSource {
+ public:
+  explicit MemorySource(std::string_view bytes) : m_bytes(bytes) {}
+  std::string_view next() override { return std::exchange(m_bytes, std::string_view()); }
+
+ private:
+  std::string_view m_bytes;
+};
+
+// Open only for the lifetime of the object; read in bounded chunks, never whole.
+class FileSource final : public ByteSource {
+ public:
+  explicit FileSource(const std::string& path) : m_file(QFile::decodeName(QByteArray::fromStdString(path))) {}
+  bool open() { return m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+  std::string_view next() override {
+    if (!m_buffer) m_buffer = std::make_unique<char[]>(kChunkBytes);
+    const qint64 n = m_file.read(m_buffer.get(), static_cast<qint64>(kChunkBytes));
+    if (n < 0) throw FormatFailure{};
+    return {m_buffer.get(), static_cast<std::size_t>(n)};
+  }
+
+ private:
+  QFile m_file;
+  std::unique_ptr<char[]> m_buffer;
+};
+
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool IsNumberStart(char c) { return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'; }
+
+struct Field {
+  enum Kind { Empty, Number, Text } kind = Empty;
+  std::string text;
+  double value = 0.0;  // number fields only; empty and text fields count as 0
+};
+
+// Whole-line and field reads over a byte source. A line ends with CR LF, or a CR or LF alone.
+class Scanner {
+ public:
+  explicit Scanner(ByteSource& source) : m_source(source) {}
+
+  bool atEnd() { return !available(); }
+
+  // Everything up to the line end, of which at most keep bytes are kept; the line end is
+  // consumed. Returns the line's full length.
+  std::size_t readLine(std::string* kept, std::size_t keep) {
+    if (atEnd()) throw FormatFailure{};
+    const std::size_t length = scan(IsLineEnd, kept, keep);
+    consumeLineEnd();
+    return length;
+  }
+
+  Field readField() {
+    skipBlanks();
+    if (atEnd()) throw FormatFailure{};
+    const char c = m_chunk[m_pos];
+    Field f;
+    if (c == ',') {
+      ++m_pos;
+      return f;
+    }
+    if (IsLineEnd(c)) {
+      consumeLineEnd();
+      return f;
+    }
+    std::size_t length;
+    if (IsNumberStart(c)) {
+      f.kind = Field::Number;
+      length = scan([](char ch) { return ch == ' ' || ch == ',' || IsLineEnd(ch); }, &f.text, kMaxFieldBytes);
+    } else {
+      f.kind = Field::Text;
+      length = scan([](char ch) { return ch == ',' || IsLineEnd(ch); }, &f.text, kMaxFieldBytes);
+    }
+    if (length > kMaxFieldBytes) throw FormatFailure{};
+    if (f.kind == Field::Number) f.value = ReadLeadingNumber(f.text);
+    skipBlanks();
+    if (available()) {
+      if (m_chunk[m_pos] == ',') ++m_pos;
+      else if (IsLineEnd(m_chunk[m_pos])) consumeLineEnd();
+    }
+    return f;
+  }
+
+ private:
+  bool available() {
+    while (m_pos == m_chunk.size()) {
+      if (m_done) return false;
+      m_chunk = m_source.next();
+      m_pos = 0;
+      if (m_chunk.empty()) m_done = true;
+    }
+    return true;
+  }
+
+  // Advances to the first byte for which stop holds (or the end), appending at most keep of the
+  // bytes passed to kept. Returns how many bytes were passed.
+  template <class Stop>
+  std::size_t scan(Stop stop, std::string* kept, std::size_t keep) {
+    std::size_t total = 0;
+    while (available()) {
+      const char* begin = m_chunk.data() + m_pos;
+      const char* end = m_chunk.data() + m_chunk.size();
+      const char* p = begin;
+      while (p != end && !stop(*p)) ++p;
+      const std::size_t n = static_cast<std::size_t>(p - begin);
+      if (kept && kept->size() < keep) kept->append(begin, std::min(n, keep - kept->size()));
+      total += n;
+      m_pos += n;
+      if (p != end) break;
+    }
+    return total;
+  }
+
+  void skipBlanks() { scan([](char c) { return c != ' '; }, nullptr, 0); }
+
+  void consumeLineEnd() {
+    if (!available()) return;
+    const char c = m_chunk[m_pos];
+    if (!IsLineEnd(c)) return;
+    ++m_pos;
+    if (c == '\r' && available() && m_chunk[m_pos] == '\n') ++m_pos;
+  }
+
+  ByteSource& m_source;
+  std::string_view m_chunk;
+  std::size_t m_pos = 0;
+  bool m_done = false;
+};
+
+double FiniteValue(const Field& f) {
+  // Infinities and NaNs are never shown; only a damaged file holds a number beyond the double range.
+  if (!std::isfinite(f.value)) throw FormatFailure{};
+  return f.value;
+}
+
+// Shortest text that reads back as the same double, without exponent or locale.
+std::string PlainDecimal(double value) {
+  char buf[512];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+  if (ec != std::errc{}) throw FormatFailure{};
+  return std::string(buf, end);
+}
+
+std::string BoxText(const Field& f, bool fixed2) {
+  if (f.kind == Field::Empty) return {};
+  const double v = FiniteValue(f);
+  return fixed2 ? FormatFixed2(v) : PlainDecimal(v);
+}
+
+std::string CellText(const Field& f) {
+  switch (f.kind) {
+    case Field::Empty: return {};
+    case Field::Number: return FormatFixed2(FiniteValue(f));
+    case Field::Text: return AnsiToUtf8(f.text);
+  }
+  return {};
+}
+
+enum class OpenOutcome { Opened, UnknownType, FormatError };
+
+OpenOutcome ReadProfile(MainView& view, Scanner& in) {
+  std::string line1;
+  const std::size_t line1Length = in.readLine(&line1, kLine1Keep);
+  int index = 0;
+  for (int i = 0; i < 4 && line1Length == line1.size(); ++i)
+    if (line1 == kTypes[i].line1) index = i + 1;
+  if (index == 0) return OpenOutcome::UnknownType;
+  SelectChannelType(view, index);
+  const bool hasSide = kTypes[index - 1].hasSide;
+
+  if (in.readField().text == kUnitsEnglish) {
+    view.setEnglishChecked(true);
+    view.setSIChecked(false);
+  } else {
+    view.setSIChecked(true);
+    view.setEnglishChecked(false);
+  }
+  view.setTitle(AnsiToUtf8(in.readField().text));
+  in.readLine(nullptr, 0);
+
+  const int valueCount = hasSide ? 7 : 6;
+  std::array<Field, 7> values;
+  for (int i = 0; i < valueCount; ++i) {
+    values[i] = in.readField();
+    if (values[i].kind == Field::Text) throw FormatFailure{};
+  }
+  std::array<std::string, 7> boxTexts;
+  for (int i = 0; i < valueCount; ++i) boxTexts[i] = BoxText(values[i], i == 5 && !hasSide);
+  for (int i = 0; i < valueCount; ++i) view.setBoxText(kValueBoxes[i], boxTexts[i]);
+
+  in.readField();
+  std::array<Field, 5> results;
+  for (Field& f : results) f = in.readField();
+  for (int i = 0; i < 4; ++i) {
+    const double v = results[i].kind == Field::Number ? FiniteValue(results[i]) : 0.0;
+    view.setLabelText(kDepthLabels[i], v == 0.0 ? "----" : FormatFixed2(v));
+  }
+  view.setLabelText(ResultLabel::Control, AnsiToUtf8(results[4].text));
+  in.readLine(nullptr, 0);
+  in.readLine(nullptr, 0);
+
+  ClearResultsGrid(view);
+  int row = 0;
+  while (!in.atEnd()) {
+    std::array<Field, kRowFields> fields;
+    for (Field& f : fields) f = in.readField();
+    if (++row >= kGridRows) throw FormatFailure{};
+    for (int col = 0; col < kRowFields; ++col) view.setCellText(row, col, CellText(fields[col]));
+  }
+  return OpenOutcome::Opened;
+}
+
+void ClearAfterFailedOpen(MainView& view) {
+  ClearResultsGrid(view);
+  ClearResultLabels(view);
+  ClearInputs(view);
+}
+
+// source is null when the file could not be opened.
+template <class OpenSource>
+void RunOpen(MainView& view, OpenSource openSource) {
+  WaitCursor cursor(view);
+  OpenOutcome outcome = OpenOutcome::FormatError;
+  try {
+    outcome = openSource([&](ByteSource* source) {
+      if (!source) return OpenOutcome::FormatError;
+      Scanner in(*source);
+      return ReadProfile(view, in);
+    });
+  } catch (...) {
+    outcome = OpenOutcome::FormatError;
+  }
+  switch (outcome) {
+    case OpenOutcome::Opened:
+      break;
+    case OpenOutcome::UnknownType:
+      view.showMessage(CatalogueMessage(MessageId::FileOpenError));
+      ClearAfterFailedOpen(view);
+      break;
+    case OpenOutcome::FormatError:
+      ClearAfterFailedOpen(view);
+      cursor.restore();
+      view.showMessage(CatalogueMessage(MessageId::FileFormatError));
+      break;
+  }
+}
+
+// ---- Saving --------------------------------------------------------------------------------
+
+// The system's description of the failure of the last operation on the file.
+std::string SystemText(const QFileDevice& file, int savedErrno) {
+  if (file.error() == QFileDevice::NoError && savedErrno != 0) return std::strerror(savedErrno);
+  return file.errorString().toStdString();
+}
+
+// Writes every byte; a short write (a filling disk) is retried so that the failure, when it
+// comes, carries its own error.
+std::string WriteAll(QFileDevice& file, std::string_view bytes) {
+  const char* p = bytes.data();
+  qint64 left = static_cast<qint64>(bytes.size());
+  while (left > 0) {
+    errno = 0;
+    const qint64 n = file.write(p, left);
+    if (n <= 0) return SystemText(file, errno ? errno : EIO);
+    p += n;
+    left -= n;
+  }
+  return {};
+}
+
+// Returns the system's text of a failure, empty on success.
+std::string WriteProfileFile(const QString& name, std::string_view bytes) {
+  const QFileInfo info(name);
+  if (info.exists() && !info.isFile() && !info.isDir()) {
+    // A device or pipe: a temporary file renamed over it would replace the node itself.
+    QFile file(name);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return SystemText(file, errno);
+    return WriteAll(file, bytes);
+  }
+  QSaveFile file(name);
+  errno = 0;
+  if (!file.open(QIODevice::WriteOnly)) return SystemText(file, errno);
+  if (std::string error = WriteAll(file, bytes); !error.empty()) {
+    file.cancelWriting();
+    return error;
+  }
+  errno = 0;
+  if (!file.commit()) return SystemText(file, errno);
+  return {};
+}
+
+}  // namespace
+
+std::string FormatProfile(MainView& view) {
+  const auto type = CheckedChannelType(view);
+  const TypeEntry entry = type ? kTypes[static_cast<int>(*type) - 1] : TypeEntry{};
+
+  std::string sideValue;
+  if (type == ChannelType::Trapezoidal) {
+    sideValue = view.boxText(Box::Slope);
+    if (sideValue.empty()) sideValue = "0";
+  } else if (type == ChannelType::Elongated) {
+    sideValue = view.boxText(Box::Slope);
+  }
+
+  std::string out;
+  out.reserve(8192);
+  SingleLine(out, entry.line1);
+  SingleLine(out, view.isEnglishChecked() ? kUnitsEnglish : kUnitsSI);
+  SingleLine(out, Utf8ToAnsi(view.title()));
+
+  ZonedLine headings(out);
+  for (std::string_view h : kInputHeadings) headings.field(h);
+  headings.field(entry.sideHeading).end();
+
+  ZonedLine inputs(out);
+  for (int i = 0; i < 6; ++i) inputs.field(Utf8ToAnsi(view.boxText(kValueBoxes[i])));
+  inputs.field(Utf8ToAnsi(sideValue)).end();
+
+  ZonedLine resultHeadings(out);
+  for (std::string_view h : kResultHeadings) resultHeadings.field(h);
+  resultHeadings.end();
+
+  ZonedLine results(out);
+  for (ResultLabel label : kAllResultLabels) results.field(Utf8ToAnsi(view.labelText(label)));
+  results.end();
+
+  SingleLine(out, "");
+
+  ZonedLine gridHeadings(out);
+  for (std::string_view h : kGridHeadings) gridHeadings.field(h);
+  gridHeadings.end();
+
+  for (int row = 1; row < kGridRows; ++row) {
+    if (view.cellText(row, 0).empty()) break;
+    ZonedLine line(out);
+    for (int col = 0; col < kGridCols; ++col) line.field(Utf8ToAnsi(view.cellText(row, col)));
+    line.end();
+  }
+  return out;
+}
+
+void SaveProfile(MainView& view, const std::string& path) {
+  WaitCursor cursor(view);
+  std::string error;
+  try {
+    error = WriteProfileFile(QFile::decodeName(QByteArray::fromStdString(path)), FormatProfile(view));
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  if (!error.empty()) view.showMessage(WithSystemText(MessageId::SaveError, error));
+}
+
+void OpenProfile(MainView& view, const std::string& path) {
+  RunOpen(view, [&](auto read) {
+    FileSource file(path);
+    return read(file.open() ? &file : nullptr);
+  });
+}
+
+void OpenProfileBytes(MainView& view, std::string_view bytes) {
+  RunOpen(view, [&](auto read) {
+    MemorySource memory(bytes);
+    return read(&memory);
+  });
+}
+
+}  // namespace corvane

@@ -1,0 +1,26 @@
+// Profile files (.flo): the writer and the reader of a profile the main window shows.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/mainview.h"
+
+namespace corvane {
+
+// The exact bytes SaveProfile writes for what the view shows now.
+std::string FormatProfile(MainView& view);
+
+// Writes the profile the view shows into the file, replacing it only once the whole file has
+// been written. A failure shows "Save Error" with the system's text and leaves any earlier file
+// of that name as it was.
+void SaveProfile(MainView& view, const std::string& path);
+
+// Reads the file into the view. An unknown first line shows "File Open Error", any other failure
+// the format message; both leave the grid, the result labels and the inputs empty.
+void OpenProfile(MainView& view, const std::string& path);
+
+// The same reader over bytes already in memory, as if they were the file's contents.
+void OpenProfileBytes(MainView& view, std::string_view bytes);
+
+}  // namespace corvane
