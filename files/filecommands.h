@@ -1,0 +1,45 @@
+// The window's Open and Save commands: the file dialog, then the profile reader or writer.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QFileDialog;
+class QWidget;
+
+namespace corvane {
+
+class MainView;
+
+class ProfileFileCommands : public QObject {
+  Q_OBJECT
+
+ public:
+  ProfileFileCommands(QWidget* parent, MainView& view);
+
+  // Shows the configured dialog modally; true when the user chose a file. The default runs
+  // exec(); tests put their own here so that no dialog is shown.
+  using DialogRunner = std::function<bool(QFileDialog&)>;
+  void setDialogRunner(DialogRunner runner);
+
+  // The name last chosen in either dialog; both propose it.
+  QString lastFileName() const { return m_lastName; }
+
+ public slots:
+  void open();
+  void save();
+
+ private:
+  enum class Purpose { Open, Save };
+  // Empty when the dialog was cancelled.
+  QString chooseFileName(Purpose purpose);
+
+  QWidget* m_parent;
+  MainView& m_view;
+  DialogRunner m_runner;
+  QString m_lastName;
+};
+
+}  // namespace corvane
