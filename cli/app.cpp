@@ -12,6 +12,8 @@
 #include "cli/report.h"
 #include "engine/commands.h"
 #include "engine/memoryform.h"
+#include "files/profilefile.h"
+#include "messages/catalogue.h"
 
 namespace corvane::cli {
 namespace {
@@ -56,20 +58,29 @@ std::string TerminalText(std::string text) {
 }
 
 // The chosen output of the form, or its messages on stderr for the formats that have no place
-// for them.
-int Emit(const MemoryForm& form, const std::string& format, const std::string& outPath, std::ostream& out,
+// for them. The flo format is the save command's: refused without a profile, and written to a
+// file through the same atomic save with the same messages.
+int Emit(MemoryForm& form, const std::string& format, const std::string& outPath, std::ostream& out,
          std::ostream& err) {
   std::string text;
+  bool handled = false;  // nothing (more) to write: refused, or saved by SaveProfile
   if (format == "json") text = FormatJson(form, true);
   else if (format == "csv") text = FormatCsv(form);
   else if (format == "text") text = FormatText(form);
-  else {
-    err << "corvane-cli: the flo format is not available yet\n";
-    return 2;
+  else if (NoProfile(form)) {
+    form.showMessage(CatalogueMessage(MessageId::SavingError));
+    handled = true;
+  } else if (outPath.empty()) {
+    text = FormatProfile(form);
+  } else {
+    SaveProfile(form, outPath);
+    handled = true;
   }
   if (format != "json")
     for (const Message& m : form.messages()) err << m.title << "\n" << TerminalText(m.text) << "\n";
-  if (outPath.empty()) {
+  if (handled) {
+    // the messages above are the whole outcome
+  } else if (outPath.empty()) {
     out << text;
   } else {
     std::ofstream f(outPath, std::ios::binary);
@@ -150,8 +161,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   }
   if (command == "open") {
     if (positional.size() != 2) return UsageError(err, "open takes one FILE");
-    err << "corvane-cli: open is not available yet\n";
-    return 2;
+    OpenProfile(form, positional[1].toLocal8Bit().toStdString());
+    return Emit(form, format, outPath, out, err);
   }
   return UsageError(err, "unknown command '" + command + "'");
 }
