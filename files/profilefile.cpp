@@ -378,8 +378,15 @@ std::string WriteProfileFile(const QString& name, std::string_view bytes) {
   }
   QSaveFile file(name);
   errno = 0;
-  if (!file.open(QIODevice::WriteOnly)) return SystemText(file, errno);
-  if (std::string error = WriteAll(file, bytes); !error.empty()) {
+  // Unbuffered: QSaveFile::commit() overlooks a failure of the final flush of its own buffer and
+  // would put an empty file in place of the old one; every write has to report its failure.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return SystemText(file, errno);
+  std::string error = WriteAll(file, bytes);
+  if (error.empty()) {
+    errno = 0;
+    if (!file.flush()) error = SystemText(file, errno);
+  }
+  if (!error.empty()) {
     file.cancelWriting();
     return error;
   }

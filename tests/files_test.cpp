@@ -1,0 +1,556 @@
+// Profile files: the saved bytes, the reader's rules, and saves that fail.
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/commands.h"
+#include "engine/memoryform.h"
+#include "files/profilefile.h"
+#include "messages/catalogue.h"
+
+namespace fs = std::filesystem;
+using namespace corvane;
+
+namespace {
+
+std::string DataPath(const std::string& name) { return std::string(CORVANE_TEST_DATA) + "/" + name; }
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteBytes(const fs::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "corvane-files-XXXXXX").string();
+    m_path = mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(m_path, ec);
+  }
+  const fs::path& path() const { return m_path; }
+  std::set<std::string> names() const {
+    std::set<std::string> out;
+    for (const auto& e : fs::directory_iterator(m_path)) out.insert(e.path().filename().string());
+    return out;
+  }
+
+ private:
+  fs::path m_path;
+};
+
+std::vector<std::string> Lines(const std::string& bytes) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
+    out.push_back(bytes.substr(start, end - start));
+  if (start != bytes.size()) out.push_back(bytes.substr(start) + "<no line end>");
+  return out;
+}
+
+// Everything the window shows, to compare two forms at once.
+std::vector<std::string> Snapshot(const MemoryForm& f) {
+  std::vector<std::string> s;
+  for (Box b : kAllBoxes) s.push_back("box " + f.boxText(b));
+  for (ResultLabel l : kAllResultLabels) s.push_back("label " + f.labelText(l));
+  for (int r = 1; r < kGridRows; ++r)
+    for (int c = 0; c < kGridCols; ++c) s.push_back("cell " + f.cellText(r, c));
+  for (int i = 1; i <= 4; ++i) s.push_back(f.isChannelTypeChecked(i) ? "type on" : "type off");
+  s.push_back(f.isEnglishChecked() ? "english on" : "english off");
+  s.push_back(f.isSIChecked() ? "si on" : "si off");
+  s.push_back("title " + f.title());
+  s.push_back("size " + f.diamWidthCaption());
+  s.push_back("side " + f.sideCaption() + (f.isSideRowVisible() ? " shown" : " hidden"));
+  return s;
+}
+
+struct ShapeCase {
+  const char* file;
+  int type;
+  bool si;
+  const char* title;  // custom title, or null for the type's own
+  std::array<const char*, 7> boxes;
+  // What the control-depth box shows after reopening: the plain value for the types with a side
+  // value, the "0.00" text for the others.
+  const char* reopenedControl;
+};
+
+void Prepare(MemoryForm& f, const ShapeCase& c) {
+  if (c.si) ChooseSIUnits(f);
+  SelectChannelType(f, c.type);
+  if (c.title) ApplyCustomChannelName(f, c.title, c.type);
+  for (int i = 0; i < 7; ++i) f.setBoxText(kAllBoxes[i], c.boxes[i]);
+  ComputeProfile(f);
+}
+
+const ShapeCase kShapes[] = {
+    {"trapezoid.flo", 1, false, nullptr, {"500", "500", "10", "0.013", "0.001", "", "2"}, "3.38"},
+    {"circular.flo", 2, false, nullptr, {"300", "30", "3", "0.013", "0.005", "2", ""}, "2.00"},
+    {"ushaped.flo", 3, true, "Culvert \xC3\x98 1.2 m \xE2\x80\x93 north", {"100", "1.5", "1.2", "0.015", "0.001", "", ""},
+     "0.67"},
+    {"elongated.flo", 4, false, nullptr, {"400", "40", "3", "0.013", "0.001", "", "2"}, "2.09"},
+    {"adverse.flo", 1, false, nullptr, {"200", "100", "8", "0.015", "-0.001", "4", "1.5"}, "4"},
+};
+
+class GoldenProfile : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(GoldenProfile, SavedBytesAndTheWindowAfterReopening) {
+  const ShapeCase& c = GetParam();
+  MemoryForm computed;
+  Prepare(computed, c);
+  ASSERT_TRUE(computed.messages().empty());
+  const std::string golden = ReadBytes(DataPath(c.file));
+  ASSERT_FALSE(golden.empty());
+
+  EXPECT_EQ(Lines(FormatProfile(computed)), Lines(golden));
+  TempDir dir;
+  const fs::path saved = dir.path() / c.file;
+  SaveProfile(computed, saved.string());
+  EXPECT_TRUE(computed.messages().empty());
+  EXPECT_FALSE(computed.isWaitCursor());
+  EXPECT_EQ(ReadBytes(saved), golden);
+  EXPECT_EQ(dir.names(), std::set<std::string>{c.file});
+
+  MemoryForm opened;
+  OpenProfile(opened, DataPath(c.file));
+  EXPECT_TRUE(opened.messages().empty());
+  EXPECT_FALSE(opened.isWaitCursor());
+  EXPECT_EQ(opened.boxText(Box::YCont), c.reopenedControl);
+  opened.setBoxText(Box::YCont, computed.boxText(Box::YCont));
+  EXPECT_EQ(Snapshot(opened), Snapshot(computed));
+  EXPECT_FALSE(NoProfile(opened));
+  EXPECT_EQ(FormatProfile(opened), golden);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, GoldenProfile, ::testing::ValuesIn(kShapes),
+                         [](const auto& info) { return std::string(info.param.file).substr(0, std::string(info.param.file).find('.')); });
+
+// ---- Writer ------------------------------------------------------------------------------
+
+struct WriterCase {
+  const char* name;
+  std::function<void(MemoryForm&)> setup;
+  int line;  // 1-based
+  std::string expected;
+  std::size_t lineCount = 0;  // 0: not checked
+};
+
+void FillRow(MemoryForm& f, int row, const std::string& distance) {
+  f.setCellText(row, 0, distance);
+  for (int c = 1; c < kGridCols; ++c) f.setCellText(row, c, std::to_string(c) + ".00");
+}
+
+const WriterCase kWriterCases[] = {
+    {"FieldOnABoundaryGetsAWholeZone",
+     [](MemoryForm& f) {
+       SelectChannelType(f, 2);
+       f.setBoxText(Box::XL, "12345678901.25");
+       f.setBoxText(Box::Q, "7");
+     },
+     5, "12345678901.25" + std::string(14, ' ') + "7" + std::string(13, ' ') + std::string(42, ' ') + std::string(14, ' ')},
+    {"EmptyTrapezoidSideIsZero",
+     [](MemoryForm& f) {
+       SelectChannelType(f, 1);
+       f.setBoxText(Box::XL, "1");
+     },
+     5, "1" + std::string(83, ' ') + "0"},
+    {"EmptyElongatedSideIsNothing",
+     [](MemoryForm& f) {
+       SelectChannelType(f, 4);
+       f.setBoxText(Box::YCont, "2.5");
+     },
+     5, std::string(70, ' ') + "2.5" + std::string(11, ' ')},
+    {"CircularHeadingsEndAfterControlDepth", [](MemoryForm& f) { SelectChannelType(f, 2); }, 4,
+     "Length        Discharge     Diameter      Manning's n   Slope         Control Depth "},
+    {"ElongatedFirstLineHasNoChannelWord", [](MemoryForm& f) { SelectChannelType(f, 4); }, 1, "ELONGATED CIRCULAR"},
+    {"SIUnits", [](MemoryForm& f) { ChooseSIUnits(f); }, 2, "SI Units"},
+    {"TitleInWindows1252",
+     [](MemoryForm& f) { ApplyCustomChannelName(f, "\xE2\x82\xAC \xC3\xBC \xCE\xA9 \xE6\x97\xA5 \xFF", 2); }, 3,
+     "\x80 \xFC ? ? ?"},
+    {"ResultLabelsAsShown",
+     [](MemoryForm& f) {
+       f.setLabelText(ResultLabel::NormalDepth, "----");
+       f.setLabelText(ResultLabel::NormalArea, "----");
+       f.setLabelText(ResultLabel::CriticalDepth, "12345678901.00");
+       f.setLabelText(ResultLabel::Control, "upstream");
+     },
+     7, "----" + std::string(10, ' ') + "----" + std::string(10, ' ') + "12345678901.00" + std::string(28, ' ') + "upstream"},
+    {"RowsStopAtTheFirstEmptyDistance",
+     [](MemoryForm& f) {
+       FillRow(f, 1, "0.00");
+       FillRow(f, 2, "-5.50");
+       FillRow(f, 3, "");
+       FillRow(f, 4, "9.00");
+     },
+     11, "-5.50         1.00          2.00          3.00          4.00          5.00          6.00", 11},
+};
+
+class Writer : public ::testing::TestWithParam<WriterCase> {};
+
+TEST_P(Writer, Line) {
+  MemoryForm f;
+  GetParam().setup(f);
+  const std::vector<std::string> lines = Lines(FormatProfile(f));
+  ASSERT_GE(static_cast<int>(lines.size()), GetParam().line);
+  EXPECT_EQ(lines[GetParam().line - 1], GetParam().expected);
+  if (GetParam().lineCount) {
+    EXPECT_EQ(lines.size(), GetParam().lineCount);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Writer, ::testing::ValuesIn(kWriterCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Writer, FixedLinesAndLineEnds) {
+  MemoryForm f;
+  SelectChannelType(f, 1);
+  const std::string bytes = FormatProfile(f);
+  const std::vector<std::string> lines = Lines(bytes);
+  ASSERT_EQ(lines.size(), 9u);
+  EXPECT_EQ(lines[3], "Length        Discharge     Diameter      Manning's n   Slope         Control Depth Side Slope");
+  EXPECT_EQ(lines[5], "Normal Depth  XSec Area     Crit. Depth   XSec Area     Control Location");
+  EXPECT_EQ(lines[6], std::string(56, ' '));
+  EXPECT_EQ(lines[7], "");
+  EXPECT_EQ(lines[8], "Distance      Depth         Energy        Area          Velocity      Top           F+M");
+  EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+  EXPECT_EQ(bytes.find('\n'), bytes.find("\r\n") + 1);  // no bare line feeds
+}
+
+// ---- Reader ------------------------------------------------------------------------------
+
+// A small profile file; the reader does not care about print zones, so fields are one blank apart.
+struct FileParts {
+  std::string line1 = "CIRCULAR CHANNEL";
+  std::string units = "English Units";
+  std::string title = "PIPE";
+  std::string values = "300 30 3 0.013 0.005 2";
+  std::string results = "1.74 4.24 1.77 4.35 downstream";
+  std::vector<std::string> rows = {"0.00 2.00 2.56 5.01 5.99 2.83 9.97", "3.24 1.98 2.55 4.96 6.04 2.84 9.94"};
+  std::string eol = "\r\n";
+  std::string tail;
+
+  std::string bytes() const {
+    std::string s;
+    for (const std::string& line : {line1, units, title, std::string("Length Discharge Diameter Manning's n Slope"),
+                                    values, std::string("Normal Depth  XSec Area     Crit. Depth"), results,
+                                    std::string(), std::string("Distance Depth Energy Area Velocity Top F+M")})
+      s += line + eol;
+    for (const std::string& row : rows) s += row + eol;
+    return s + tail;
+  }
+};
+
+std::string File(const std::function<void(FileParts&)>& edit) {
+  FileParts p;
+  edit(p);
+  return p.bytes();
+}
+
+std::vector<std::string> Rows(int n) {
+  std::vector<std::string> rows;
+  for (int i = 0; i < n; ++i) rows.push_back(std::to_string(i) + ".00 2 3 4 5 6 7");
+  return rows;
+}
+
+std::string Garbage(std::size_t n, unsigned seed) {
+  std::string s(n, '\0');
+  for (char& c : s) c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 16);
+  return s;
+}
+
+struct ReadCase {
+  const char* name;
+  std::string bytes;
+  std::optional<MessageId> message;  // none: opens
+  std::function<void(const MemoryForm&)> check;
+};
+
+void Nothing(const MemoryForm&) {}
+
+const ReadCase kReadCases[] = {
+    {"CircularControlDepthInFixedFormat", File([](FileParts&) {}), std::nullopt,
+     [](const MemoryForm& f) {
+       EXPECT_EQ(f.boxText(Box::XL), "300");
+       EXPECT_EQ(f.boxText(Box::RN), "0.013");
+       EXPECT_EQ(f.boxText(Box::YCont), "2.00");
+       EXPECT_EQ(f.boxText(Box::Slope), "2");  // not part of a circular file: the box keeps its text
+       EXPECT_EQ(f.labelText(ResultLabel::Control), "downstream");
+       EXPECT_EQ(f.profileRowCount(), 2);
+       EXPECT_EQ(f.cellText(2, 6), "9.94");
+       EXPECT_TRUE(f.isChannelTypeChecked(2));
+       EXPECT_FALSE(f.isSideRowVisible());
+     }},
+    {"TrapezoidValuesPlainAndZeroSide",
+     File([](FileParts& p) {
+       p.line1 = "TRAPEZOIDAL CHANNEL";
+       p.values = "0500 +20 .5 0.0130 -.001 3.380 0";
+     }),
+     std::nullopt,
+     [](const MemoryForm& f) {
+       const std::vector<std::string> want = {"500", "20", "0.5", "0.013", "-0.001", "3.38", "0"};
+       for (int i = 0; i < 7; ++i) EXPECT_EQ(f.boxText(kAllBoxes[i]), want[i]) << i;
+     }},
+    {"EmptyFieldsLeaveBoxesEmpty",
+     File([](FileParts& p) { p.values = "300,,3 0.013 0.005 ,"; }), std::nullopt,
+     [](const MemoryForm& f) {
+       EXPECT_EQ(f.boxText(Box::Q), "");
+       EXPECT_EQ(f.boxText(Box::D), "3");
+       EXPECT_EQ(f.boxText(Box::YCont), "");
+     }},
+    {"ElongatedWithEmptySideHeight",
+     File([](FileParts& p) {
+       p.line1 = "ELONGATED CIRCULAR";
+       p.units = "SI Units";
+     }),
+     MessageId::FileFormatError,
+     [](const MemoryForm& f) {
+       EXPECT_TRUE(f.isChannelTypeChecked(4));
+       EXPECT_TRUE(f.isSIChecked());
+       EXPECT_EQ(f.title(), "PIPE");
+     }},
+    {"DashesAndZeroBothShowDashes",
+     File([](FileParts& p) { p.results = "---- 0.00 1.5 +2 upstream"; }), std::nullopt,
+     [](const MemoryForm& f) {
+       EXPECT_EQ(f.labelText(ResultLabel::NormalDepth), "----");
+       EXPECT_EQ(f.labelText(ResultLabel::NormalArea), "----");
+       EXPECT_EQ(f.labelText(ResultLabel::CriticalDepth), "1.50");
+       EXPECT_EQ(f.labelText(ResultLabel::CriticalArea), "2.00");
+       EXPECT_EQ(f.labelText(ResultLabel::Control), "upstream");
+     }},
+    {"TitleWithComma", File([](FileParts& p) { p.title = "Main, north"; }), MessageId::FileFormatError,
+     [](const MemoryForm& f) { EXPECT_EQ(f.title(), "Main"); }},
+    {"TitleStartingWithDigit", File([](FileParts& p) { p.title = "2nd pipe"; }), MessageId::FileFormatError,
+     [](const MemoryForm& f) { EXPECT_EQ(f.title(), "2nd"); }},
+    {"TitleThatIsANumber", File([](FileParts& p) { p.title = "-2020"; }), std::nullopt,
+     [](const MemoryForm& f) { EXPECT_EQ(f.title(), "-2020"); }},
+    {"EmptyTitle", File([](FileParts& p) { p.title = ""; }), std::nullopt,
+     [](const MemoryForm& f) { EXPECT_EQ(f.title(), ""); }},
+    {"TitleInWindows1252", File([](FileParts& p) { p.title = "\x80 \xD8 \x81"; }), std::nullopt,
+     [](const MemoryForm& f) { EXPECT_EQ(f.title(), "\xE2\x82\xAC \xC3\x98 \xC2\x81"); }},
+    {"ElongatedCircularChannelIsUnknown",
+     File([](FileParts& p) { p.line1 = "ELONGATED CIRCULAR CHANNEL"; }), MessageId::FileOpenError,
+     [](const MemoryForm& f) {
+       EXPECT_TRUE(f.isChannelTypeChecked(1));  // the type shown before stays
+       EXPECT_EQ(f.title(), "TRAPEZOIDAL CHANNEL");
+     }},
+    {"LineOneInOtherCaseIsUnknown", File([](FileParts& p) { p.line1 = "Circular Channel"; }),
+     MessageId::FileOpenError, Nothing},
+    {"EnglishInOtherCaseSelectsSI", File([](FileParts& p) { p.units = "english units"; }), std::nullopt,
+     [](const MemoryForm& f) {
+       EXPECT_TRUE(f.isSIChecked());
+       EXPECT_FALSE(f.isEnglishChecked());
+     }},
+    {"EndsAfterTheHeadingLine", File([](FileParts& p) { p.rows.clear(); }), std::nullopt,
+     [](const MemoryForm& f) {
+       EXPECT_EQ(f.profileRowCount(), 0);
+       EXPECT_EQ(f.labelText(ResultLabel::CriticalDepth), "1.77");
+     }},
+    {"LastLineWithoutLineEnd",
+     File([](FileParts& p) { p.rows.clear(); }) + "1.00 2 3 4 5 6 7", std::nullopt,
+     [](const MemoryForm& f) { EXPECT_EQ(f.profileRowCount(), 1); }},
+    {"ExtraEmptyLineAtTheEnd", File([](FileParts& p) { p.tail = "\r\n"; }), MessageId::FileFormatError, Nothing},
+    {"FortyNineRows", File([](FileParts& p) { p.rows = Rows(49); }), std::nullopt,
+     [](const MemoryForm& f) {
+       EXPECT_EQ(f.profileRowCount(), 49);
+       EXPECT_EQ(f.cellText(49, 0), "48.00");
+     }},
+    {"FiftyRows", File([](FileParts& p) { p.rows = Rows(50); }), MessageId::FileFormatError, Nothing},
+    {"TextInAValueField", File([](FileParts& p) { p.values = "300 Q 3 0.013 0.005 2"; }),
+     MessageId::FileFormatError, Nothing},
+    {"TextCellShownUnchanged", File([](FileParts& p) { p.rows = {"0 2 3 4 5 6 abc"}; }), std::nullopt,
+     [](const MemoryForm& f) {
+       EXPECT_EQ(f.cellText(1, 0), "0.00");
+       EXPECT_EQ(f.cellText(1, 6), "abc");
+     }},
+    {"NumberBeyondTheDoubleRange",
+     File([](FileParts& p) { p.results = "1" + std::string(400, '0') + " 1 1 1 downstream"; }),
+     MessageId::FileFormatError, Nothing},
+    {"UnixLineEnds", File([](FileParts& p) { p.eol = "\n"; }), std::nullopt,
+     [](const MemoryForm& f) { EXPECT_EQ(f.profileRowCount(), 2); }},
+    {"EmptyFile", "", MessageId::FileFormatError, Nothing},
+    {"BinaryGarbage", Garbage(4096, 7), MessageId::FileOpenError, Nothing},
+    {"GarbageAfterAValidStart", "TRAPEZOIDAL CHANNEL\r\nEnglish Units\r\n" + Garbage(1 << 20, 11),
+     MessageId::FileFormatError, Nothing},
+    {"HugeHeadingLineWithoutEnd", "CIRCULAR CHANNEL\r\nEnglish Units\r\nPIPE\r\n" + std::string(3 << 20, 'x'),
+     MessageId::FileFormatError, Nothing},
+    {"TitleBeyondTheFieldLimit", File([](FileParts& p) { p.title = std::string(2 << 20, 'T'); }),
+     MessageId::FileFormatError, [](const MemoryForm& f) { EXPECT_EQ(f.title(), "CIRCULAR CHANNEL"); }},
+};
+
+// Every case opens over a computed profile, so that what a failure must clear is there.
+MemoryForm WorkedForm() {
+  MemoryForm f;
+  Prepare(f, kShapes[0]);
+  return f;
+}
+
+void ExpectCleared(const MemoryForm& f) {
+  for (Box b : kAllBoxes) EXPECT_EQ(f.boxText(b), "");
+  for (ResultLabel l : kAllResultLabels) EXPECT_EQ(f.labelText(l), "");
+  for (int r = 1; r < kGridRows; ++r)
+    for (int c = 0; c < kGridCols; ++c) ASSERT_EQ(f.cellText(r, c), "") << r << "," << c;
+}
+
+class Reader : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(Reader, Opens) {
+  const ReadCase& c = GetParam();
+  MemoryForm f = WorkedForm();
+  ASSERT_EQ(f.profileRowCount(), 14);
+  OpenProfileBytes(f, c.bytes);
+  EXPECT_FALSE(f.isWaitCursor());
+  if (c.message) {
+    ASSERT_EQ(f.messages().size(), 1u);
+    EXPECT_EQ(f.messages()[0], CatalogueMessage(*c.message));
+    ExpectCleared(f);
+  } else {
+    EXPECT_TRUE(f.messages().empty()) << f.messages()[0].title;
+    for (int r = f.profileRowCount() + 1; r < kGridRows; ++r) EXPECT_EQ(f.cellText(r, 1), "") << r;
+  }
+  c.check(f);
+
+  // The file reader gives the same outcome as the reader over memory.
+  TempDir dir;
+  WriteBytes(dir.path() / "p.flo", c.bytes);
+  MemoryForm g = WorkedForm();
+  OpenProfile(g, (dir.path() / "p.flo").string());
+  EXPECT_EQ(g.messages(), f.messages());
+  EXPECT_EQ(Snapshot(g), Snapshot(f));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Reader, ::testing::ValuesIn(kReadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Reader, PathsThatCannotBeRead) {
+  TempDir dir;
+  for (const fs::path& path : {dir.path() / "missing.flo", dir.path()}) {
+    MemoryForm f = WorkedForm();
+    ChooseSIUnits(f);
+    OpenProfile(f, path.string());
+    ASSERT_EQ(f.messages().size(), 1u) << path;
+    EXPECT_EQ(f.messages()[0], CatalogueMessage(MessageId::FileFormatError));
+    ExpectCleared(f);
+    EXPECT_TRUE(f.isSIChecked());  // nothing was read, so nothing else changed
+    EXPECT_EQ(f.title(), "TRAPEZOIDAL CHANNEL");
+    EXPECT_FALSE(f.isWaitCursor());
+  }
+}
+
+// ---- Failing saves -----------------------------------------------------------------------
+
+// A tmpfs of 64 KiB filled to the last byte, unmounted at the end.
+class FullDisk {
+ public:
+  explicit FullDisk(const fs::path& at) : m_at(at) {
+    fs::create_directory(at);
+    m_mounted = mount("tmpfs", at.c_str(), "tmpfs", 0, "size=64k") == 0;
+  }
+  ~FullDisk() {
+    if (m_mounted) umount(m_at.c_str());
+  }
+  bool mounted() const { return m_mounted; }
+  void fill() {
+    std::FILE* out = std::fopen((m_at / "fill").c_str(), "wb");
+    if (!out) return;
+    std::setvbuf(out, nullptr, _IONBF, 0);
+    const std::string block(4096, 'f');
+    while (std::fwrite(block.data(), 1, block.size(), out) == block.size()) {}
+    while (std::fputc('f', out) != EOF) {}
+    std::fclose(out);
+  }
+
+ private:
+  fs::path m_at;
+  bool m_mounted = false;
+};
+
+TEST(SaveFailure, MissingFolderKeepsNothing) {
+  TempDir dir;
+  MemoryForm f = WorkedForm();
+  SaveProfile(f, (dir.path() / "no-such-folder" / "p.flo").string());
+  ASSERT_EQ(f.messages().size(), 1u);
+  EXPECT_EQ(f.messages()[0], WithSystemText(MessageId::SaveError, "No such file or directory"));
+  EXPECT_EQ(f.messages()[0].text, "The following error occurred:\rNo such file or directory");
+  EXPECT_EQ(f.messages()[0].icon, MessageIcon::Exclamation);
+  EXPECT_FALSE(f.isWaitCursor());
+  EXPECT_TRUE(dir.names().empty());
+}
+
+TEST(SaveFailure, ReadOnlyFolderKeepsThePreviousFile) {
+  if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
+  TempDir dir;
+  WriteBytes(dir.path() / "p.flo", "previous");
+  chmod(dir.path().c_str(), 0555);
+  MemoryForm f = WorkedForm();
+  SaveProfile(f, (dir.path() / "p.flo").string());
+  chmod(dir.path().c_str(), 0755);
+  ASSERT_EQ(f.messages().size(), 1u);
+  EXPECT_EQ(f.messages()[0], WithSystemText(MessageId::SaveError, "Permission denied"));
+  EXPECT_EQ(ReadBytes(dir.path() / "p.flo"), "previous");
+  EXPECT_EQ(dir.names(), std::set<std::string>{"p.flo"});
+}
+
+TEST(SaveFailure, FullDiskKeepsThePreviousFile) {
+  TempDir dir;
+  FullDisk disk(dir.path() / "disk");
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
+  const fs::path target = dir.path() / "disk" / "p.flo";
+  const std::string previous = ReadBytes(DataPath("circular.flo"));
+  WriteBytes(target, previous);
+  disk.fill();
+
+  MemoryForm f = WorkedForm();
+  SaveProfile(f, target.string());
+  ASSERT_EQ(f.messages().size(), 1u);
+  EXPECT_EQ(f.messages()[0], WithSystemText(MessageId::SaveError, "No space left on device"));
+  EXPECT_FALSE(f.isWaitCursor());
+  EXPECT_EQ(ReadBytes(target), previous);
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir.path() / "disk")) names.insert(e.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"fill", "p.flo"}));
+}
+
+TEST(SaveFailure, DeviceThatIsFullStaysADevice) {
+  if (!fs::is_character_file("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  MemoryForm f = WorkedForm();
+  SaveProfile(f, "/dev/full");
+  ASSERT_EQ(f.messages().size(), 1u);
+  EXPECT_EQ(f.messages()[0], WithSystemText(MessageId::SaveError, "No space left on device"));
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+TEST(Save, ReplacesAnExistingFileWhole) {
+  TempDir dir;
+  const fs::path target = dir.path() / "p.flo";
+  WriteBytes(target, std::string(100000, 'x'));
+  MemoryForm f = WorkedForm();
+  SaveProfile(f, target.string());
+  EXPECT_TRUE(f.messages().empty());
+  EXPECT_EQ(ReadBytes(target), ReadBytes(DataPath("trapezoid.flo")));
+  EXPECT_EQ(dir.names(), std::set<std::string>{"p.flo"});
+}
+
+}  // namespace
