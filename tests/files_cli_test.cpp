@@ -1,0 +1,105 @@
+// The headless program's open command and flo format: the same bytes as the save command.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/app.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string DataPath(const std::string& name) { return std::string(CORVANE_TEST_DATA) + "/" + name; }
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct Outcome {
+  int status;
+  std::string out, err;
+};
+
+Outcome RunCli(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  const int status = corvane::cli::Run(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+const std::vector<std::string> kWorked = {"compute", "--shape", "trapezoidal", "--length", "500", "--discharge",
+                                          "500", "--width", "10", "--n", "0.013", "--slope", "0.001", "--side", "2"};
+
+std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+struct CliCase {
+  const char* name;
+  std::vector<std::string> args;
+  int status;
+  const char* goldenOut;  // file under tests/data that stdout must equal, or null: stdout is out
+  std::string errHas;     // empty: stderr empty
+  std::string out = {};
+};
+
+const CliCase kCases[] = {
+    {"ComputeAsFlo", With(kWorked, {"--format", "flo"}), 0, "trapezoid.flo", ""},
+    {"OpenAsFlo", {"open", DataPath("ushaped.flo"), "--format", "flo"}, 0, "ushaped.flo", ""},
+    {"FloWithoutProfile", {"compute", "--shape", "circular", "--format", "flo"}, 1, nullptr,
+     "Saving Error\nYou must enter all of the required inputs and calculate a profile before saving.\n"},
+    {"FloToAMissingFolder", With(kWorked, {"--format", "flo", "-o", "/nonexistent-corvane/p.flo"}), 1, nullptr,
+     "Save Error\nThe following error occurred:\nNo such file or directory\n"},
+    {"OpenMissingAsCsv", {"open", "/nonexistent-corvane/p.flo", "--format", "csv"}, 1, nullptr,
+     "Error\nFile cannot be opened.  It's format has been altered or is incompatible with this program.\n",
+     "Distance,Depth,Energy,Area,Velocity,Top,F+M\n"},
+    {"OpenUnknownType", {"open", DataPath("../files_test.cpp"), "--format", "csv"}, 1, nullptr,
+     "File Open Error\nUnknown channel type. Cannot open file.\n", "Distance,Depth,Energy,Area,Velocity,Top,F+M\n"},
+    {"OpenWithoutFile", {"open"}, 2, nullptr, "usage:"},
+    {"OpenWithTwoFiles", {"open", "a.flo", "b.flo"}, 2, nullptr, "usage:"},
+};
+
+class CliFiles : public ::testing::TestWithParam<CliCase> {};
+
+TEST_P(CliFiles, Outcome) {
+  const CliCase& c = GetParam();
+  const Outcome o = RunCli(c.args);
+  EXPECT_EQ(o.status, c.status) << o.err;
+  EXPECT_EQ(o.out, c.goldenOut ? ReadBytes(DataPath(c.goldenOut)) : c.out);
+  if (c.errHas.empty()) {
+    EXPECT_EQ(o.err, "");
+  } else {
+    EXPECT_NE(o.err.find(c.errHas), std::string::npos) << o.err;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliFiles, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CliFiles, SaveToAFileWritesTheSaveCommandsBytes) {
+  const fs::path dir = fs::temp_directory_path() / ("corvane-cli-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const fs::path target = dir / "worked.flo";
+  const Outcome o = RunCli(With(kWorked, {"--format", "flo", "-o", target.string()}));
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(ReadBytes(target), ReadBytes(DataPath("trapezoid.flo")));
+
+  // Opening what was saved shows the same window as the computation did.
+  const Outcome computed = RunCli(With(kWorked, {"--format", "json"}));
+  const Outcome opened = RunCli({"open", target.string(), "--format", "json"});
+  EXPECT_EQ(opened.status, 0);
+  EXPECT_EQ(opened.out, computed.out);
+  fs::remove_all(dir);
+}
+
+}  // namespace
