@@ -1,0 +1,46 @@
+#include "output/printcommand.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+#include <exception>
+
+#include "engine/commands.h"
+#include "messages/catalogue.h"
+#include "output/printerdevice.h"
+#include "output/report.h"
+
+namespace corvane {
+
+PrintCommand::PrintCommand(QWidget* parent, MainView& view, QPrinter& printer)
+    : m_parent(parent), m_view(view), m_printer(printer) {
+  AdoptQueuePageSize(m_printer);
+}
+
+std::optional<int> PrintCommand::ShowPrintDialog(QPrinter& printer, QWidget* parent) {
+  QPrintDialog dialog(&printer, parent);
+  dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+  dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+  dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return printer.copyCount();
+}
+
+void PrintCommand::run() {
+  if (NoProfile(m_view)) {
+    m_view.showMessage(CatalogueMessage(MessageId::PrintingError));
+    return;
+  }
+  std::optional<int> copies;
+  try {
+    m_printer.setCopyCount(1);
+    copies = m_dialog(m_printer, m_parent);
+  } catch (const std::exception&) {
+    return;  // a failed dialog ends the command like a cancelled one
+  }
+  if (!copies) return;
+  m_view.processPendingEvents();
+  PrintReport(m_view, m_printer, *copies == 0 ? 1 : *copies);
+}
+
+}  // namespace corvane
