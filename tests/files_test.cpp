@@ -553,4 +553,98 @@ TEST(Save, ReplacesAnExistingFileWhole) {
   EXPECT_EQ(dir.names(), std::set<std::string>{"p.flo"});
 }
 
+// ---- Order of the failure steps ----------------------------------------------------------
+
+// The window as a spy: forwards to a form and notes, at each message, how far the clearing and
+// the pointer have got.
+class SpyView final : public MainView {
+ public:
+  struct AtMessage {
+    std::string title;
+    bool waitCursor;
+    bool inputsCleared;
+  };
+  MemoryForm form;
+  std::vector<AtMessage> seen;
+  int waitCursorOn = 0, pendingEventRuns = 0;
+
+  void showMessage(const Message& m) override {
+    seen.push_back({m.title, form.isWaitCursor(), form.boxText(Box::XL).empty()});
+    form.showMessage(m);
+  }
+  void setWaitCursor(bool on) override {
+    waitCursorOn += on;
+    form.setWaitCursor(on);
+  }
+  void processPendingEvents() override { ++pendingEventRuns; }
+
+  std::string boxText(Box b) const override { return form.boxText(b); }
+  void setBoxText(Box b, std::string_view t) override { form.setBoxText(b, t); }
+  std::string labelText(ResultLabel l) const override { return form.labelText(l); }
+  void setLabelText(ResultLabel l, std::string_view t) override { form.setLabelText(l, t); }
+  std::string cellText(int r, int c) const override { return form.cellText(r, c); }
+  void setCellText(int r, int c, std::string_view t) override { form.setCellText(r, c, t); }
+  int currentRow() const override { return form.currentRow(); }
+  void setCurrentRow(int r) override { form.setCurrentRow(r); }
+  int currentCol() const override { return form.currentCol(); }
+  void setCurrentCol(int c) override { form.setCurrentCol(c); }
+  void selectBlock(int r1, int c1, int r2, int c2) override { form.selectBlock(r1, c1, r2, c2); }
+  std::string clipText() const override { return form.clipText(); }
+  void setSelectionText(std::string_view t) override { form.setSelectionText(t); }
+  void setTopRow(int r) override { form.setTopRow(r); }
+  int gridPanelWidthTwips() const override { return form.gridPanelWidthTwips(); }
+  void setColumnWidthTwips(int c, int w) override { form.setColumnWidthTwips(c, w); }
+  bool isChannelTypeChecked(int i) const override { return form.isChannelTypeChecked(i); }
+  void setChannelTypeChecked(int i, bool on) override { form.setChannelTypeChecked(i, on); }
+  bool isEnglishChecked() const override { return form.isEnglishChecked(); }
+  void setEnglishChecked(bool on) override { form.setEnglishChecked(on); }
+  bool isSIChecked() const override { return form.isSIChecked(); }
+  void setSIChecked(bool on) override { form.setSIChecked(on); }
+  std::string title() const override { return form.title(); }
+  void setTitle(std::string_view t) override { form.setTitle(t); }
+  void setTitleVisible(bool v) override { form.setTitleVisible(v); }
+  void stopTitleBlink() override { form.stopTitleBlink(); }
+  std::string diamWidthCaption() const override { return form.diamWidthCaption(); }
+  void setDiamWidthCaption(std::string_view c) override { form.setDiamWidthCaption(c); }
+  std::string sideCaption() const override { return form.sideCaption(); }
+  void setSideCaption(std::string_view c) override { form.setSideCaption(c); }
+  bool isSideRowVisible() const override { return form.isSideRowVisible(); }
+  void setSideRowVisible(bool v) override { form.setSideRowVisible(v); }
+  void beep() override { form.beep(); }
+};
+
+struct OrderCase {
+  const char* name;
+  std::function<void(SpyView&)> run;
+  const char* title;
+  bool waitCursorAtMessage;
+  bool clearedAtMessage;
+};
+
+const OrderCase kOrderCases[] = {
+    // The unknown type is reported before anything is cleared, the pointer still the hourglass.
+    {"UnknownType", [](SpyView& v) { OpenProfileBytes(v, "HEXAGONAL CHANNEL\r\n"); }, "File Open Error", true, false},
+    // Any other failure clears and restores the pointer first.
+    {"FormatError", [](SpyView& v) { OpenProfileBytes(v, ""); }, "Error", false, true},
+    {"SaveError", [](SpyView& v) { SaveProfile(v, "/nonexistent-corvane/p.flo"); }, "Save Error", true, false},
+};
+
+class FailureOrder : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(FailureOrder, MessageClearingAndPointer) {
+  SpyView v;
+  Prepare(v.form, kShapes[0]);
+  GetParam().run(v);
+  ASSERT_EQ(v.seen.size(), 1u);
+  EXPECT_EQ(v.seen[0].title, GetParam().title);
+  EXPECT_EQ(v.seen[0].waitCursor, GetParam().waitCursorAtMessage);
+  EXPECT_EQ(v.seen[0].inputsCleared, GetParam().clearedAtMessage);
+  EXPECT_FALSE(v.form.isWaitCursor());
+  EXPECT_EQ(v.waitCursorOn, 1);
+  EXPECT_EQ(v.pendingEventRuns, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailureOrder, ::testing::ValuesIn(kOrderCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
