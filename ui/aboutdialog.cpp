@@ -1,0 +1,75 @@
+#include "ui/aboutdialog.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "ui/panel3d.h"
+#include "ui/platform.h"
+#include "ui/twips.h"
+
+namespace corvane::ui {
+namespace {
+
+QFont SansFont(bool bold) {
+  QFont font(QStringLiteral("Liberation Sans"));
+  font.setPointSizeF(8.25);
+  font.setBold(bold);
+  return font;
+}
+
+QLabel* CentredLabel(QWidget* parent, const char* name, const QString& text, const QFont& font) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  label->setFont(font);
+  return label;
+}
+
+}  // namespace
+
+AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("frmAbout"));
+  setWindowTitle(QStringLiteral("About Corvane 1.0a"));
+  setFont(SansFont(true));
+  resize(TwipsSize(4890, 2790));
+
+  auto* panel = new Panel3D(this);
+  panel->setObjectName(QStringLiteral("Panel3D1"));
+  PlaceTwips(panel, 180, 120, 4515, 2025);
+
+  QFont nameFont(QStringLiteral("Liberation Serif"));
+  nameFont.setPointSizeF(13.5);
+  nameFont.setBold(true);
+  nameFont.setItalic(true);
+  QLabel* name = CentredLabel(panel, "Label2", QStringLiteral("CORVANE 1.0a for Windows 3.1"), nameFont);
+  QPalette pal = name->palette();
+  pal.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0xC0));
+  name->setPalette(pal);
+  PlaceTwips(name, 405, 120, 3900, 315);
+
+  PlaceTwips(CentredLabel(panel, "Label3", QStringLiteral("Version 1.0a"), SansFont(false)), 120, 480, 4335, 255);
+  PlaceTwips(CentredLabel(panel, "Label5", QStringLiteral("Copyright (c) 2026 the Corvane developers"),
+                          SansFont(false)),
+             120, 720, 4335, 255);
+  QLabel* description = CentredLabel(
+      panel, "Label6",
+      QStringLiteral("The easiest, most powerful tool ever developed for calculating gradually varied water "
+                     "surface flow profiles.  Use it to quickly and accurately design pipes, culverts, and "
+                     "channels with a wide variety of shapes and lengths."),
+      SansFont(false));
+  description->setWordWrap(true);
+  PlaceTwips(description, 105, 1050, 4215, 855);
+
+  auto* ok = new QPushButton(QStringLiteral("&OK"), this);
+  ok->setObjectName(QStringLiteral("cmdQuit"));
+  PlaceTwips(ok, 2040, 2310, 855, 375);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+  // The load handler.
+  MakeDialog3D(this);
+  CenterForm(this);
+  TrimSystemMenu(this);
+  ok->setFocus();
+}
+
+}  // namespace corvane::ui

@@ -1,0 +1,122 @@
+#include "ui/channamedialog.h"
+
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "engine/commands.h"
+#include "messages/report.h"
+#include "ui/inputbox.h"
+#include "ui/panel3d.h"
+#include "ui/platform.h"
+#include "ui/twips.h"
+
+namespace corvane::ui {
+namespace {
+
+// The title box selects this much of its text when the focus arrives.
+constexpr int kSelectOnFocus = 1000;
+
+struct OptionDesign {
+  const char* caption;
+  int left, top, width;
+};
+
+constexpr OptionDesign kOptions[] = {
+    {"Trapezoidal", 240, 360, 1455},
+    {"Circular", 2040, 360, 1455},
+    {"U-shaped", 240, 840, 1455},
+    {"Elongated Circular", 2040, 840, 2055},
+};
+
+}  // namespace
+
+ChanNameDialog::ChanNameDialog(MainView& view, QWidget* parent) : QDialog(parent), m_view(view) {
+  setObjectName(QStringLiteral("frmChanName"));
+  setWindowTitle(QStringLiteral("Custom Channel Name"));
+  QFont font(QStringLiteral("Liberation Sans"));
+  font.setPointSizeF(8.25);
+  font.setBold(true);
+  setFont(font);
+  resize(TwipsSize(4470, 2910));
+
+  auto* frame = new QGroupBox(QStringLiteral("Select a channel type"), this);
+  frame->setObjectName(QStringLiteral("Frame3D1"));
+  PlaceTwips(frame, 120, 120, 4215, 1335);
+  for (int i = 1; i <= 4; ++i) {
+    const OptionDesign& d = kOptions[i - 1];
+    auto* option = new QRadioButton(QString::fromLatin1(d.caption), frame);
+    option->setObjectName(QStringLiteral("optChannelType"));
+    option->setProperty("index", i);
+    PlaceTwips(option, d.left, d.top, d.width, 375);
+    option->installEventFilter(this);
+    connect(option, &QRadioButton::toggled, this, [this, i](bool on) {
+      if (on) m_chanType = i;
+    });
+    m_options[i] = option;
+  }
+
+  auto* label = new QLabel(QStringLiteral("Enter the title here."), this);
+  label->setObjectName(QStringLiteral("Label1"));
+  PlaceTwips(label, 120, 1680, 1815, 255);
+
+  auto* panel = new Panel3D(this, Panel3D::Bevel::Inset);
+  panel->setObjectName(QStringLiteral("Panel3D1"));
+  PlaceTwips(panel, 120, 1920, 4215, 330);
+  m_title = new InputBox(kSelectOnFocus, panel);
+  m_title->setObjectName(QStringLiteral("txtNewlbl"));
+  m_title->setGeometry(panel->contentsRect());
+  connect(m_title, &InputBox::enterPressed, this, &ChanNameDialog::onOk);
+
+  m_ok = new QPushButton(QStringLiteral("&OK"), this);
+  m_ok->setObjectName(QStringLiteral("cmdOK"));
+  PlaceTwips(m_ok, 1800, 2400, 1215, 375);
+  m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+  m_cancel->setObjectName(QStringLiteral("cmdCancel"));
+  PlaceTwips(m_cancel, 3120, 2400, 1215, 375);
+  connect(m_ok, &QPushButton::clicked, this, &ChanNameDialog::onOk);
+  connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+  QWidget::setTabOrder(m_ok, m_cancel);
+  QWidget::setTabOrder(m_cancel, m_title);
+  QWidget::setTabOrder(m_title, m_options[1]);
+  QWidget::setTabOrder(m_options[1], m_options[3]);
+  QWidget::setTabOrder(m_options[3], m_options[2]);
+  QWidget::setTabOrder(m_options[2], m_options[4]);
+
+  // The load handler.
+  MakeDialog3D(this);
+  CenterForm(this);
+  TrimSystemMenu(this);
+  m_options[CustomNamePreselection(m_view)]->setChecked(true);
+  m_title->setText(QString::fromStdString(CustomNameProposal(m_view)));
+  m_ok->setFocus();
+}
+
+QRadioButton* ChanNameDialog::option(int index) const {
+  return index >= 1 && index <= 4 ? m_options[index] : nullptr;
+}
+
+bool ChanNameDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      onOk();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void ChanNameDialog::onOk() {
+  try {
+    ApplyCustomChannelName(m_view, m_title->text().toStdString(), m_chanType);
+  } catch (...) {
+    ReportUnexpectedError(m_view);
+  }
+  accept();
+}
+
+}  // namespace corvane::ui

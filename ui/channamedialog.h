@@ -1,0 +1,47 @@
+// frmChanName: the custom channel name dialog, which also offers the four channel types.
+#pragma once
+
+#include <array>
+
+#include <QDialog>
+
+class QRadioButton;
+class QPushButton;
+
+namespace corvane {
+class MainView;
+}
+
+namespace corvane::ui {
+
+class InputBox;
+
+class ChanNameDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  // Loads with the main window's title and checked type preselected.
+  explicit ChanNameDialog(MainView& view, QWidget* parent = nullptr);
+
+  // The index of the option button clicked last (0 before any).
+  int chanType() const { return m_chanType; }
+  QRadioButton* option(int index) const;
+  InputBox* titleBox() const { return m_title; }
+  QPushButton* okButton() const { return m_ok; }
+  QPushButton* cancelButton() const { return m_cancel; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void onOk();
+
+  MainView& m_view;
+  int m_chanType = 0;
+  std::array<QRadioButton*, 5> m_options{};  // items 1 to 4
+  InputBox* m_title = nullptr;
+  QPushButton* m_ok = nullptr;
+  QPushButton* m_cancel = nullptr;
+};
+
+}  // namespace corvane::ui

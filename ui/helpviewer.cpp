@@ -1,0 +1,34 @@
+#include "ui/helpviewer.h"
+
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "ui/twips.h"
+
+namespace corvane::ui {
+
+HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window), m_browser(new QTextBrowser(this)) {
+  setObjectName(QStringLiteral("helpViewer"));
+  setWindowTitle(QStringLiteral("Corvane 1.0a Help"));
+  m_browser->setObjectName(QStringLiteral("helpBrowser"));
+  m_browser->setOpenExternalLinks(false);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(m_browser);
+  resize(TwipsSize(7200, 7200));
+}
+
+void HelpViewer::showContents(const QString& path) {
+  const QUrl url = QUrl::fromLocalFile(path);
+  if (m_browser->source() != url) {
+    m_browser->setSource(url);
+  } else {
+    m_browser->scrollToAnchor(QStringLiteral("contents"));
+  }
+  show();
+  raise();
+  activateWindow();
+}
+
+}  // namespace corvane::ui

@@ -1,0 +1,25 @@
+// The help viewer: shows the program's help document, opened at its contents.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QTextBrowser;
+
+namespace corvane::ui {
+
+class HelpViewer : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit HelpViewer(QWidget* parent = nullptr);
+
+  // Shows the document at its contents and brings the viewer to the front.
+  void showContents(const QString& path);
+  QTextBrowser* browser() const { return m_browser; }
+
+ private:
+  QTextBrowser* m_browser;
+};
+
+}  // namespace corvane::ui

@@ -1,0 +1,100 @@
+#include "ui/resultsgrid.h"
+
+#include <QHeaderView>
+
+#include <algorithm>
+
+#include "engine/mainview.h"
+
+namespace corvane::ui {
+namespace {
+
+bool ValidCell(int row, int col) { return row >= 0 && row < kGridRows && col >= 0 && col < kGridCols; }
+
+}  // namespace
+
+ResultsGrid::ResultsGrid(QWidget* parent) : QTableWidget(kGridRows - 1, kGridCols, parent) {
+  // Row 0 is the horizontal header, so the headings stay in view while the data rows scroll.
+  verticalHeader()->hide();
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+  horizontalHeader()->setSectionsClickable(false);
+  horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  horizontalHeader()->setHighlightSections(false);
+  horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setSelectionMode(QAbstractItemView::ContiguousSelection);
+  setWordWrap(false);
+  setCornerButtonEnabled(false);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  for (int col = 0; col < kGridCols; ++col) {
+    auto* heading = new QTableWidgetItem();
+    heading->setTextAlignment(Qt::AlignCenter);
+    setHorizontalHeaderItem(col, heading);
+    for (int row = 0; row < kGridRows - 1; ++row) {
+      auto* item = new QTableWidgetItem();
+      item->setTextAlignment(Qt::AlignCenter);
+      item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+      setItem(row, col, item);
+    }
+  }
+}
+
+QTableWidgetItem* ResultsGrid::itemAtGridRow(int row, int col) const {
+  if (!ValidCell(row, col)) return nullptr;
+  return row == 0 ? horizontalHeaderItem(col) : item(row - 1, col);
+}
+
+std::string ResultsGrid::cellText(int row, int col) const {
+  const QTableWidgetItem* cell = itemAtGridRow(row, col);
+  return cell ? cell->text().toStdString() : std::string();
+}
+
+void ResultsGrid::setCellText(int row, int col, std::string_view text) {
+  QTableWidgetItem* cell = itemAtGridRow(row, col);
+  if (!cell) return;
+  const QString value = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  if (cell->text() != value) cell->setText(value);
+}
+
+void ResultsGrid::setCurrentRowIndex(int row) { m_currentRow = std::clamp(row, 0, kGridRows - 1); }
+void ResultsGrid::setCurrentColIndex(int col) { m_currentCol = std::clamp(col, 0, kGridCols - 1); }
+
+void ResultsGrid::selectBlock(int row1, int col1, int row2, int col2) {
+  m_selRow1 = std::clamp(std::min(row1, row2), 0, kGridRows - 1);
+  m_selRow2 = std::clamp(std::max(row1, row2), 0, kGridRows - 1);
+  m_selCol1 = std::clamp(std::min(col1, col2), 0, kGridCols - 1);
+  m_selCol2 = std::clamp(std::max(col1, col2), 0, kGridCols - 1);
+}
+
+std::string ResultsGrid::clipText() const {
+  std::string out;
+  for (int r = m_selRow1; r <= m_selRow2; ++r) {
+    if (r > m_selRow1) out += '\r';
+    for (int c = m_selCol1; c <= m_selCol2; ++c) {
+      if (c > m_selCol1) out += '\t';
+      out += cellText(r, c);
+    }
+  }
+  return out;
+}
+
+void ResultsGrid::setSelectionText(std::string_view text) {
+  for (int r = m_selRow1; r <= m_selRow2; ++r)
+    for (int c = m_selCol1; c <= m_selCol2; ++c) setCellText(r, c, text);
+}
+
+void ResultsGrid::setTopRow(int row) {
+  if (row <= 1) {
+    scrollToTop();
+  } else if (QTableWidgetItem* cell = itemAtGridRow(std::min(row, kGridRows - 1), 0)) {
+    scrollToItem(cell, QAbstractItemView::PositionAtTop);
+  }
+}
+
+void ResultsGrid::setColumnWidthPx(int col, int px) {
+  if (col >= 0 && col < kGridCols && columnWidth(col) != px) setColumnWidth(col, px);
+}
+
+}  // namespace corvane::ui
