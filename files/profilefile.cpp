@@ -314,7 +314,8 @@ void ClearAfterFailedOpen(MainView& view) {
   ClearInputs(view);
 }
 
-// source is null when the file could not be opened.
+// openSource opens the bytes and hands them to the reader it is given (null: they could not be
+// opened); they are closed again when it returns, before any message is shown.
 template <class OpenSource>
 void RunOpen(MainView& view, OpenSource openSource) {
   WaitCursor cursor(view);
@@ -453,6 +454,8 @@ void SaveProfile(MainView& view, const std::string& path) {
     error = WriteProfileFile(QFile::decodeName(QByteArray::fromStdString(path)), FormatProfile(view));
   } catch (const std::exception& e) {
     error = e.what();
+  } catch (...) {
+    error = std::strerror(EIO);
   }
   if (!error.empty()) view.showMessage(WithSystemText(MessageId::SaveError, error));
 }
