@@ -7,6 +7,21 @@
 
 namespace corvane {
 
+double AverageCharWidth(const QFont& font, QPaintDevice* device) {
+  // Weights per thousand characters of English text.
+  static constexpr struct {
+    char c;
+    int weight;
+  } kWeights[] = {{'a', 64}, {'b', 14}, {'c', 27}, {'d', 35}, {'e', 100}, {'f', 20}, {'g', 14},
+                  {'h', 42}, {'i', 63}, {'j', 3},  {'k', 6},  {'l', 35},  {'m', 20}, {'n', 56},
+                  {'o', 56}, {'p', 17}, {'q', 4},  {'r', 49}, {'s', 56},  {'t', 71}, {'u', 31},
+                  {'v', 10}, {'w', 18}, {'x', 3},  {'y', 18}, {'z', 2},   {' ', 166}};
+  const QFontMetricsF metrics(font, device);
+  double sum = 0.0;
+  for (const auto& w : kWeights) sum += w.weight * metrics.horizontalAdvance(QChar::fromLatin1(w.c));
+  return sum / 1000.0;
+}
+
 LinePrinter::LinePrinter(QPainter& painter, QPagedPaintDevice& device)
     : m_painter(painter), m_device(device) {
   setFont(painter.font());
@@ -16,7 +31,7 @@ void LinePrinter::setFont(const QFont& font) {
   m_font = font;
   m_painter.setFont(font);
   const QFontMetricsF metrics(m_painter.font(), &m_device);
-  m_column = metrics.averageCharWidth();
+  m_column = AverageCharWidth(m_painter.font(), &m_device);
   if (!(m_column > 0.0)) m_column = 1.0;
   m_lineHeight = metrics.lineSpacing();
   m_ascent = metrics.ascent();

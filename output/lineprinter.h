@@ -10,8 +10,15 @@
 
 class QPainter;
 class QPagedPaintDevice;
+class QPaintDevice;
 
 namespace corvane {
+
+// The average character width that columns are counted in: the classic weighted mean of the
+// lower-case letters and the space (the OS/2 table's original definition). Fonts that are metric
+// twins of one another give the same width by it, whichever revision of that definition the
+// font file itself records.
+double AverageCharWidth(const QFont& font, QPaintDevice* device);
 
 // The device refused something (a new page).
 class PrintFailure : public std::runtime_error {

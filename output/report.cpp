@@ -97,6 +97,8 @@ QFont ReportFont(double pointSize, bool italic) {
   font.setStyleHint(QFont::Serif);
   font.setPointSizeF(pointSize);
   font.setItalic(italic);
+  // Design widths, not widths rounded to the device's pixels: columns are counted in them.
+  font.setHintingPreference(QFont::PreferNoHinting);
   return font;
 }
 
