@@ -183,6 +183,7 @@ void Graph::redraw() {
   if (yMax <= yMin) yMax = yMin + 1.0;
   m_axisX->setRange(xMin, xMax);
   m_axisY->setRange(yMin, yMax);
+  m_axisX->applyNiceNumbers();
   m_axisY->applyNiceNumbers();
   m_chart->legend()->setVisible(true);
 }

@@ -1,4 +1,403 @@
+// The plot window and the plot setup dialog on real widgets, offscreen.
+#include <QAbstractAxis>
+#include <QAreaSeries>
+#include <QChart>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
 #include <QtTest>
-class T : public QObject { Q_OBJECT };
-QTEST_MAIN(T)
+
+#include "engine/grid.h"
+#include "messages/catalogue.h"
+#include "output/dialogframe.h"
+#include "output/graph.h"
+#include "output/plotcommand.h"
+#include "output/plotsetupdialog.h"
+#include "output/plotwindow.h"
+#include "output_support.h"
+
+using namespace corvane;
+using namespace corvane::testing;
+
+namespace {
+
+// A 31-row profile typed into the grid by hand: distance 10 r, column c holds r + c / 10.
+std::unique_ptr<MemoryForm> ThirtyOneRows() {
+  auto form = WorkedExample();
+  for (int row = 1; row <= 31; ++row)
+    for (int col = 0; col < kGridCols; ++col)
+      form->setCellText(row, col, QString::number(col == 0 ? 10.0 * row : row + col / 10.0, 'f', 2).toStdString());
+  return form;
+}
+
+QList<QPointF> SeriesPoints(QAbstractSeries* series) {
+  if (auto* line = qobject_cast<QLineSeries*>(series)) return line->points();
+  if (auto* area = qobject_cast<QAreaSeries*>(series)) return area->upperSeries()->points();
+  return {};
+}
+
+template <typename T>
+T* Child(QWidget* parent, const char* name) {
+  T* child = parent ? parent->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+  if (!child) qWarning("no %s", name);
+  return child;
+}
+
+QString AxisTitle(const Graph& graph, Qt::Orientation orientation) {
+  const auto axes = graph.chart()->axes(orientation);
+  return axes.isEmpty() ? QString() : axes.first()->titleText();
+}
+
+}  // namespace
+
+class PlotTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir m_dir;
+  std::unique_ptr<QPrinter> m_printer;
+  std::unique_ptr<MemoryForm> m_form;
+  std::unique_ptr<PlotCommand> m_plot;
+
+  // The plot command over the form, its windows shown without waiting for them.
+  PlotWindow* plot() {
+    if (!m_plot) {
+      m_plot = std::make_unique<PlotCommand>(nullptr, *m_form, *m_printer);
+      m_plot->setModalRunner([](QDialog& d) { d.show(); });
+    }
+    m_plot->run();
+    return m_plot->plotWindow();
+  }
+
+  PlotSetupDialog* customize() {
+    QPushButton* button = Child<QPushButton>(m_plot->plotWindow(), "cmdCustomize");
+    if (!button) return nullptr;
+    button->click();
+    return m_plot->setupDialog();
+  }
+
+ private slots:
+  void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+  void init() {
+    m_printer = PdfPrinter(m_dir.filePath("graph.pdf"));
+    m_form = ThirtyOneRows();
+  }
+
+  void cleanup() {
+    m_plot.reset();
+    m_form.reset();
+  }
+
+  void plotsEveryRow() {
+    m_form->setCellText(7, 3, "n/a");  // does not start with a number: plotted as 0
+    PlotWindow* window = plot();
+    QVERIFY(window && window->isVisible());
+    QVERIFY(m_form->messages().empty());
+    const Graph& graph = window->graph();
+    QCOMPARE(graph.numPoints(), 31);
+    QCOMPARE(graph.numSets(), 5);
+    const auto series = graph.chart()->series();
+    QCOMPARE(series.size(), 5);
+    const QStringList legends{"Depth", "Energy", "Area", "Velocity", "Top"};
+    for (int set = 1; set <= 5; ++set) {
+      QCOMPARE(series[set - 1]->name(), legends[set - 1]);
+      const QList<QPointF> points = SeriesPoints(series[set - 1]);
+      QCOMPARE(points.size(), 31);
+      for (int row = 1; row <= 31; ++row) {
+        const double expected = set == 3 && row == 7 ? 0.0 : QString::number(row + set / 10.0, 'f', 2).toDouble();
+        QCOMPARE(points[row - 1], QPointF(10.0 * row, expected));
+      }
+    }
+    QCOMPARE(graph.chart()->title(), QStringLiteral("TRAPEZOIDAL CHANNEL"));
+    QCOMPARE(AxisTitle(graph, Qt::Horizontal), QStringLiteral("Channel Length, ft"));
+    QCOMPARE(AxisTitle(graph, Qt::Vertical), QString());
+  }
+
+  void profileEndsAtFirstEmptyDistance() {
+    m_form->setCellText(13, 0, "");
+    PlotWindow* window = plot();
+    QVERIFY(window);
+    QCOMPARE(window->graph().numPoints(), 12);
+  }
+
+  void siUnitsTitle() {
+    ChooseSIUnits(*m_form);
+    PlotWindow* window = plot();
+    QVERIFY(window);
+    QCOMPARE(AxisTitle(window->graph(), Qt::Horizontal), QStringLiteral("Channel Length, m"));
+  }
+
+  void refusals_data() {
+    QTest::addColumn<int>("emptyBox");  // -1: none
+    QTest::addColumn<QString>("distanceText");
+    QTest::addColumn<int>("message");
+    QTest::newRow("no control depth") << int(Box::YCont) << "" << int(MessageId::PlottingError);
+    QTest::newRow("no distance in row 1") << -1 << "" << int(MessageId::PlottingError);
+    QTest::newRow("distance beyond any number") << -1 << QString("1" + QString(400, '0'))
+                                                << int(MessageId::PlotFailed);
+  }
+
+  void refusals() {
+    QFETCH(int, emptyBox);
+    QFETCH(QString, distanceText);
+    QFETCH(int, message);
+    if (emptyBox >= 0) m_form->setBoxText(static_cast<Box>(emptyBox), "");
+    else m_form->setCellText(1, 0, distanceText.toStdString());
+    PlotWindow* window = plot();
+    QCOMPARE(m_form->messages().size(), std::size_t(1));
+    QCOMPARE(m_form->messages()[0], CatalogueMessage(static_cast<MessageId>(message)));
+    QVERIFY(!window || window->isHidden());
+  }
+
+  void customizeAfterFirstPlot() {
+    QVERIFY(plot());
+    PlotSetupDialog* setup = customize();
+    QVERIFY(setup && setup->isVisible());
+    QCOMPARE(Child<QLineEdit>(setup, "txtGraphTitle")->text(), QStringLiteral("TRAPEZOIDAL CHANNEL"));
+    QVERIFY(Child<QCheckBox>(setup, "chkGraph")->isChecked());
+    QCOMPARE(Child<QLineEdit>(setup, "txtBottomTitle")->text(), QStringLiteral("Channel Length, ft"));
+    QVERIFY(Child<QCheckBox>(setup, "chkXaxis")->isChecked());
+    QCOMPARE(Child<QLineEdit>(setup, "txtLeftTitle")->text(), QString());
+    QVERIFY(!Child<QCheckBox>(setup, "chkYaxis")->isChecked());
+  }
+
+  // An area graph and a y-axis title last into the next plot; the graph and x-axis titles do not.
+  void settingsOutlastThePlot() {
+    PlotWindow* window = plot();
+    PlotSetupDialog* setup = customize();
+    QVERIFY(window && setup);
+    QLineEdit* left = Child<QLineEdit>(setup, "txtLeftTitle");
+    left->setFocus();
+    QTest::keyClicks(left, "Depth, ft");
+    QVERIFY(Child<QCheckBox>(setup, "chkYaxis")->isChecked());
+    Child<QLineEdit>(setup, "txtGraphTitle")->setText("My channel");
+    Child<QLineEdit>(setup, "txtBottomTitle")->setText("Station");
+    QTest::mouseClick(Child<QRadioButton>(setup, "optArea"), Qt::LeftButton);
+    Child<QPushButton>(setup, "cmdOk")->click();
+    QVERIFY(setup->isHidden());
+    Graph& graph = window->graph();
+    QCOMPARE(graph.graphType(), Graph::kAreaGraph);
+    QVERIFY(qobject_cast<QAreaSeries*>(graph.chart()->series().value(0)));
+    QCOMPARE(graph.chart()->title(), QStringLiteral("My channel"));
+    QCOMPARE(AxisTitle(graph, Qt::Vertical), QStringLiteral("Depth, ft"));
+
+    QCOMPARE(plot(), window);
+    QCOMPARE(graph.graphType(), Graph::kAreaGraph);
+    QCOMPARE(AxisTitle(graph, Qt::Vertical), QStringLiteral("Depth, ft"));
+    QCOMPARE(graph.chart()->title(), QStringLiteral("TRAPEZOIDAL CHANNEL"));
+    QCOMPARE(AxisTitle(graph, Qt::Horizontal), QStringLiteral("Channel Length, ft"));
+  }
+
+  void uncheckedTitleStays() {
+    PlotWindow* window = plot();
+    PlotSetupDialog* setup = customize();
+    Child<QLineEdit>(setup, "txtGraphTitle")->setText("Not this");
+    Child<QCheckBox>(setup, "chkGraph")->setChecked(false);
+    Child<QPushButton>(setup, "cmdOk")->click();
+    QCOMPARE(window->graph().graphTitle(), QStringLiteral("TRAPEZOIDAL CHANNEL"));
+  }
+
+  void lineStylesFollowGraphStyle() {
+    plot();
+    PlotSetupDialog* setup = customize();
+    const char* styles[] = {"optThickLines", "optThinLines", "optPtrnLines"};
+    QTest::mouseClick(Child<QRadioButton>(setup, "optArea"), Qt::LeftButton);
+    for (const char* name : styles) QVERIFY(!Child<QRadioButton>(setup, name)->isEnabled());
+    QVERIFY(Child<QRadioButton>(setup, "optThickLines")->isChecked());
+    QTest::mouseClick(Child<QRadioButton>(setup, "optLine"), Qt::LeftButton);
+    for (const char* name : styles) QVERIFY(Child<QRadioButton>(setup, name)->isEnabled());
+  }
+
+  // Each line style after thick lines; patterned keeps the thickness.
+  void lineStyles_data() {
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<int>("thick");
+    QTest::addColumn<int>("patterned");
+    QTest::addColumn<int>("penWidth");
+    QTest::addColumn<int>("penStyle");
+    QTest::newRow("thick") << "optThickLines" << "optThickLines" << 1 << 0 << 3 << int(Qt::SolidLine);
+    QTest::newRow("thin") << "optThickLines" << "optThinLines" << 0 << 0 << 1 << int(Qt::SolidLine);
+    QTest::newRow("patterned thick") << "optThickLines" << "optPtrnLines" << 1 << 1 << 3 << int(Qt::DashLine);
+    QTest::newRow("patterned thin") << "optThinLines" << "optPtrnLines" << 0 << 1 << 1 << int(Qt::DashLine);
+  }
+
+  void lineStyles() {
+    QFETCH(QString, first);
+    QFETCH(QString, then);
+    QFETCH(int, thick);
+    QFETCH(int, patterned);
+    QFETCH(int, penWidth);
+    QFETCH(int, penStyle);
+    PlotWindow* window = plot();
+    for (const QString& name : {first, then}) {
+      PlotSetupDialog* setup = customize();
+      QTest::mouseClick(Child<QRadioButton>(setup, qPrintable(name)), Qt::LeftButton);
+      Child<QPushButton>(setup, "cmdOk")->click();
+    }
+    const Graph& graph = window->graph();
+    QCOMPARE(graph.thickLines(), thick);
+    QCOMPARE(graph.patternedLines(), patterned);
+    auto* line = qobject_cast<QLineSeries*>(graph.chart()->series().value(0));
+    QVERIFY(line);
+    QCOMPARE(line->pen().width(), penWidth);
+    QCOMPARE(int(line->pen().style()), penStyle);
+  }
+
+  void cancelAppliesNothingButIsRemembered() {
+    PlotWindow* window = plot();
+    PlotSetupDialog* setup = customize();
+    QTest::mouseClick(Child<QRadioButton>(setup, "optArea"), Qt::LeftButton);
+    QTest::mouseClick(Child<QRadioButton>(setup, "optLandscape"), Qt::LeftButton);
+    Child<QPushButton>(setup, "cmdCancel")->click();
+    QVERIFY(setup->isHidden());
+    QCOMPARE(window->graph().graphType(), Graph::kLineGraph);
+    QCOMPARE(m_printer->pageLayout().orientation(), QPageLayout::Portrait);
+    QCOMPARE(customize(), setup);
+    QVERIFY(Child<QRadioButton>(setup, "optArea")->isChecked());
+    QVERIFY(Child<QRadioButton>(setup, "optLandscape")->isChecked());
+  }
+
+  void doubleClickConfirms() {
+    PlotWindow* window = plot();
+    PlotSetupDialog* setup = customize();
+    QTest::mouseDClick(Child<QRadioButton>(setup, "optLandscape"), Qt::LeftButton);
+    QVERIFY(setup->isHidden());
+    QVERIFY(Child<QRadioButton>(setup, "optLandscape")->isChecked());
+    QCOMPARE(m_printer->pageLayout().orientation(), QPageLayout::Landscape);
+    QCOMPARE(window->graph().graphType(), Graph::kLineGraph);
+  }
+
+  void titleBoxSelectsAllOnFocus() {
+    plot();
+    PlotSetupDialog* setup = customize();
+    QLineEdit* graphTitle = Child<QLineEdit>(setup, "txtGraphTitle");
+    QLineEdit* bottom = Child<QLineEdit>(setup, "txtBottomTitle");
+    setup->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(setup));
+    bottom->setFocus(Qt::TabFocusReason);
+    graphTitle->setFocus(Qt::TabFocusReason);
+    QCOMPARE(graphTitle->selectedText(), QStringLiteral("TRAPEZOIDAL CHANNEL"));
+  }
+
+  // Closing from the system menu unloads: the next use starts from the designed state.
+  void closingUnloads() {
+    PlotWindow* window = plot();
+    PlotSetupDialog* setup = customize();
+    QTest::mouseClick(Child<QRadioButton>(setup, "optArea"), Qt::LeftButton);
+    Child<QLineEdit>(setup, "txtLeftTitle")->setText("Depth");
+    Child<QPushButton>(setup, "cmdOk")->click();
+    QCOMPARE(window->graph().graphType(), Graph::kAreaGraph);
+
+    setup = customize();
+    setup->close();
+    setup = customize();
+    QVERIFY(Child<QRadioButton>(setup, "optPortrait")->isChecked());
+    QVERIFY(Child<QRadioButton>(setup, "optLine")->isChecked());
+    QVERIFY(Child<QRadioButton>(setup, "optThickLines")->isChecked());
+    // The graph kept its y-axis title; writing it into the fresh, empty box is a change.
+    QCOMPARE(Child<QLineEdit>(setup, "txtLeftTitle")->text(), QStringLiteral("Depth"));
+    QVERIFY(Child<QCheckBox>(setup, "chkYaxis")->isChecked());
+    Child<QPushButton>(setup, "cmdCancel")->click();
+
+    window->close();
+    QVERIFY(!m_plot->plotWindow());
+    window = plot();
+    QVERIFY(window);
+    QCOMPARE(window->graph().graphType(), Graph::kLineGraph);
+    QCOMPARE(window->graph().leftTitle(), QString());
+
+    Child<QPushButton>(window, "cmdClose")->click();
+    QVERIFY(window->isHidden());
+    QCOMPARE(m_plot->plotWindow(), window);  // Close only hides
+  }
+
+  void applyFailureIsReported() {
+    plot();
+    PlotSetupDialog* setup = customize();
+    setup->setTarget(nullptr);
+    Child<QPushButton>(setup, "cmdOk")->click();
+    QCOMPARE(m_form->messages().size(), std::size_t(1));
+    const Message& m = m_form->messages()[0];
+    QCOMPARE(m.title, std::string("Error Occurred"));
+    QCOMPARE(m.icon, MessageIcon::Exclamation);
+    QVERIFY(!m.text.empty());
+  }
+
+  // The graph's printout in the orientation last applied.
+  void printOrientation_data() {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<bool>("landscape");
+    QTest::newRow("portrait") << "optPortrait" << false;
+    QTest::newRow("landscape") << "optLandscape" << true;
+  }
+
+  void printOrientation() {
+    QFETCH(QString, option);
+    QFETCH(bool, landscape);
+    const QString pdf = m_dir.filePath(option + ".pdf");
+    m_printer->setOutputFileName(pdf);
+    PlotWindow* window = plot();
+    PlotSetupDialog* setup = customize();
+    QTest::mouseClick(Child<QRadioButton>(setup, qPrintable(option)), Qt::LeftButton);
+    Child<QPushButton>(setup, "cmdOk")->click();
+    Child<QPushButton>(window, "cmdPrint")->click();
+    QVERIFY(m_form->messages().empty());
+    QCOMPARE(PdfPageCount(pdf), 1);
+    const QSizeF size = PdfPageSize(pdf);
+    QCOMPARE(size.width() > size.height(), landscape);
+    QCOMPARE(qRound(qMax(size.width(), size.height())), 842);  // A4
+    const QString text = RunTool("pdftotext", {pdf, "-"});
+    QVERIFY2(text.contains("TRAPEZOIDAL CHANNEL") && text.contains("Channel Length, ft"), qPrintable(text));
+  }
+
+  void windowFrames_data() {
+    QTest::addColumn<QString>("which");
+    QTest::addColumn<int>("widthTwips");
+    QTest::addColumn<int>("heightTwips");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("plot") << "frmPlot" << 8550 << 5385 << "Water Surface Profile";
+    QTest::newRow("setup") << "frmPlotSetup" << 5655 << 4050 << "Plot Setup";
+  }
+
+  void windowFrames() {
+    QFETCH(QString, which);
+    QFETCH(int, widthTwips);
+    QFETCH(int, heightTwips);
+    QFETCH(QString, caption);
+    PlotWindow* window = plot();
+    QWidget* w = which == "frmPlot" ? static_cast<QWidget*>(window) : customize();
+    QVERIFY(w);
+    QCOMPARE(w->objectName(), which);
+    QCOMPARE(w->windowTitle(), caption);
+    QCOMPARE(w->size(), QSize(TwipsToPixelsX(w, widthTwips), TwipsToPixelsY(w, heightTwips)));
+    QCOMPARE(w->minimumSize(), w->maximumSize());
+    QVERIFY(!(w->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QVERIFY(w->windowFlags() & Qt::WindowCloseButtonHint);
+    QCOMPARE(w->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
+    QCOMPARE(w->font().family(), QStringLiteral("Liberation Sans"));
+    QVERIFY(w->font().bold());
+  }
+
+  // A picture of the plot window for a reviewer, beside the test binary.
+  void picture() {
+    m_form = WorkedExample("2");
+    PlotWindow* window = plot();
+    PlotSetupDialog* setup = customize();
+    QVERIFY(window && setup);
+    Child<QLineEdit>(setup, "txtLeftTitle")->setText("ft, ft², ft/s");
+    Child<QPushButton>(setup, "cmdOk")->click();
+    QCoreApplication::processEvents();  // the chart lays its legend out once events run
+    QVERIFY(window->grab().save(QDir(CORVANE_ARTEFACT_DIR).filePath("plot-window.png")));
+    setup = customize();
+    QVERIFY(setup->grab().save(QDir(CORVANE_ARTEFACT_DIR).filePath("plot-setup.png")));
+  }
+};
+
+QTEST_MAIN(PlotTest)
 #include "plot_test.moc"
