@@ -146,6 +146,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_printer(QPrinte
 #if CORVANE_HAVE_FILECOMMANDS
   m_fileCommands = new ProfileFileCommands(this, *this);
 #endif
+#if CORVANE_HAVE_OUTPUT
+  m_printCommand = new PrintCommand(this, *this, m_printer);
+  m_plotCommand = new PlotCommand(this, *this, m_printer);
+#endif
 
   m_helpFile = [] {
     const QString dir = QCoreApplication::applicationDirPath();
@@ -164,7 +168,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_printer(QPrinte
   m_boxes[static_cast<int>(Box::XL)]->setFocus();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+#if CORVANE_HAVE_OUTPUT
+  delete m_plotCommand;
+  delete m_printCommand;
+#endif
+}
 
 void MainWindow::createMenus() {
   QMenuBar* bar = menuBar();
@@ -449,13 +458,13 @@ void MainWindow::saveProfile() {
 
 void MainWindow::printProfile() {
 #if CORVANE_HAVE_OUTPUT
-  PrintCommand(this, *this, m_printer).run();
+  m_printCommand->run();
 #endif
 }
 
 void MainWindow::plotProfile() {
 #if CORVANE_HAVE_OUTPUT
-  PlotCommand(this, *this, m_printer).run();
+  m_plotCommand->run();
 #endif
 }
 

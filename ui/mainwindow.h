@@ -17,6 +17,8 @@ class QLabel;
 class QMenu;
 
 namespace corvane {
+class PlotCommand;
+class PrintCommand;
 class ProfileFileCommands;
 }
 
@@ -100,6 +102,9 @@ class MainWindow : public QMainWindow, public MainView {
   ResultsGrid* grid() const { return m_grid; }
   // Null when the program is built without the file commands.
   ProfileFileCommands* fileCommands() const { return m_fileCommands; }
+  // Null when the program is built without the report and plot.
+  PrintCommand* printCommand() const { return m_printCommand; }
+  PlotCommand* plotCommand() const { return m_plotCommand; }
   int beepCount() const { return m_beeps; }
   HelpViewer* helpViewer() const { return m_helpViewer; }
   // Where the help file is looked for (beside the program unless set).
@@ -157,6 +162,9 @@ class MainWindow : public QMainWindow, public MainView {
   StatusHelp* m_statusHelp = nullptr;
   QPrinter m_printer;
   ProfileFileCommands* m_fileCommands = nullptr;  // a child of the window
+  // One of each for the window's life: the plot keeps its windows and settings between plots.
+  PrintCommand* m_printCommand = nullptr;
+  PlotCommand* m_plotCommand = nullptr;
   QPointer<HelpViewer> m_helpViewer;
   QString m_helpFile;
   int m_gridPanelWidth = 5895;

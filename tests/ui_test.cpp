@@ -1,0 +1,678 @@
+// The main window on real widgets (offscreen): menus, status help, input boxes, channel type and
+// units, the custom name dialog, tool-bar buttons, resize rules, and one compute from the menu.
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QToolButton>
+
+#include <memory>
+#include <vector>
+
+#include "engine/commands.h"
+#include "engine/grid.h"
+#include "engine/memoryform.h"
+#include "files/filecommands.h"
+#include "messages/catalogue.h"
+#include "ui/channamedialog.h"
+#include "ui/helpviewer.h"
+#include "ui/inputbox.h"
+#include "ui/mainwindow.h"
+#include "ui/messagebox.h"
+#include "ui/panel3d.h"
+#include "ui/platform.h"
+#include "ui/resultsgrid.h"
+#include "ui/startup.h"
+#include "ui/twips.h"
+
+using corvane::Box;
+using corvane::Message;
+using corvane::MessageId;
+using corvane::ResultLabel;
+using corvane::ui::MainWindow;
+
+Q_DECLARE_METATYPE(corvane::Box)
+
+namespace {
+
+std::vector<Message> g_messages;
+
+QString S(const std::string& text) { return QString::fromStdString(text); }
+
+// Runs f on the modal dialog once it is open; the dialog is closed afterwards in any case, so a
+// failed check inside f cannot leave the test waiting on it.
+template <class Dialog, class F>
+void OnModalDialog(QObject* context, F f) {
+  QTimer::singleShot(0, context, [f] {
+    auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+    if (dialog) f(dialog);
+    if (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget())) open->reject();
+  });
+}
+
+// The next control that Tab reaches.
+QWidget* NextTabStop(QWidget* from) {
+  QWidget* next = from->nextInFocusChain();
+  while (next != from && !((next->focusPolicy() & Qt::TabFocus) && next->isVisibleTo(from->window())))
+    next = next->nextInFocusChain();
+  return next;
+}
+
+}  // namespace
+
+class UiTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+
+  void startUpFailsWithoutThe3DLook();
+  void designedState();
+  void menusHaveCaptionsAndNoShortcuts();
+  void titleBlinksUntilATypeIsChosen();
+  void menuStatusTexts_data();
+  void menuStatusTexts();
+  void mouseStatusTexts_data();
+  void mouseStatusTexts();
+  void inputsHelpFollowsUnits();
+  void customNameStatusAfterDialogCloses();
+  void filterJudgesTheWholeText_data();
+  void filterJudgesTheWholeText();
+  void focusSelectsTheEntry();
+  void enterWalksTheVisibleBoxes_data();
+  void enterWalksTheVisibleBoxes();
+  void captionsPerTypeAndUnits_data();
+  void captionsPerTypeAndUnits();
+  void sideValueSurvivesHiddenRow();
+  void dialogPreselection_data();
+  void dialogPreselection();
+  void dialogOkAndCancel_data();
+  void dialogOkAndCancel();
+  void ribbonReleasedAfterCommand_data();
+  void ribbonReleasedAfterCommand();
+  void resizeThresholds();
+  void minimizedKeepsGridPanel();
+  void computeFromMenuMatchesEngine();
+  void noProfileOnRealGrid();
+  void helpOpensAtContents();
+  void missingHelpShowsNothing();
+
+ private:
+  MainWindow& window() { return *m_window; }
+  QWidget* child(const char* name) { return m_window->findChild<QWidget*>(QString::fromLatin1(name)); }
+  QAction* action(const char* name) { return m_window->findChild<QAction*>(QString::fromLatin1(name)); }
+  void moveMouseOver(QWidget* widget, QPoint pos = {});
+
+  std::unique_ptr<MainWindow> m_window;
+};
+
+void UiTest::initTestCase() {
+  QVERIFY(corvane::ui::Register3D());
+  corvane::ui::SetMessagePresenter([](QWidget*, const Message& m) { g_messages.push_back(m); });
+}
+
+void UiTest::init() {
+  g_messages.clear();
+  m_window = std::make_unique<MainWindow>();
+  m_window->show();
+  m_window->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+}
+
+void UiTest::cleanup() { m_window.reset(); }
+
+void UiTest::moveMouseOver(QWidget* widget, QPoint pos) {
+  if (pos.isNull()) pos = QPoint(widget->width() / 2, widget->height() / 2);
+  // From a neutral spot first, so that Enter and move events arrive as a user's would.
+  QTest::mouseMove(m_window.get(), QPoint(1, m_window->height() - 1));
+  QTest::mouseMove(widget, pos);
+}
+
+// Trapezoid b = 10, m = 2, Q = 500, n = 0.013, S0 = 0.001, length 500, English, control depth empty.
+static void EnterWorkedExample(corvane::MainView& w) {
+  corvane::SelectChannelType(w, 1);
+  w.setBoxText(Box::XL, "500");
+  w.setBoxText(Box::Q, "500");
+  w.setBoxText(Box::D, "10");
+  w.setBoxText(Box::RN, "0.013");
+  w.setBoxText(Box::SO, "0.001");
+  w.setBoxText(Box::Slope, "2");
+}
+
+void UiTest::startUpFailsWithoutThe3DLook() {
+  m_window.reset();
+  g_messages.clear();
+  corvane::ui::ForceRegister3DFailureForTesting(true);
+  auto started = corvane::ui::StartMainWindow();
+  corvane::ui::ForceRegister3DFailureForTesting(false);
+  QVERIFY(!started);
+  QCOMPARE(g_messages.size(), 1u);
+  QCOMPARE(g_messages[0], corvane::CatalogueMessage(MessageId::ThreeDRegistration));
+  for (QWidget* top : QApplication::topLevelWidgets()) QVERIFY(!qobject_cast<MainWindow*>(top));
+  QVERIFY(corvane::ui::Register3D());
+}
+
+void UiTest::designedState() {
+  MainWindow& w = window();
+  QCOMPARE(w.objectName(), QStringLiteral("frmMain"));
+  QCOMPARE(w.windowTitle(), QStringLiteral("Corvane 1.0a"));
+  for (const char* name :
+       {"pnlStatusBar", "pnlOutputs", "lblControl", "lblCriticalArea", "lblCriticalDepth", "lblNormalArea",
+        "lblNormalDepth", "Label12", "Label2", "Label11", "Label10", "Label9", "pnlInputs", "Panel3D1", "Panel3D6",
+        "pnlSides", "txtXL", "txtQ", "txtD", "txtRN", "txtSO", "txtYCont", "txtSlope", "lblSides", "Label8",
+        "Label3", "Label4", "lblDiamWidth", "Label6", "Label7", "pnlGridBack", "grdFlowData", "pnlToolBar",
+        "btnPrint", "btnOpen", "btnSave", "lblChanTitle"})
+    QVERIFY2(child(name), name);
+  QCOMPARE(qobject_cast<QLabel*>(child("lblChanTitle"))->text(), QStringLiteral("CHOOSE A CHANNEL TYPE"));
+  QCOMPARE(qobject_cast<QLabel*>(child("Label3"))->text(), QStringLiteral("Channel Length"));
+  QVERIFY(w.isEnglishChecked());
+  QVERIFY(!w.isSIChecked());
+  for (int i = 1; i <= 4; ++i) QVERIFY(!w.isChannelTypeChecked(i));
+  QCOMPARE(w.statusText(), QString());
+  QCOMPARE(QApplication::focusWidget(), child("txtXL"));
+  for (int col = 0; col < corvane::kGridCols; ++col)
+    QCOMPARE(w.cellText(0, col), std::string(corvane::kGridHeadings[col]));
+  QCOMPARE(w.grid()->columnWidth(0), corvane::ui::TwipsToPx(corvane::ResultsColumnWidth(5895)));
+  // Tab order: the seven boxes, then the grid.
+  const char* order[] = {"txtXL", "txtQ", "txtD", "txtRN", "txtSO", "txtYCont", "txtSlope", "grdFlowData"};
+  for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+    QCOMPARE(NextTabStop(child(order[i])), child(order[i + 1]));
+}
+
+void UiTest::menusHaveCaptionsAndNoShortcuts() {
+  struct Item {
+    const char* name;
+    const char* caption;
+  };
+  const Item items[] = {{"mnuOpen", "&Open Profile"},     {"mnuSave", "&Save to Disk"},
+                        {"mnuPrint", "&Print"},           {"mnuPrintSetup", "Print Set&up"},
+                        {"mnuExit", "&Exit"},             {"mnuChannelName", "Custom Channel &Name"},
+                        {"mnuEnglish", "&English"},       {"mnuSI", "&SI"},
+                        {"mnuCompute", "&Compute"},       {"mnuPlot", "&Plot"},
+                        {"mnuHelpContents", "&Contents"}, {"mnuAbout", "&About"}};
+  for (const Item& item : items) {
+    QAction* a = action(item.name);
+    QVERIFY2(a, item.name);
+    QCOMPARE(a->text(), QString::fromLatin1(item.caption));
+  }
+  const QString menus[] = {"&File", "Channel &Type", "&Units", "&Profile", "&Help"};
+  const QList<QAction*> bar = window().menuBar()->actions();
+  QCOMPARE(bar.size(), 5);
+  for (int i = 0; i < 5; ++i) QCOMPARE(bar[i]->text(), menus[i]);
+  const QString types[] = {"&Trapezoidal", "&Circular", "&Ushaped", "&Elongated Circular"};
+  for (int i = 1; i <= 4; ++i) QCOMPARE(window().channelTypeAction(i)->text(), types[i - 1]);
+  for (QAction* a : window().findChildren<QAction*>()) QVERIFY2(a->shortcut().isEmpty(), qPrintable(a->text()));
+  // The separator sits between Print Setup and Exit.
+  const QList<QAction*> file = window().findChild<QMenu*>("mnuFile")->actions();
+  QCOMPARE(file.size(), 6);
+  QVERIFY(file[4]->isSeparator());
+}
+
+void UiTest::titleBlinksUntilATypeIsChosen() {
+  MainWindow& w = window();
+  QVERIFY(w.isTitleBlinking());
+  QTRY_VERIFY_WITH_TIMEOUT(!w.isTitleShown(), 1500);
+  // Chosen while hidden: it stays shown for good.
+  w.channelTypeAction(2)->trigger();
+  QVERIFY(w.isTitleShown());
+  QVERIFY(!w.isTitleBlinking());
+  QCOMPARE(w.title(), std::string("CIRCULAR CHANNEL"));
+  QTest::qWait(1200);
+  QVERIFY(w.isTitleShown());
+}
+
+void UiTest::menuStatusTexts_data() {
+  QTest::addColumn<QString>("menu");
+  QTest::addColumn<QString>("status");
+  QTest::newRow("file") << "mnuFile" << "Open, Save, or Print a flow profile.";
+  QTest::newRow("types") << "mnuChannels" << "Select a channel type or create a custom channel name.";
+  QTest::newRow("units") << "mnuUnits" << "Select a system of units.";
+  QTest::newRow("profile") << "mnuProfile" << "Compute water surface profile or plot existing profile.";
+  QTest::newRow("help") << "mnuHelp" << "For Help select Contents or Press F1.";
+}
+
+void UiTest::menuStatusTexts() {
+  QFETCH(QString, menu);
+  QFETCH(QString, status);
+  auto* m = window().findChild<QMenu*>(menu);
+  QVERIFY(m);
+  window().menuBar()->setActiveAction(m->menuAction());
+  QTRY_VERIFY(m->isVisible());
+  QCOMPARE(window().statusText(), status);
+  m->hide();
+  // Closing the menu leaves the text; a label does not change it either.
+  QCOMPARE(window().statusText(), status);
+  moveMouseOver(child("Label3"));
+  QCOMPARE(window().statusText(), status);
+}
+
+void UiTest::mouseStatusTexts_data() {
+  QTest::addColumn<QString>("control");
+  QTest::addColumn<QString>("status");
+  QTest::newRow("open") << "btnOpen" << "Opens an existing flow profile";
+  QTest::newRow("save") << "btnSave" << "Saves the current flow profile";
+  QTest::newRow("print") << "btnPrint" << "Prints the current flow profile";
+  QTest::newRow("grid") << "grdFlowData" << "Flow profile data.";
+  QTest::newRow("title") << "lblChanTitle" << "Channel type or title.";
+  QTest::newRow("outputs") << "pnlOutputs"
+                           << "These values will be calculated.  Fill in the required inputs and select Compute "
+                              "from the Profile menu.";
+  QTest::newRow("inputs") << "pnlInputs" << "Enter the channel geometry, using feet and cfs.";
+  QTest::newRow("tool bar") << "pnlToolBar" << "";
+}
+
+void UiTest::mouseStatusTexts() {
+  QFETCH(QString, control);
+  QFETCH(QString, status);
+  QWidget* widget = child(qPrintable(control));
+  QVERIFY(widget);
+  window().stopTitleBlink();
+  window().setTitleVisible(true);
+  // A spot of the panel itself, not of one of its labels or boxes.
+  QPoint spot;
+  if (control == "pnlOutputs" || control == "pnlInputs") spot = QPoint(widget->width() - 3, widget->height() - 3);
+  if (control == "pnlToolBar") spot = QPoint(widget->width() - 3, widget->height() / 2);
+  window().setStatusText("before");
+  moveMouseOver(widget, spot);
+  QCOMPARE(window().statusText(), status);
+  // Labels, boxes and the status bar leave the text as it is.
+  for (const char* silent : {"Label10", "lblNormalDepth", "txtQ", "Label3", "pnlStatusBar"}) {
+    QTest::mouseMove(widget, spot.isNull() ? QPoint(widget->width() / 2, widget->height() / 2) : spot);
+    QWidget* s = child(silent);
+    QTest::mouseMove(s, QPoint(s->width() / 2, s->height() / 2));
+    QVERIFY2(window().statusText() == status, silent);
+  }
+}
+
+void UiTest::inputsHelpFollowsUnits() {
+  QWidget* inputs = child("pnlInputs");
+  const QPoint spot(inputs->width() - 3, inputs->height() - 3);
+  action("mnuSI")->trigger();
+  moveMouseOver(inputs, spot);
+  QCOMPARE(window().statusText(), QStringLiteral("Enter the channel geometry, using meters and cubic meters per second."));
+  action("mnuEnglish")->trigger();
+  moveMouseOver(inputs, spot);
+  QCOMPARE(window().statusText(), QStringLiteral("Enter the channel geometry, using feet and cfs."));
+}
+
+void UiTest::customNameStatusAfterDialogCloses() {
+  bool sawDialog = false;
+  QString whileOpen;
+  window().setStatusText("before");
+  OnModalDialog<corvane::ui::ChanNameDialog>(this, [&](corvane::ui::ChanNameDialog* dialog) {
+    sawDialog = true;
+    whileOpen = window().statusText();
+    dialog->cancelButton()->click();
+  });
+  action("mnuChannelName")->trigger();
+  QVERIFY(sawDialog);
+  // The text is set only once the dialog has closed.
+  QCOMPARE(whileOpen, QStringLiteral("before"));
+  QCOMPARE(window().statusText(), QStringLiteral("Choose a channel type and enter a channel name."));
+}
+
+void UiTest::filterJudgesTheWholeText_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("left");
+  QTest::addColumn<int>("messages");
+  QTest::newRow("minus point five") << "-.5" << "-.5" << 0;
+  QTest::newRow("beginnings") << "-." << "-." << 0;
+  QTest::newRow("letter after digits") << "12a" << "" << 1;
+  QTest::newRow("word") << "x" << "" << 1;
+  QTest::newRow("two points") << "1.2." << "" << 1;
+  QTest::newRow("after a rejection") << "1a5" << "5" << 1;
+}
+
+void UiTest::filterJudgesTheWholeText() {
+  QFETCH(QString, typed);
+  QFETCH(QString, left);
+  QFETCH(int, messages);
+  auto* box = qobject_cast<QLineEdit*>(child("txtQ"));
+  box->setFocus();
+  QTest::keyClicks(box, typed);
+  QCOMPARE(box->text(), left);
+  QCOMPARE(static_cast<int>(g_messages.size()), messages);
+  QCOMPARE(window().beepCount(), messages);
+  for (const Message& m : g_messages) QCOMPARE(m, corvane::CatalogueMessage(MessageId::InputError));
+  // A program write of a formatted number passes silently.
+  g_messages.clear();
+  window().setBoxText(Box::Q, "0.00");
+  QCOMPARE(box->text(), QStringLiteral("0.00"));
+  QVERIFY(g_messages.empty());
+}
+
+void UiTest::focusSelectsTheEntry() {
+  auto* box = qobject_cast<QLineEdit*>(child("txtD"));
+  box->setText("12.5");
+  box->setFocus(Qt::OtherFocusReason);
+  QCOMPARE(box->selectedText(), QStringLiteral("12.5"));
+  QTest::keyClicks(box, "7");
+  QCOMPARE(box->text(), QStringLiteral("7"));
+}
+
+void UiTest::enterWalksTheVisibleBoxes_data() {
+  QTest::addColumn<int>("type");
+  QTest::addColumn<QString>("from");
+  QTest::addColumn<QString>("to");
+  QTest::newRow("first box") << 0 << "txtXL" << "txtQ";
+  QTest::newRow("slope box") << 0 << "txtSO" << "txtYCont";
+  QTest::newRow("control, no type") << 0 << "txtYCont" << "txtSlope";
+  QTest::newRow("control, trapezoid") << 1 << "txtYCont" << "txtSlope";
+  QTest::newRow("control, circular") << 2 << "txtYCont" << "txtXL";
+  QTest::newRow("control, U-shaped") << 3 << "txtYCont" << "txtXL";
+  QTest::newRow("control, elongated") << 4 << "txtYCont" << "txtSlope";
+  QTest::newRow("side box wraps") << 1 << "txtSlope" << "txtXL";
+}
+
+void UiTest::enterWalksTheVisibleBoxes() {
+  QFETCH(int, type);
+  QFETCH(QString, from);
+  QFETCH(QString, to);
+  if (type) window().channelTypeAction(type)->trigger();
+  auto* box = qobject_cast<QLineEdit*>(child(qPrintable(from)));
+  box->setFocus();
+  box->setText("3");
+  QTest::keyClick(box, Qt::Key_Return);
+  QCOMPARE(QApplication::focusWidget(), child(qPrintable(to)));
+  QCOMPARE(box->text(), QStringLiteral("3"));  // Enter is not typed
+  QVERIFY(g_messages.empty());
+}
+
+void UiTest::captionsPerTypeAndUnits_data() {
+  QTest::addColumn<int>("type");
+  QTest::addColumn<bool>("si");
+  QTest::addColumn<QString>("title");
+  QTest::addColumn<QString>("diamWidth");
+  QTest::addColumn<bool>("sideShown");
+  QTest::addColumn<QString>("side");
+  QTest::newRow("trapezoid") << 1 << false << "TRAPEZOIDAL CHANNEL" << "Width" << true << "Side Slope, m";
+  QTest::newRow("trapezoid SI") << 1 << true << "TRAPEZOIDAL CHANNEL" << "Width" << true << "Side Slope, m";
+  QTest::newRow("circular") << 2 << false << "CIRCULAR CHANNEL" << "Diameter" << false << "Side Slope, m";
+  QTest::newRow("U-shaped") << 3 << true << "U-SHAPED CHANNEL" << "Diameter" << false << "Side Slope, m";
+  QTest::newRow("elongated") << 4 << false << "ELONGATED CIRCULAR CHANNEL" << "Diameter" << true
+                             << "Side Height, ft";
+  QTest::newRow("elongated SI") << 4 << true << "ELONGATED CIRCULAR CHANNEL" << "Diameter" << true
+                                << "Side Height, m";
+}
+
+void UiTest::captionsPerTypeAndUnits() {
+  QFETCH(int, type);
+  QFETCH(bool, si);
+  QFETCH(QString, title);
+  QFETCH(QString, diamWidth);
+  QFETCH(bool, sideShown);
+  QFETCH(QString, side);
+  MainWindow& w = window();
+  // Units first, then the type; and the other way round, which must end the same.
+  for (bool unitsFirst : {true, false}) {
+    if (unitsFirst) action(si ? "mnuSI" : "mnuEnglish")->trigger();
+    w.channelTypeAction(type)->trigger();
+    if (!unitsFirst) {
+      action(si ? "mnuEnglish" : "mnuSI")->trigger();
+      action(si ? "mnuSI" : "mnuEnglish")->trigger();
+    }
+    QCOMPARE(S(w.title()), title);
+    QCOMPARE(qobject_cast<QLabel*>(child("lblDiamWidth"))->text(), diamWidth);
+    QCOMPARE(qobject_cast<QLabel*>(child("lblSides"))->text(), side);
+    QCOMPARE(child("lblSides")->isVisible(), sideShown);
+    QCOMPARE(child("pnlSides")->isVisible(), sideShown);
+    QCOMPARE(child("txtSlope")->isVisible(), sideShown);
+    QCOMPARE(w.isSIChecked(), si);
+    QCOMPARE(w.isEnglishChecked(), !si);
+    for (int i = 1; i <= 4; ++i) QCOMPARE(w.channelTypeAction(i)->isChecked(), i == type);
+    // Choosing the item already checked keeps it checked.
+    w.channelTypeAction(type)->trigger();
+    QVERIFY(w.channelTypeAction(type)->isChecked());
+  }
+}
+
+void UiTest::sideValueSurvivesHiddenRow() {
+  MainWindow& w = window();
+  w.channelTypeAction(1)->trigger();
+  w.setBoxText(Box::Slope, "1.5");
+  w.channelTypeAction(2)->trigger();
+  QVERIFY(!child("txtSlope")->isVisible());
+  w.channelTypeAction(4)->trigger();
+  QVERIFY(child("txtSlope")->isVisible());
+  QCOMPARE(w.boxText(Box::Slope), std::string("1.5"));
+}
+
+void UiTest::dialogPreselection_data() {
+  QTest::addColumn<int>("menuType");  // 0: none chosen
+  QTest::addColumn<int>("preselected");
+  QTest::addColumn<QString>("proposed");
+  QTest::newRow("no type") << 0 << 1 << "";
+  QTest::newRow("circular") << 2 << 2 << "CIRCULAR CHANNEL";
+  QTest::newRow("elongated") << 4 << 4 << "ELONGATED CIRCULAR CHANNEL";
+}
+
+void UiTest::dialogPreselection() {
+  QFETCH(int, menuType);
+  QFETCH(int, preselected);
+  QFETCH(QString, proposed);
+  if (menuType) window().channelTypeAction(menuType)->trigger();
+  corvane::ui::ChanNameDialog dialog(window(), &window());
+  QCOMPARE(dialog.objectName(), QStringLiteral("frmChanName"));
+  QCOMPARE(dialog.windowTitle(), QStringLiteral("Custom Channel Name"));
+  QCOMPARE(dialog.chanType(), preselected);
+  for (int i = 1; i <= 4; ++i) QCOMPARE(dialog.option(i)->isChecked(), i == preselected);
+  QCOMPARE(dialog.titleBox()->text(), proposed);
+  QVERIFY(!(dialog.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+  QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+}
+
+void UiTest::dialogOkAndCancel_data() {
+  QTest::addColumn<QString>("how");
+  QTest::addColumn<bool>("applies");
+  QTest::newRow("OK button") << "ok" << true;
+  QTest::newRow("Enter in the title box") << "enter title" << true;
+  QTest::newRow("Enter on an option") << "enter option" << true;
+  QTest::newRow("Cancel button") << "cancel" << false;
+  QTest::newRow("closed") << "close" << false;
+}
+
+void UiTest::dialogOkAndCancel() {
+  QFETCH(QString, how);
+  QFETCH(bool, applies);
+  MainWindow& w = window();
+  QTest::qWait(600);  // let the placeholder blink once
+  bool sawDialog = false;
+  OnModalDialog<corvane::ui::ChanNameDialog>(this, [&](corvane::ui::ChanNameDialog* dialog) {
+    sawDialog = true;
+    dialog->option(3)->click();
+    dialog->titleBox()->setText("Culvert A");
+    if (how == "ok") dialog->okButton()->click();
+    if (how == "enter title") QTest::keyClick(dialog->titleBox(), Qt::Key_Return);
+    if (how == "enter option") QTest::keyClick(dialog->option(3), Qt::Key_Enter);
+    if (how == "cancel") dialog->cancelButton()->click();
+    if (how == "close") dialog->close();
+  });
+  action("mnuChannelName")->trigger();
+  QVERIFY(sawDialog);
+  if (applies) {
+    QCOMPARE(w.title(), std::string("Culvert A"));
+    QVERIFY(w.isChannelTypeChecked(3));
+    QVERIFY(!w.isSideRowVisible());
+    QVERIFY(w.isTitleShown());
+    QVERIFY(!w.isTitleBlinking());
+  } else {
+    QCOMPARE(w.title(), std::string("CHOOSE A CHANNEL TYPE"));
+    for (int i = 1; i <= 4; ++i) QVERIFY(!w.isChannelTypeChecked(i));
+    QVERIFY(w.isSideRowVisible());
+    QVERIFY(w.isTitleBlinking());
+  }
+  QCOMPARE(w.statusText(), QStringLiteral("Choose a channel type and enter a channel name."));
+}
+
+void UiTest::ribbonReleasedAfterCommand_data() {
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<QString>("title");  // of the message the command shows, "" for none
+  QTest::newRow("save without a profile") << "btnSave" << "Saving Error";
+  QTest::newRow("print without a profile") << "btnPrint" << "Printing Error";
+  QTest::newRow("open cancelled") << "btnOpen" << "";
+}
+
+void UiTest::ribbonReleasedAfterCommand() {
+  QFETCH(QString, button);
+  QFETCH(QString, title);
+  QVERIFY(window().fileCommands());
+  bool downWhileRunning = false;
+  auto* b = qobject_cast<QToolButton*>(child(qPrintable(button)));
+  window().fileCommands()->setDialogRunner([&](QFileDialog&) {
+    downWhileRunning = b->isChecked();
+    return false;
+  });
+  QTest::mouseClick(b, Qt::LeftButton);
+  QVERIFY(!b->isChecked());
+  if (title.isEmpty()) {
+    QVERIFY(g_messages.empty());
+    QVERIFY(downWhileRunning);
+  } else {
+    QCOMPARE(g_messages.size(), 1u);
+    QCOMPARE(S(g_messages[0].title), title);
+  }
+}
+
+void UiTest::resizeThresholds() {
+  using corvane::ui::PxToTwips;
+  using corvane::ui::TwipsToPx;
+  MainWindow& w = window();
+  const int height = w.height();
+  struct Step {
+    int widthTwips;
+    int expectedPanel;  // 0: as before
+  };
+  const int wide = PxToTwips(TwipsToPx(9600));
+  const int justOver = PxToTwips(TwipsToPx(8850) + 1);
+  const Step steps[] = {
+      {PxToTwips(TwipsToPx(8850)), 5895},  // exactly at the threshold: unchanged
+      {wide, wide - 2985},
+      {PxToTwips(TwipsToPx(8850)), wide - 2985},  // shrinking back leaves the panel as it was
+      {justOver, justOver - 2985},
+  };
+  for (const Step& s : steps) {
+    w.resize(TwipsToPx(s.widthTwips), height);
+    QTRY_COMPARE(PxToTwips(w.width()), s.widthTwips);
+    QCOMPARE(w.gridPanelWidthTwips(), s.expectedPanel);
+    QCOMPARE(child("pnlGridBack")->width(), TwipsToPx(s.expectedPanel));
+    QCOMPARE(w.grid()->columnWidth(6), TwipsToPx(corvane::ResultsColumnWidth(s.expectedPanel)));
+  }
+  QCOMPARE(w.gridPanelHeightTwips(), 4815);
+  const int tall = PxToTwips(TwipsToPx(6600) + 20);
+  w.resize(w.width(), TwipsToPx(6600));
+  QTRY_COMPARE(w.height(), TwipsToPx(6600));
+  QCOMPARE(w.gridPanelHeightTwips(), 4815);
+  w.resize(w.width(), TwipsToPx(tall));
+  QTRY_COMPARE(w.gridPanelHeightTwips(), tall - 1800);
+  QCOMPARE(w.cellText(0, 0), std::string("Distance"));
+}
+
+void UiTest::minimizedKeepsGridPanel() {
+  using corvane::ui::PxToTwips;
+  using corvane::ui::TwipsToPx;
+  MainWindow& w = window();
+  w.setWindowState(Qt::WindowMinimized);
+  w.setCurrentRow(7);
+  w.resize(TwipsToPx(10500), w.height());
+  QCoreApplication::processEvents();
+  w.applyResizeRules();
+  QCOMPARE(w.gridPanelWidthTwips(), 5895);
+  QCOMPARE(w.currentRow(), 0);  // the column set-up still ran
+  w.setWindowState(Qt::WindowNoState);
+  QTRY_COMPARE(w.gridPanelWidthTwips(), PxToTwips(w.width()) - 2985);
+}
+
+void UiTest::computeFromMenuMatchesEngine() {
+  MainWindow& w = window();
+  EnterWorkedExample(w);
+  action("mnuCompute")->trigger();
+  QVERIFY(g_messages.empty());
+
+  corvane::MemoryForm form;
+  EnterWorkedExample(form);
+  corvane::ComputeProfile(form);
+  QVERIFY(form.messages().empty());
+
+  QCOMPARE(w.boxText(Box::YCont), std::string("3.38"));
+  QCOMPARE(w.boxText(Box::YCont), form.boxText(Box::YCont));
+  for (ResultLabel label : corvane::kAllResultLabels) QCOMPARE(w.labelText(label), form.labelText(label));
+  QCOMPARE(w.labelText(ResultLabel::NormalDepth), std::string("4.04"));
+  QCOMPARE(w.labelText(ResultLabel::Control), std::string("downstream"));
+  for (int row = 0; row < corvane::kGridRows; ++row)
+    for (int col = 0; col < corvane::kGridCols; ++col) QCOMPARE(w.cellText(row, col), form.cellText(row, col));
+  QCOMPARE(w.cellText(14, 0), std::string("500.00"));
+  QCOMPARE(w.cellText(14, 6), std::string("228.62"));
+  QCOMPARE(w.cellText(15, 0), std::string());
+  // What the grid shows is what the view holds.
+  QCOMPARE(w.grid()->item(0, 1)->text(), QStringLiteral("3.38"));
+  QCOMPARE(w.grid()->horizontalHeaderItem(6)->text(), QStringLiteral("F+M"));
+}
+
+void UiTest::noProfileOnRealGrid() {
+  MainWindow& w = window();
+  w.setBoxText(Box::Slope, "2");
+  QVERIFY(corvane::NoProfile(w));
+  EnterWorkedExample(w);
+  w.setBoxText(Box::Slope, "");
+  action("mnuCompute")->trigger();
+  QCOMPARE(w.boxText(Box::Slope), std::string("0"));  // computed as a rectangle
+  w.setBoxText(Box::Slope, "");
+  QVERIFY(!corvane::NoProfile(w));
+  QCOMPARE(w.currentRow(), 1);
+  QCOMPARE(w.currentCol(), 0);
+  // Saving then passes its precondition and reaches the (cancelled) file dialog.
+  bool asked = false;
+  w.fileCommands()->setDialogRunner([&](QFileDialog&) { return asked = true, false; });
+  action("mnuSave")->trigger();
+  QVERIFY(asked);
+  QVERIFY(g_messages.empty());
+}
+
+void UiTest::helpOpensAtContents() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("corvane.html");
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write("<html><body><h1 id=\"contents\">Contents</h1><p>Corvane help</p></body></html>");
+  file.close();
+  MainWindow& w = window();
+  w.setHelpFile(path);
+  // Help > Contents, and F1 in a box.
+  for (bool byMenu : {true, false}) {
+    if (w.helpViewer()) w.helpViewer()->close();
+    if (byMenu) {
+      action("mnuHelpContents")->trigger();
+    } else {
+      child("txtRN")->setFocus();
+      QTest::keyClick(child("txtRN"), Qt::Key_F1);
+    }
+    QVERIFY(w.helpViewer());
+    QTRY_VERIFY(w.helpViewer()->isVisible());
+    QVERIFY(w.helpViewer()->browser()->toPlainText().contains("Corvane help"));
+  }
+  QVERIFY(g_messages.empty());
+  // Closing the main window closes the viewer too.
+  w.close();
+  QVERIFY(!w.helpViewer() || !w.helpViewer()->isVisible());
+}
+
+void UiTest::missingHelpShowsNothing() {
+  window().setHelpFile("/nonexistent/corvane.html");
+  action("mnuHelpContents")->trigger();
+  QTest::keyClick(child("txtXL"), Qt::Key_F1);
+  QVERIFY(!window().helpViewer());
+  QVERIFY(g_messages.empty());
+}
+
+QTEST_MAIN(UiTest)
+#include "ui_test.moc"
