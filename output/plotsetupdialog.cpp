@@ -120,6 +120,8 @@ PlotSetupDialog::PlotSetupDialog(QWidget* parent, QPrinter& printer, MessageSink
   CenterOnScreen(this);
 }
 
+void PlotSetupDialog::setTarget(Graph* graph) { m_graph = graph; }
+
 void PlotSetupDialog::showTitles(const QString& graph, const QString& bottom, const QString& left) {
   // Only a text that differs is a change of the box.
   const auto write = [](QLineEdit* box, const QString& text) {

@@ -21,7 +21,7 @@ class PlotSetupDialog : public QDialog {
   PlotSetupDialog(QWidget* parent, QPrinter& printer, MessageSink& messages);
 
   // The graph the settings go to.
-  void setTarget(Graph* graph) { m_graph = graph; }
+  void setTarget(Graph* graph);
   // Writes the graph's titles into the title boxes; a box whose text changes checks its box.
   void showTitles(const QString& graph, const QString& bottom, const QString& left);
 

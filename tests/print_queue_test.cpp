@@ -1,4 +1,102 @@
+// The report and the graph through a real print queue: CUPS with a cups-pdf queue as the default
+// printer, whose PDFs are read back. Skipped unless scripts/print-queue-test.sh (or the like) has
+// started the queue and named its control script in CORVANE_PRINT_QUEUE_SCRIPT.
+#include <QFileInfo>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QtTest>
-class T2 : public QObject { Q_OBJECT };
-QTEST_MAIN(T2)
+
+#include "output/plotcommand.h"
+#include "output/plotsetupdialog.h"
+#include "output/plotwindow.h"
+#include "output/printcommand.h"
+#include "output_support.h"
+
+using namespace corvane;
+using namespace corvane::testing;
+
+class PrintQueueTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QString m_script;
+
+  // The next finished PDFs of the queue, oldest first.
+  QStringList waitForPdfs(int count) {
+    return RunTool(m_script, {"wait-pdf", QString::number(count), "60"}).split('\n', Qt::SkipEmptyParts);
+  }
+
+ private slots:
+  void initTestCase() {
+    m_script = qEnvironmentVariable("CORVANE_PRINT_QUEUE_SCRIPT");
+    if (m_script.isEmpty() || !QFileInfo(m_script).isExecutable())
+      QSKIP("no print queue script (CORVANE_PRINT_QUEUE_SCRIPT)");
+    if (QPrinterInfo::defaultPrinter().isNull()) QSKIP("no default printer: the print queue is not running");
+  }
+
+  // PDFs left by an earlier run do not count.
+  void init() { QCOMPARE(QProcess::execute(m_script, {"mark"}), 0); }
+
+  void reportCopies() {
+    auto form = WorkedExample();
+    QPrinter printer;  // the default printer, as the main window has it
+    PrintCommand command(nullptr, *form, printer);
+    command.setPrintDialog([](QPrinter&, QWidget*) { return std::optional<int>(2); });
+    command.run();
+    QVERIFY(form->messages().empty());
+    const QStringList pdfs = waitForPdfs(1);
+    QCOMPARE(pdfs.size(), 1);
+    QCOMPARE(PdfPageCount(pdfs[0]), 2);
+    QCOMPARE(PdfPageSize(pdfs[0]).toSize(), QSize(595, 842));  // the queue's A4, not the locale's size
+    const QList<QStringList> pages = PdfPageLines(pdfs[0]);
+    QCOMPARE(pages.size(), 2);
+    for (const QStringList& page : pages) {
+      QCOMPARE(page.value(0), QStringLiteral("STEADY-STATE WATER-SURFACE PROFILE"));
+      QVERIFY(page.contains("Width = 10 Control Depth = 3.38 Control is downstream"));
+      QCOMPARE(page.last(), QStringLiteral("500.00 3.94 4.72 70.46 7.10 25.76 228.62"));
+    }
+  }
+
+  // The queue's sheet is A4 either way; a landscape graph comes on it turned by a quarter, so
+  // its title runs up the page.
+  void graph_data() {
+    QTest::addColumn<QString>("orientation");
+    QTest::addColumn<bool>("turned");
+    QTest::newRow("portrait") << "optPortrait" << false;
+    QTest::newRow("landscape") << "optLandscape" << true;
+  }
+
+  void graph() {
+    QFETCH(QString, orientation);
+    QFETCH(bool, turned);
+    auto form = WorkedExample("5");
+    QPrinter printer;
+    PlotCommand plot(nullptr, *form, printer);
+    plot.setModalRunner([](QDialog& d) { d.show(); });
+    plot.run();
+    PlotWindow* window = plot.plotWindow();
+    QVERIFY(window);
+    window->findChild<QPushButton*>("cmdCustomize")->click();
+    PlotSetupDialog* setup = plot.setupDialog();
+    QVERIFY(setup);
+    QTest::mouseClick(setup->findChild<QRadioButton*>(orientation), Qt::LeftButton);
+    setup->findChild<QPushButton*>("cmdOk")->click();
+    QCoreApplication::processEvents();
+    window->findChild<QPushButton*>("cmdPrint")->click();
+    const QStringList pdfs = waitForPdfs(1);
+    QCOMPARE(pdfs.size(), 1);
+    QCOMPARE(PdfPageCount(pdfs[0]), 1);
+    QCOMPARE(PdfPageSize(pdfs[0]).toSize(), QSize(595, 842));
+    const QList<PdfWord> words = PdfWords(pdfs[0]);
+    const auto title = std::find_if(words.begin(), words.end(), [](const PdfWord& w) { return w.text == "TRAPEZOIDAL"; });
+    QVERIFY(title != words.end());
+    QCOMPARE(title->yMax - title->yMin > title->xMax - title->xMin, turned);
+    const QString text = RunTool("pdftotext", {pdfs[0], "-"});
+    for (const char* expected : {"TRAPEZOIDAL CHANNEL", "Channel Length, ft", "Depth", "Velocity"})
+      QVERIFY2(text.contains(expected), qPrintable(QString(expected) + " not in:\n" + text));
+  }
+};
+
+QTEST_MAIN(PrintQueueTest)
 #include "print_queue_test.moc"
