@@ -34,6 +34,11 @@
 #if CORVANE_HAVE_OUTPUT
 #include "output/plotcommand.h"
 #include "output/printcommand.h"
+#else
+namespace corvane {
+class PrintCommand {};
+class PlotCommand {};
+}  // namespace corvane
 #endif
 
 namespace corvane::ui {
@@ -112,7 +117,7 @@ constexpr BoxDesign kBoxDesigns[] = {
 
 }  // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_printer(QPrinter::HighResolution) {
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QStringLiteral("Corvane 1.0a"));
   setWindowIcon(QIcon(QStringLiteral(":/corvane/corvane-32.png")));
@@ -146,10 +151,6 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_printer(QPrinte
 #if CORVANE_HAVE_FILECOMMANDS
   m_fileCommands = new ProfileFileCommands(this, *this);
 #endif
-#if CORVANE_HAVE_OUTPUT
-  m_printCommand = new PrintCommand(this, *this, m_printer);
-  m_plotCommand = new PlotCommand(this, *this, m_printer);
-#endif
 
   m_helpFile = [] {
     const QString dir = QCoreApplication::applicationDirPath();
@@ -168,11 +169,25 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_printer(QPrinte
   m_boxes[static_cast<int>(Box::XL)]->setFocus();
 }
 
-MainWindow::~MainWindow() {
+MainWindow::~MainWindow() = default;
+
+QPrinter& MainWindow::printer() {
+  if (!m_printer) m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  return *m_printer;
+}
+
+PrintCommand* MainWindow::printCommand() {
 #if CORVANE_HAVE_OUTPUT
-  delete m_plotCommand;
-  delete m_printCommand;
+  if (!m_printCommand) m_printCommand = std::make_unique<PrintCommand>(this, *this, printer());
 #endif
+  return m_printCommand.get();
+}
+
+PlotCommand* MainWindow::plotCommand() {
+#if CORVANE_HAVE_OUTPUT
+  if (!m_plotCommand) m_plotCommand = std::make_unique<PlotCommand>(this, *this, printer());
+#endif
+  return m_plotCommand.get();
 }
 
 void MainWindow::createMenus() {
@@ -458,18 +473,18 @@ void MainWindow::saveProfile() {
 
 void MainWindow::printProfile() {
 #if CORVANE_HAVE_OUTPUT
-  m_printCommand->run();
+  printCommand()->run();
 #endif
 }
 
 void MainWindow::plotProfile() {
 #if CORVANE_HAVE_OUTPUT
-  m_plotCommand->run();
+  plotCommand()->run();
 #endif
 }
 
 void MainWindow::printSetup() {
-  QPrintDialog dialog(&m_printer, this);
+  QPrintDialog dialog(&printer(), this);
   dialog.setWindowTitle(QStringLiteral("Print Setup"));
   dialog.exec();  // cancelled: the previous printer stays, no message
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 
 #include <QMainWindow>
 #include <QPointer>
@@ -96,15 +97,16 @@ class MainWindow : public QMainWindow, public MainView {
   bool isTitleBlinking() const { return m_blink.isActive(); }
   bool isTitleShown() const;
   int gridPanelHeightTwips() const { return m_gridPanelHeight; }
-  QPrinter& printer() { return m_printer; }
+  // The one printer object, made when first needed: loading the print system takes a while.
+  QPrinter& printer();
   QAction* channelTypeAction(int index) const;
   InputBox* inputBox(Box box) const { return m_boxes[static_cast<int>(box)]; }
   ResultsGrid* grid() const { return m_grid; }
   // Null when the program is built without the file commands.
   ProfileFileCommands* fileCommands() const { return m_fileCommands; }
-  // Null when the program is built without the report and plot.
-  PrintCommand* printCommand() const { return m_printCommand; }
-  PlotCommand* plotCommand() const { return m_plotCommand; }
+  // Null when the program is built without the report and plot; made on first use.
+  PrintCommand* printCommand();
+  PlotCommand* plotCommand();
   int beepCount() const { return m_beeps; }
   HelpViewer* helpViewer() const { return m_helpViewer; }
   // Where the help file is looked for (beside the program unless set).
@@ -160,11 +162,11 @@ class MainWindow : public QMainWindow, public MainView {
 
   QTimer m_blink;
   StatusHelp* m_statusHelp = nullptr;
-  QPrinter m_printer;
+  std::unique_ptr<QPrinter> m_printer;
   ProfileFileCommands* m_fileCommands = nullptr;  // a child of the window
   // One of each for the window's life: the plot keeps its windows and settings between plots.
-  PrintCommand* m_printCommand = nullptr;
-  PlotCommand* m_plotCommand = nullptr;
+  std::unique_ptr<PrintCommand> m_printCommand;
+  std::unique_ptr<PlotCommand> m_plotCommand;
   QPointer<HelpViewer> m_helpViewer;
   QString m_helpFile;
   int m_gridPanelWidth = 5895;
