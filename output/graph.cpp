@@ -10,6 +10,7 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "output/printerdevice.h"
@@ -21,8 +22,9 @@ namespace {
 const QColor kSetColours[] = {QColor(0x00, 0x00, 0xC0), QColor(0xC0, 0x00, 0x00), QColor(0x00, 0x80, 0x00),
                               QColor(0xA0, 0x00, 0xA0), QColor(0x00, 0x80, 0x80), QColor(0x80, 0x80, 0x00)};
 
+// The graph holds single-precision values, as the profile's numbers are.
 void RequireFinite(double value) {
-  if (!std::isfinite(value)) throw GraphError("The graph cannot show a value that is not a finite number.");
+  if (!(std::fabs(value) <= FLT_MAX)) throw GraphError("The graph cannot show a value that large.");
 }
 
 }  // namespace

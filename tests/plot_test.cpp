@@ -140,6 +140,8 @@ class PlotTest : public QObject {
     QTest::newRow("no distance in row 1") << -1 << "" << int(MessageId::PlottingError);
     QTest::newRow("distance beyond any number") << -1 << QString("1" + QString(400, '0'))
                                                 << int(MessageId::PlotFailed);
+    QTest::newRow("distance beyond the graph's range") << -1 << QString("1" + QString(39, '0'))
+                                                       << int(MessageId::PlotFailed);
   }
 
   void refusals() {
@@ -152,6 +154,18 @@ class PlotTest : public QObject {
     QCOMPARE(m_form->messages().size(), std::size_t(1));
     QCOMPARE(m_form->messages()[0], CatalogueMessage(static_cast<MessageId>(message)));
     QVERIFY(!window || window->isHidden());
+  }
+
+  // Extreme but representable numbers draw without trouble.
+  void extremeValues() {
+    const std::string big = "-3" + std::string(38, '0');
+    for (int row = 1; row <= 31; ++row) m_form->setCellText(row, 2, row % 2 ? big : big.substr(1));
+    m_form->setCellText(5, 0, "-" + big.substr(2));
+    PlotWindow* window = plot();
+    QVERIFY(window);
+    QVERIFY(m_form->messages().empty());
+    QCoreApplication::processEvents();
+    QVERIFY(!window->grab().isNull());
   }
 
   void customizeAfterFirstPlot() {
