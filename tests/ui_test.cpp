@@ -166,6 +166,7 @@ void UiTest::designedState() {
   MainWindow& w = window();
   QCOMPARE(w.objectName(), QStringLiteral("frmMain"));
   QCOMPARE(w.windowTitle(), QStringLiteral("Corvane 1.0a"));
+  QVERIFY(!w.windowIcon().isNull());
   for (const char* name :
        {"pnlStatusBar", "pnlOutputs", "lblControl", "lblCriticalArea", "lblCriticalDepth", "lblNormalArea",
         "lblNormalDepth", "Label12", "Label2", "Label11", "Label10", "Label9", "pnlInputs", "Panel3D1", "Panel3D6",

@@ -4,6 +4,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "ui/platform.h"
 #include "ui/twips.h"
 
 namespace corvane::ui {
@@ -16,7 +17,8 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window), m_browser
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(m_browser);
-  resize(TwipsSize(7200, 7200));
+  resize(TwipsSize(9600, 8640));
+  CenterForm(this);
 }
 
 void HelpViewer::showContents(const QString& path) {

@@ -370,7 +370,6 @@ void MainWindow::createStatusHelp(QWidget* client) {
   });
   m_statusHelp->setHelp(client, fixed(""));
   m_statusHelp->setHelp(m_toolBar, fixed(""));
-  m_statusHelp->setHelp(m_gridBack, fixed(""));
 }
 
 void MainWindow::setUpTabOrder() {

@@ -25,6 +25,8 @@ ResultsGrid::ResultsGrid(QWidget* parent) : QTableWidget(kGridRows - 1, kGridCol
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::ContiguousSelection);
   setWordWrap(false);
+  // Tab moves on to the next control, not to the next cell.
+  setTabKeyNavigation(false);
   setCornerButtonEnabled(false);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
