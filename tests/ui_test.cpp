@@ -104,6 +104,8 @@ class UiTest : public QObject {
   void minimizedKeepsGridPanel();
   void computeFromMenuMatchesEngine();
   void noProfileOnRealGrid();
+  void aboutBox();
+  void printSetupCancelledSilently();
   void helpOpensAtContents();
   void missingHelpShowsNothing();
 
@@ -636,6 +638,39 @@ void UiTest::noProfileOnRealGrid() {
   w.fileCommands()->setDialogRunner([&](QFileDialog&) { return asked = true, false; });
   action("mnuSave")->trigger();
   QVERIFY(asked);
+  QVERIFY(g_messages.empty());
+}
+
+void UiTest::aboutBox() {
+  QString caption, name, description;
+  QWidget* focus = nullptr;
+  bool fixed = false;
+  OnModalDialog<QDialog>(this, [&](QDialog* about) {
+    caption = about->windowTitle();
+    name = about->findChild<QLabel*>("Label2")->text();
+    description = about->findChild<QLabel*>("Label6")->text();
+    focus = about->focusWidget();
+    fixed = about->minimumSize() == about->maximumSize() &&
+            !(about->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    about->findChild<QPushButton*>("cmdQuit")->click();
+  });
+  action("mnuAbout")->trigger();
+  QCOMPARE(caption, QStringLiteral("About Corvane 1.0a"));
+  QCOMPARE(name, QStringLiteral("CORVANE 1.0a for Windows 3.1"));
+  QVERIFY(description.contains("water surface flow profiles.  Use it"));
+  QVERIFY(focus && focus->objectName() == "cmdQuit");
+  QVERIFY(fixed);
+  QVERIFY(g_messages.empty());
+}
+
+void UiTest::printSetupCancelledSilently() {
+  bool shown = false;
+  OnModalDialog<QDialog>(this, [&](QDialog* dialog) {
+    shown = true;
+    dialog->reject();
+  });
+  action("mnuPrintSetup")->trigger();
+  QVERIFY(shown);
   QVERIFY(g_messages.empty());
 }
 
