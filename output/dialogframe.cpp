@@ -28,6 +28,9 @@ void MakeFixedDialog(QWidget* dialog, int widthTwips, int heightTwips) {
   QPalette palette = dialog->palette();
   palette.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
   palette.setColor(QPalette::Button, QColor(0xC0, 0xC0, 0xC0));
+  // Greyed captions must stay legible on the grey face.
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    palette.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
   dialog->setPalette(palette);
   dialog->setAutoFillBackground(true);
   dialog->setFont(DialogFont());
