@@ -93,6 +93,40 @@ class PlotTest : public QObject {
     m_form.reset();
   }
 
+  // Values written with automatic advance fill a set point by point, then the next set; legend
+  // texts go to set after set.
+  void graphAutomaticAdvance() {
+    Graph graph;
+    graph.setNumPoints(3);
+    graph.setNumSets(2);
+    graph.setAutoInc(false);
+    graph.setAutoInc(true);
+    for (int i = 1; i <= 6; ++i) graph.setGraphData(i);
+    graph.setLegendText("first");
+    graph.setLegendText("second");
+    graph.setAutoInc(false);
+    for (int set = 1; set <= 2; ++set)
+      for (int point = 1; point <= 3; ++point) {
+        graph.setThisSet(set);
+        graph.setThisPoint(point);
+        QCOMPARE(graph.graphData(), double((set - 1) * 3 + point));
+      }
+    QCOMPARE(graph.legendText(1), QStringLiteral("first"));
+    QCOMPARE(graph.legendText(2), QStringLiteral("second"));
+  }
+
+  void graphRefusals() {
+    Graph graph;
+    graph.setNumPoints(2);
+    QVERIFY_THROWS_EXCEPTION(GraphError, graph.setNumPoints(0));
+    QVERIFY_THROWS_EXCEPTION(GraphError, graph.setNumSets(0));
+    QVERIFY_THROWS_EXCEPTION(GraphError, graph.setThisPoint(3));
+    QVERIFY_THROWS_EXCEPTION(GraphError, graph.setGraphType(7));
+    QVERIFY_THROWS_EXCEPTION(GraphError, graph.setDrawMode(3));
+    QVERIFY_THROWS_EXCEPTION(GraphError, graph.setGraphData(std::numeric_limits<double>::infinity()));
+    QCOMPARE(graph.numPoints(), 2);
+  }
+
   void plotsEveryRow() {
     m_form->setCellText(7, 3, "n/a");  // does not start with a number: plotted as 0
     PlotWindow* window = plot();
