@@ -7,8 +7,11 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$root/build/dev}"
-queue="${PRINT_QUEUE:-/work/shared/tools/print-queue.sh}"
-[[ -x "$queue" ]] || { echo "print-queue-test: no queue script at $queue (set PRINT_QUEUE)" >&2; exit 1; }
+queue="${PRINT_QUEUE:-$root/../shared/tools/print-queue.sh}"
+if [[ ! -x "$queue" ]]; then
+  echo "print-queue-test: skipped, no print queue script at $queue (set PRINT_QUEUE to one)" >&2
+  exit 0
+fi
 
 cmake --build "$build" --target print_queue_test
 "$queue" start
