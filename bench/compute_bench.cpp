@@ -1,13 +1,46 @@
 // One whole compute command on the in-memory form per shape, and the bare drivers.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
 #include "engine/commands.h"
 #include "engine/memoryform.h"
 #include "engine/profile.h"
 
+// Counts heap allocations, so the bare drivers can show that they make none.
+std::atomic<long> g_allocations{0};
+
+void* operator new(std::size_t size) {
+  ++g_allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+// GCC cannot see that these pair with the operator new above.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
 namespace {
 
 using corvane::Box;
+
+// Reports the allocations per iteration of the timed loop.
+class AllocationCounter {
+ public:
+  explicit AllocationCounter(benchmark::State& state) : m_state(state), m_start(g_allocations) {}
+  ~AllocationCounter() {
+    m_state.counters["allocs/iter"] = benchmark::Counter(
+        static_cast<double>(g_allocations - m_start), benchmark::Counter::kAvgIterations);
+  }
+
+ private:
+  benchmark::State& m_state;
+  long m_start;
+};
 
 struct Case {
   int type;
@@ -39,6 +72,7 @@ void BM_ComputeProfile(benchmark::State& state) {
 BENCHMARK(BM_ComputeProfile)->DenseRange(0, 3)->ArgName("shape");
 
 void BM_TrapProfile(benchmark::State& state) {
+  AllocationCounter count(state);
   for (auto _ : state) {
     float control = 0.0f;
     auto r = corvane::TrapProfile(corvane::UnitSystem::English, 500, 10, 0.013f, 0.001f, 500, control, 2);
@@ -48,6 +82,7 @@ void BM_TrapProfile(benchmark::State& state) {
 BENCHMARK(BM_TrapProfile);
 
 void BM_CircProfile(benchmark::State& state) {
+  AllocationCounter count(state);
   for (auto _ : state) {
     float control = 0.0f;
     auto r = corvane::CircProfile(corvane::UnitSystem::English, 500, 3, 0.013f, 0.001f, 20, control);
@@ -57,6 +92,7 @@ void BM_CircProfile(benchmark::State& state) {
 BENCHMARK(BM_CircProfile);
 
 void BM_UProfile(benchmark::State& state) {
+  AllocationCounter count(state);
   for (auto _ : state) {
     float control = 0.0f;
     auto r = corvane::UProfile(corvane::UnitSystem::English, 500, 3, 0.013f, 0.001f, 20, control);
@@ -66,6 +102,7 @@ void BM_UProfile(benchmark::State& state) {
 BENCHMARK(BM_UProfile);
 
 void BM_ElongProfile(benchmark::State& state) {
+  AllocationCounter count(state);
   for (auto _ : state) {
     float control = 0.0f;
     auto r = corvane::ElongProfile(corvane::UnitSystem::English, 500, 3, 0.013f, 0.001f, 20, control, 1.0);
