@@ -52,6 +52,9 @@ struct CliCase {
   std::string out = {};
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const CliCase& c, std::ostream* os) { *os << c.name; }
+
 const CliCase kCases[] = {
     {"ComputeAsFlo", With(kWorked, {"--format", "flo"}), 0, "trapezoid.flo", ""},
     {"OpenAsFlo", {"open", DataPath("ushaped.flo"), "--format", "flo"}, 0, "ushaped.flo", ""},

@@ -106,6 +106,9 @@ void Prepare(MemoryForm& f, const ShapeCase& c) {
   ComputeProfile(f);
 }
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.file; }
+
 const ShapeCase kShapes[] = {
     {"trapezoid.flo", 1, false, nullptr, {"500", "500", "10", "0.013", "0.001", "", "2"}, "3.38"},
     {"circular.flo", 2, false, nullptr, {"300", "30", "3", "0.013", "0.005", "2", ""}, "2.00"},
@@ -162,6 +165,9 @@ void FillRow(MemoryForm& f, int row, const std::string& distance) {
   f.setCellText(row, 0, distance);
   for (int c = 1; c < kGridCols; ++c) f.setCellText(row, c, std::to_string(c) + ".00");
 }
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const WriterCase& c, std::ostream* os) { *os << c.name; }
 
 const WriterCase kWriterCases[] = {
     {"FieldOnABoundaryGetsAWholeZone",
@@ -289,6 +295,9 @@ struct ReadCase {
 };
 
 void Nothing(const MemoryForm&) {}
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
 const ReadCase kReadCases[] = {
     {"CircularControlDepthInFixedFormat", File([](FileParts&) {}), std::nullopt,
@@ -620,6 +629,9 @@ struct OrderCase {
   bool waitCursorAtMessage;
   bool clearedAtMessage;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
 
 const OrderCase kOrderCases[] = {
     // The unknown type is reported before anything is cleared, the pointer still the hourglass.
