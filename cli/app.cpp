@@ -1,10 +1,15 @@
 #include "cli/app.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QStringList>
+#if CORVANE_CLI_PDF
+#include <QGuiApplication>
+#endif
 
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <ostream>
 
@@ -14,6 +19,9 @@
 #include "engine/memoryform.h"
 #include "files/profilefile.h"
 #include "messages/catalogue.h"
+#if CORVANE_CLI_PDF
+#include "output/reportpdf.h"
+#endif
 
 namespace corvane::cli {
 namespace {
@@ -23,11 +31,12 @@ constexpr const char* kUsage =
     "                           [--shape trapezoidal|circular|ushaped|elongated]\n"
     "                           [--length T] [--discharge T] [--width T] [--n T] [--slope T]\n"
     "                           [--control T] [--side T] [--title T]\n"
-    "                           [--format text|json|csv|flo] [-o FILE]\n"
-    "       corvane-cli open FILE [--format text|json|csv|flo] [-o FILE]\n"
+    "                           [--format text|json|csv|flo|pdf] [-o FILE]\n"
+    "       corvane-cli open FILE [--format text|json|csv|flo|pdf] [-o FILE]\n"
     "       corvane-cli batch [--format csv|jsonl] FILE|-\n"
     "\n"
     "Each T is the text typed into that box of the window; an omitted box stays empty.\n"
+    "pdf is the printed report, written to the FILE of -o.\n"
     "Exit status: 0 no message, 1 one or more messages (shown in the output), 2 usage error.\n";
 
 // Box options in the order of the window's boxes.
@@ -57,14 +66,46 @@ std::string TerminalText(std::string text) {
   return text;
 }
 
+#if CORVANE_CLI_PDF
+// The report's fonts need a graphical application; without a screen named, the offscreen one.
+// Null when one is running already, or when a non-graphical one is (then fonts cannot be had).
+std::unique_ptr<QGuiApplication> GuiApplicationForPdf(bool& usable) {
+  if (QCoreApplication::instance()) {
+    usable = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    return nullptr;
+  }
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "corvane-cli";
+  static char* argv[] = {name, nullptr};
+  usable = true;
+  return std::make_unique<QGuiApplication>(argc, argv);
+}
+#endif
+
 // The chosen output of the form, or its messages on stderr for the formats that have no place
 // for them. The flo format is the save command's: refused without a profile, and written to a
-// file through the same atomic save with the same messages.
+// file through the same atomic save with the same messages; pdf is the report export's, alike.
 int Emit(MemoryForm& form, const std::string& format, const std::string& outPath, std::ostream& out,
          std::ostream& err) {
   std::string text;
   bool handled = false;  // nothing (more) to write: refused, or saved by SaveProfile
-  if (format == "json") text = FormatJson(form, true);
+  if (format == "pdf") {
+#if CORVANE_CLI_PDF
+    if (NoProfile(form)) {
+      form.showMessage(CatalogueMessage(MessageId::ExportingError));
+    } else {
+      bool usable = false;
+      const auto app = GuiApplicationForPdf(usable);
+      if (!usable) {
+        err << "corvane-cli: the pdf format needs a graphical Qt application\n";
+        return 2;
+      }
+      ExportReportPdf(form, outPath);
+    }
+#endif
+    handled = true;
+  } else if (format == "json") text = FormatJson(form, true);
   else if (format == "csv") text = FormatCsv(form);
   else if (format == "text") text = FormatText(form);
   else if (NoProfile(form)) {
@@ -134,9 +175,16 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   const std::string command = positional.front().toStdString();
   const std::string format = parser.value("format").toStdString();
   if (command == "batch") return RunBatchCommand(parser, positional, out, err);
-  if (format != "text" && format != "json" && format != "csv" && format != "flo")
+#if CORVANE_CLI_PDF
+  constexpr bool kPdf = true;
+#else
+  constexpr bool kPdf = false;
+#endif
+  if (format == "pdf" && !kPdf) return UsageError(err, "this build writes no pdf");
+  if (format != "text" && format != "json" && format != "csv" && format != "flo" && format != "pdf")
     return UsageError(err, "unknown format '" + format + "'");
   const std::string outPath = parser.value("o").toLocal8Bit().toStdString();
+  if (format == "pdf" && outPath.empty()) return UsageError(err, "the pdf format needs -o FILE");
 
   MemoryForm form;
   if (command == "compute") {

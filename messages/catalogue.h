@@ -58,7 +58,10 @@ namespace corvane {
   X(PlotFailed, Exclamation, "One Thing At A Time!",                                               \
     "You must either compute a surface profile \r"                                                 \
     "or open one before it can be plotted.")                                                       \
-  X(ErrorOccurred, Exclamation, "Error Occurred", "")
+  X(ErrorOccurred, Exclamation, "Error Occurred", "")                                             \
+  X(ExportingError, Information, "Exporting Error",                                                \
+    "You must enter all of the required inputs and calculate a profile before exporting.")        \
+  X(ExportError, Exclamation, "Export Error", "The following error occurred while exporting:\r")
 
 enum class MessageId {
 #define CORVANE_MESSAGE_ID(id, icon, title, text) id,
@@ -66,8 +69,8 @@ enum class MessageId {
 #undef CORVANE_MESSAGE_ID
 };
 
-// The catalogue entry. Entries whose text ends with a line break (SaveError, PrintError) or is
-// empty (ErrorOccurred) take the system's text for the error after it: see WithSystemText.
+// The catalogue entry. Entries whose text ends with a line break (SaveError, PrintError,
+// ExportError) or is empty (ErrorOccurred) take the system's text for the error after it: see WithSystemText.
 const Message& CatalogueMessage(MessageId id);
 
 // The entry with the platform's description of a failure appended to its lead text.

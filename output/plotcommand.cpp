@@ -41,6 +41,7 @@ PlotWindow& PlotCommand::loadPlotWindow() {
   if (!m_window) {
     m_window = new PlotWindow(m_parent, m_printer, [this]() -> PlotSetupDialog& { return loadSetupDialog(); });
     m_window->setSetupRunner(m_runner);
+    m_window->setMessageSink(&m_view);
   }
   return *m_window;
 }

@@ -1,11 +1,15 @@
-// The plot window frmPlot: the graph grfPlot and its Print, Customize and Close buttons.
+// The plot window frmPlot: the graph grfPlot and its Print, Customize and Close buttons, and a
+// Save Image button beside them.
 #pragma once
 
 #include <QDialog>
 #include <functional>
 
+#include "messages/message.h"
+
 #include "output/modalrunner.h"
 
+class QFileDialog;
 class QPrinter;
 class QPushButton;
 class QFrame;
@@ -27,6 +31,18 @@ class PlotWindow : public QDialog {
   bool isUnloaded() const { return m_unloaded; }
   void setSetupRunner(ModalRunner runner) { m_setupRunner = std::move(runner); }
 
+  // Where a failed image save is reported (the main window); without one it goes unreported.
+  void setMessageSink(MessageSink* sink) { m_messages = sink; }
+  // Shows the image file dialog modally; true when the user chose a file. Tests put their own
+  // here so that no dialog is shown.
+  using FileDialogRunner = std::function<bool(QFileDialog&)>;
+  void setImageDialogRunner(FileDialogRunner runner) { m_imageDialogRunner = std::move(runner); }
+  // The name last chosen for an image, proposed again by the next dialog.
+  QString lastImageName() const { return m_lastImage; }
+
+  // The Save Image button: PNG or SVG by the chosen name's suffix.
+  void saveImage();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 
@@ -36,6 +52,9 @@ class PlotWindow : public QDialog {
 
   std::function<PlotSetupDialog&()> m_setupDialog;
   ModalRunner m_setupRunner = &RunModal;
+  MessageSink* m_messages = nullptr;
+  FileDialogRunner m_imageDialogRunner;
+  QString m_lastImage;
   Graph* m_graph;
   bool m_unloaded = false;
 };

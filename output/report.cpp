@@ -106,7 +106,7 @@ QString ReportDate(const QDate& date) {
   return QLocale::system().toString(date, QStringLiteral("dddd, MMMM d, yyyy"));
 }
 
-void PrintReport(MainView& view, QPagedPaintDevice& device, int copies) {
+bool PrintReport(MainView& view, QPagedPaintDevice& device, int copies, MessageId failure) {
   if (copies < 1) copies = 1;
   WaitCursor hourglass(view);
   const QString sizeLabel = view.isChannelTypeChecked(1) ? QStringLiteral("Width = ")
@@ -117,14 +117,14 @@ void PrintReport(MainView& view, QPagedPaintDevice& device, int copies) {
     printer->setCopyCount(1);
     printer->setDocName(QStringLiteral("Water-Surface Profile Report"));
   }
-  const auto fail = [&view](const QString& systemText) {
-    view.showMessage(WithSystemText(MessageId::PrintError, systemText.toStdString()));
+  const auto fail = [&view, failure](const QString& systemText) {
+    view.showMessage(WithSystemText(failure, systemText.toStdString()));
+    return false;
   };
 
   QPainter painter;
   if (!painter.begin(&device)) {
-    fail(printer ? PrinterStartFailureText(*printer) : QStringLiteral("The document cannot be started."));
-    return;
+    return fail(printer ? PrinterStartFailureText(*printer) : QStringLiteral("The document cannot be started."));
   }
   try {
     LinePrinter out(painter, device);
@@ -136,11 +136,12 @@ void PrintReport(MainView& view, QPagedPaintDevice& device, int copies) {
   } catch (const std::exception& e) {
     fail(QString::fromUtf8(e.what()));
     painter.end();
-    return;
+    return false;
   }
   const bool ended = painter.end();
   if (!ended || (printer && printer->printerState() == QPrinter::Error))
-    fail(QStringLiteral("The printer reported an error while the document was sent."));
+    return fail(QStringLiteral("The printer reported an error while the document was sent."));
+  return true;
 }
 
 }  // namespace corvane

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "engine/mainview.h"
+#include "messages/catalogue.h"
 
 class QDate;
 class QPagedPaintDevice;
@@ -19,8 +20,10 @@ QString ReportDate(const QDate& date);
 
 // Prints the report copies times (less than 1 counts as 1), each copy from a new page, and ends
 // the document. Works on a QPrinter (then one copy per pass: the printer's own copy count is set
-// to 1) or on any other paged device such as a QPdfWriter. Shows "Print Error" through the view on
-// any failure; the hourglass is up meanwhile.
-void PrintReport(MainView& view, QPagedPaintDevice& device, int copies);
+// to 1) or on any other paged device such as a QPdfWriter. Shows "Print Error" (or the given
+// message, for an export) with the system's text through the view on any failure and returns
+// false then; the hourglass is up meanwhile.
+bool PrintReport(MainView& view, QPagedPaintDevice& device, int copies,
+                 MessageId failure = MessageId::PrintError);
 
 }  // namespace corvane

@@ -215,10 +215,16 @@ void UiTest::menusHaveCaptionsAndNoShortcuts() {
   const QString types[] = {"&Trapezoidal", "&Circular", "&Ushaped", "&Elongated Circular"};
   for (int i = 1; i <= 4; ++i) QCOMPARE(window().channelTypeAction(i)->text(), types[i - 1]);
   for (QAction* a : window().findChildren<QAction*>()) QVERIFY2(a->shortcut().isEmpty(), qPrintable(a->text()));
-  // The separator sits between Print Setup and Exit.
+  // The separator sits between Print Setup and Exit; the exports have a group of their own
+  // before it.
   const QList<QAction*> file = window().findChild<QMenu*>("mnuFile")->actions();
-  QCOMPARE(file.size(), 6);
-  QVERIFY(file[4]->isSeparator());
+  const QStringList order = {"mnuOpen", "mnuSave", "mnuPrint", "mnuPrintSetup", "",
+                             "mnuExportPdf", "mnuExportCsv", "mnuSeperator", "mnuExit"};
+  QCOMPARE(file.size(), order.size());
+  for (int i = 0; i < order.size(); ++i) {
+    QCOMPARE(file[i]->isSeparator(), order[i].isEmpty() || order[i] == "mnuSeperator");
+    if (!order[i].isEmpty()) QCOMPARE(file[i]->objectName(), order[i]);
+  }
 }
 
 void UiTest::titleBlinksUntilATypeIsChosen() {

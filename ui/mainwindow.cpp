@@ -32,6 +32,7 @@
 #include "files/filecommands.h"
 #endif
 #if CORVANE_HAVE_OUTPUT
+#include "output/exportcommands.h"
 #include "output/plotcommand.h"
 #include "output/printcommand.h"
 #else
@@ -151,6 +152,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 #if CORVANE_HAVE_FILECOMMANDS
   m_fileCommands = new ProfileFileCommands(this, *this);
 #endif
+#if CORVANE_HAVE_OUTPUT
+  m_exportCommands = new ExportCommands(this, *this);
+#endif
 
   m_helpFile = [] {
     const QString dir = QCoreApplication::applicationDirPath();
@@ -212,6 +216,11 @@ void MainWindow::createMenus() {
   addItem(m_fileMenu, "mnuSave", QStringLiteral("&Save to Disk"), &MainWindow::saveProfile);
   addItem(m_fileMenu, "mnuPrint", QStringLiteral("&Print"), &MainWindow::printProfile);
   addItem(m_fileMenu, "mnuPrintSetup", QStringLiteral("Print Set&up"), &MainWindow::printSetup);
+  // The exports, in a group of their own. Their mnemonics (D, C) clash with no other item's, so
+  // the letters of the items above still choose them at once.
+  m_fileMenu->addSeparator()->setObjectName(QStringLiteral("mnuExportSeparator"));
+  addItem(m_fileMenu, "mnuExportPdf", QStringLiteral("Export Report as P&DF..."), &MainWindow::exportPdf);
+  addItem(m_fileMenu, "mnuExportCsv", QStringLiteral("Export Table as &CSV..."), &MainWindow::exportCsv);
   m_fileMenu->addSeparator()->setObjectName(QStringLiteral("mnuSeperator"));
   QAction* exitItem = addItem(m_fileMenu, "mnuExit", QStringLiteral("&Exit"), nullptr);
   connect(exitItem, &QAction::triggered, this, &QWidget::close);
@@ -486,6 +495,18 @@ void MainWindow::printSetup() {
   QPrintDialog dialog(&printer(), this);
   dialog.setWindowTitle(QStringLiteral("Print Setup"));
   dialog.exec();  // cancelled: the previous printer stays, no message
+}
+
+void MainWindow::exportPdf() {
+#if CORVANE_HAVE_OUTPUT
+  m_exportCommands->exportPdf();
+#endif
+}
+
+void MainWindow::exportCsv() {
+#if CORVANE_HAVE_OUTPUT
+  m_exportCommands->exportCsv();
+#endif
 }
 
 void MainWindow::chooseCustomName() {

@@ -18,6 +18,7 @@ class QLabel;
 class QMenu;
 
 namespace corvane {
+class ExportCommands;
 class PlotCommand;
 class PrintCommand;
 class ProfileFileCommands;
@@ -83,6 +84,8 @@ class MainWindow : public QMainWindow, public MainView {
   void printProfile();
   void plotProfile();
   void printSetup();
+  void exportPdf();
+  void exportCsv();
   void chooseCustomName();
   void showAbout();
   // Opens the help file at its contents; nothing when it is missing.
@@ -104,6 +107,8 @@ class MainWindow : public QMainWindow, public MainView {
   ResultsGrid* grid() const { return m_grid; }
   // Null when the program is built without the file commands.
   ProfileFileCommands* fileCommands() const { return m_fileCommands; }
+  // Null when the program is built without the report and plot.
+  ExportCommands* exportCommands() const { return m_exportCommands; }
   // Null when the program is built without the report and plot; made on first use.
   PrintCommand* printCommand();
   PlotCommand* plotCommand();
@@ -164,6 +169,7 @@ class MainWindow : public QMainWindow, public MainView {
   StatusHelp* m_statusHelp = nullptr;
   std::unique_ptr<QPrinter> m_printer;
   ProfileFileCommands* m_fileCommands = nullptr;  // a child of the window
+  ExportCommands* m_exportCommands = nullptr;     // a child of the window
   // One of each for the window's life: the plot keeps its windows and settings between plots.
   std::unique_ptr<PrintCommand> m_printCommand;
   std::unique_ptr<PlotCommand> m_plotCommand;

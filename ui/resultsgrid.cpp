@@ -1,8 +1,12 @@
 #include "ui/resultsgrid.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 
 #include <algorithm>
+#include <set>
 
 #include "engine/mainview.h"
 
@@ -97,6 +101,44 @@ void ResultsGrid::setTopRow(int row) {
 
 void ResultsGrid::setColumnWidthPx(int col, int px) {
   if (col >= 0 && col < kGridCols && columnWidth(col) != px) setColumnWidth(col, px);
+}
+
+QString ResultsGrid::selectionClipboardText() const {
+  std::set<int> rows, cols;
+  for (const QTableWidgetSelectionRange& range : selectedRanges()) {
+    for (int r = range.topRow(); r <= range.bottomRow(); ++r) rows.insert(r);
+    for (int c = range.leftColumn(); c <= range.rightColumn(); ++c) cols.insert(c);
+  }
+  if (rows.empty() || cols.empty()) return {};
+  QStringList lines;
+  QStringList cells;
+  for (int c : cols) cells << (horizontalHeaderItem(c) ? horizontalHeaderItem(c)->text() : QString());
+  lines << cells.join(QLatin1Char('\t'));
+  for (int r : rows) {
+    cells.clear();
+    for (int c : cols) {
+      // A cell outside the selection within its bounds stays an empty cell, keeping the columns.
+      const QTableWidgetItem* cell = item(r, c);
+      cells << (cell && cell->isSelected() ? cell->text() : QString());
+    }
+    lines << cells.join(QLatin1Char('\t'));
+  }
+  return lines.join(QLatin1Char('\n'));
+}
+
+void ResultsGrid::copySelection() const {
+  const QString text = selectionClipboardText();
+  if (text.isEmpty()) return;
+  if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(text);
+}
+
+void ResultsGrid::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Copy)) {
+    copySelection();
+    event->accept();
+    return;
+  }
+  QTableWidget::keyPressEvent(event);
 }
 
 }  // namespace corvane::ui

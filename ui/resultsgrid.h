@@ -32,6 +32,17 @@ class ResultsGrid : public QTableWidget {
   void setTopRow(int row);
   void setColumnWidthPx(int col, int px);
 
+  // The cells the user has selected, for the clipboard: the headings of the selected columns,
+  // then each selected row, cells joined by tabs and rows by newlines, so that a spreadsheet
+  // pastes them as cells. Empty without a selection. The program's selected block (selectBlock)
+  // is a separate thing and stays as it is.
+  QString selectionClipboardText() const;
+  // Ctrl+C: selectionClipboardText() onto the clipboard.
+  void copySelection() const;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   QTableWidgetItem* itemAtGridRow(int row, int col) const;
 

@@ -1,0 +1,20 @@
+// Writing a whole file so that it either replaces the old one complete or leaves it untouched.
+#pragma once
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+namespace corvane {
+
+// Writes the bytes to a temporary file beside the target and renames it over the target once
+// every byte is on disk; on any failure the temporary file is removed and an existing file of
+// that name stays as it was. A device or pipe is written directly. Returns the system's text for
+// a failure, empty on success.
+std::string WriteFileAtomically(const QString& name, std::string_view bytes);
+
+// The same for a path in the local 8-bit encoding, as the commands hand file names on.
+std::string WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+}  // namespace corvane

@@ -1,0 +1,89 @@
+#include "files/tablecsv.h"
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <utility>
+
+#include "engine/commands.h"
+#include "files/atomicfile.h"
+#include "files/waitcursor.h"
+#include "messages/catalogue.h"
+
+namespace corvane {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+// The channel-type menu's captions without their mnemonics, indexed by entry - 1.
+constexpr std::string_view kTypeNames[] = {"Trapezoidal", "Circular", "Ushaped", "Elongated Circular"};
+
+void Line(std::string& out, std::string_view label, std::string_view value) {
+  out += CsvField(label);
+  out += ',';
+  out += CsvField(value);
+  out += kLineEnd;
+}
+
+}  // namespace
+
+std::string CsvField(std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  quoted += '"';
+  return quoted;
+}
+
+std::string FormatTableCsv(const MainView& view) {
+  const auto type = CheckedChannelType(view);
+  std::string out;
+  out.reserve(4096);
+  Line(out, "Channel Type", type ? kTypeNames[static_cast<int>(*type) - 1] : std::string_view());
+  Line(out, "Title", view.title());
+  Line(out, "Units", view.isEnglishChecked() ? "English Units" : "SI Units");
+
+  const std::pair<std::string, Box> inputs[] = {{"Channel Length", Box::XL}, {"Discharge", Box::Q},
+                                                {view.diamWidthCaption(), Box::D}, {"Manning's N", Box::RN},
+                                                {"Invert Slope", Box::SO},  {"Control Depth", Box::YCont}};
+  for (const auto& [caption, box] : inputs) Line(out, caption, view.boxText(box));
+  // The side row is shown for these two shapes only.
+  if (type == ChannelType::Trapezoidal || type == ChannelType::Elongated)
+    Line(out, view.sideCaption(), view.boxText(Box::Slope));
+
+  // Both areas are captioned "XSec Area" in the window; the depth they belong to tells them apart.
+  const std::pair<std::string_view, ResultLabel> results[] = {
+      {"Normal Depth", ResultLabel::NormalDepth},     {"Normal XSec Area", ResultLabel::NormalArea},
+      {"Critical Depth", ResultLabel::CriticalDepth}, {"Critical XSec Area", ResultLabel::CriticalArea},
+      {"Control is", ResultLabel::Control}};
+  for (const auto& [caption, label] : results) Line(out, caption, view.labelText(label));
+  out += kLineEnd;
+
+  for (int row = 0; row < kGridRows; ++row) {
+    if (row > 0 && view.cellText(row, 0).empty()) break;
+    for (int col = 0; col < kGridCols; ++col) {
+      if (col > 0) out += ',';
+      out += CsvField(view.cellText(row, col));
+    }
+    out += kLineEnd;
+  }
+  return out;
+}
+
+void SaveTableCsv(MainView& view, const std::string& path) {
+  WaitCursor cursor(view);
+  std::string error;
+  try {
+    error = WriteFileAtomically(path, FormatTableCsv(view));
+  } catch (const std::exception& e) {
+    error = e.what();
+  } catch (...) {
+    error = std::strerror(EIO);
+  }
+  if (!error.empty()) view.showMessage(WithSystemText(MessageId::ExportError, error));
+}
+
+}  // namespace corvane

@@ -1,0 +1,25 @@
+// The plot window's graph as an image file: PNG (pixels) or SVG (drawing).
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <string>
+
+namespace corvane {
+
+class Graph;
+
+enum class ImageFormat { Png, Svg };
+
+// The format a file name's suffix asks for (".png" or ".svg", any case); nothing for another.
+std::optional<ImageFormat> ImageFormatOf(const QString& fileName);
+
+// The graph as it is drawn on the screen, at its size there (PNG at twice the pixels, so that
+// it stays sharp on a page or a high-resolution screen).
+QByteArray GraphImage(const Graph& graph, ImageFormat format);
+
+// Writes GraphImage into the file atomically; the system's text for a failure, empty on success.
+std::string SaveGraphImage(const Graph& graph, const QString& fileName, ImageFormat format);
+
+}  // namespace corvane

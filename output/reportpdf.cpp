@@ -1,0 +1,54 @@
+#include "output/reportpdf.h"
+
+#include <QBuffer>
+#include <QLocale>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+
+#include "files/atomicfile.h"
+#include "files/waitcursor.h"
+#include "messages/catalogue.h"
+#include "output/report.h"
+
+namespace corvane {
+
+QByteArray ReportPdf(MainView& view) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  bool ok = false;
+  {
+    QPdfWriter writer(&buffer);
+    writer.setTitle(QStringLiteral("Water-Surface Profile Report"));
+    writer.setCreator(QStringLiteral("Corvane 1.0a"));
+    const bool us = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
+    // Half an inch all round, about what a printer cannot reach anyway.
+    writer.setPageLayout(QPageLayout(QPageSize(us ? QPageSize::Letter : QPageSize::A4), QPageLayout::Portrait,
+                                     QMarginsF(36, 36, 36, 36), QPageLayout::Point));
+    ok = PrintReport(view, writer, 1, MessageId::ExportError);
+  }  // the writer finishes the document into the buffer here
+  return ok ? bytes : QByteArray();
+}
+
+void ExportReportPdf(MainView& view, const std::string& path) {
+  const QByteArray pdf = ReportPdf(view);
+  if (pdf.isEmpty()) return;
+  WaitCursor cursor(view);
+  std::string error;
+  try {
+    error = WriteFileAtomically(path, std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())));
+  } catch (const std::exception& e) {
+    error = e.what();
+  } catch (...) {
+    error = std::strerror(EIO);
+  }
+  if (!error.empty()) view.showMessage(WithSystemText(MessageId::ExportError, error));
+}
+
+}  // namespace corvane
