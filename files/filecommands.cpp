@@ -44,6 +44,12 @@ void ProfileFileCommands::open() {
   OpenProfile(m_view, QFile::encodeName(name).toStdString());
 }
 
+void ProfileFileCommands::openFile(const QString& name) {
+  m_lastName = name;
+  m_view.processPendingEvents();
+  OpenProfile(m_view, QFile::encodeName(name).toStdString());
+}
+
 void ProfileFileCommands::save() {
   if (NoProfile(m_view)) {
     m_view.showMessage(CatalogueMessage(MessageId::SavingError));

@@ -27,6 +27,10 @@ class ProfileFileCommands : public QObject {
   // The name last chosen in either dialog; both propose it.
   QString lastFileName() const { return m_lastName; }
 
+  // Opens the named file as if it had been chosen in the Open dialog: it becomes the name both
+  // dialogs propose. For a file handed to the program when it starts.
+  void openFile(const QString& name);
+
  public slots:
   void open();
   void save();

@@ -5,9 +5,12 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Corvane"));
+  corvane::ui::SetUpApplication();
+  const corvane::ui::CommandLine line = corvane::ui::ParseCommandLine(QCoreApplication::arguments());
+  if (!line.start) return corvane::ui::EndWithoutWindow(line);
   auto window = corvane::ui::StartMainWindow();
   if (!window) return 1;
+  if (!line.profileFile.isEmpty()) corvane::ui::OpenStartupFileWhenShown(*window, line.profileFile);
   // Start-up measurements only: end once the first frame is on screen.
   if (qEnvironmentVariableIntValue("CORVANE_QUIT_AFTER_FIRST_PAINT") == 1)
     corvane::ui::QuitAfterFirstPaint(window.get());

@@ -1,9 +1,11 @@
-// The start of the program: the 3D look, then the main window.
+// The start of the program: the command line, the 3D look, then the main window.
 #pragma once
 
 #include <memory>
 
 #include <QObject>
+#include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -11,10 +13,43 @@ namespace corvane::ui {
 
 class MainWindow;
 
+// What the command line asks for. Qt's own options (-platform, -style ...) have already been
+// taken out by QApplication.
+struct CommandLine {
+  // False: end at once with exitStatus, after writing text (to stdout for status 0, else stderr).
+  bool start = true;
+  int exitStatus = 0;
+  QString text;
+  // The profile file to open once the window is shown, as an absolute path; empty for none.
+  QString profileFile;
+};
+
+// At most one profile file (a path, or a file:// URL as some file managers pass), -h/--help and
+// -v/--version. An unknown option or a second file is a usage error: status 2, usage on stderr.
+CommandLine ParseCommandLine(const QStringList& arguments);
+
+// Writes the text of a command line that does not start the program and returns its status.
+int EndWithoutWindow(const CommandLine& line);
+
+// Name, version, desktop entry and icon of the application, for every window it opens.
+void SetUpApplication();
+
 // Registers the 3D look and shows the main window. When the registration fails it shows the
 // "3D registration error" message and returns null: no window has been shown, and the program
 // ends.
 std::unique_ptr<MainWindow> StartMainWindow();
+
+// The help file of the program in dir: beside it (the build tree), else where the installed tree
+// keeps it (dir/../share/corvane). The first of them when neither exists.
+QString FindHelpFile(const QString& dir);
+
+// Opens the file as the Open command does once its dialog has returned the name: the window shows
+// the profile or the file's message, and both file dialogs propose the name from then on.
+void OpenStartupFile(MainWindow& window, const QString& path);
+
+// The same once the event loop runs, so that the window is on screen and any message box comes up
+// over it.
+void OpenStartupFileWhenShown(MainWindow& window, const QString& path);
 
 // For start-up measurements: quits the application's event loop once the window has painted.
 void QuitAfterFirstPaint(QWidget* window);

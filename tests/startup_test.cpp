@@ -1,0 +1,258 @@
+// Start-up of the desktop program: its command line, the profile file it is started with (opened
+// on the real window exactly as the Open command opens it), where it finds its help file, and the
+// application icon. Offscreen, messages recorded instead of shown.
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QIcon>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/mainview.h"
+#include "files/filecommands.h"
+#include "messages/catalogue.h"
+#include "ui/mainwindow.h"
+#include "ui/messagebox.h"
+#include "ui/platform.h"
+#include "ui/startup.h"
+
+using corvane::Message;
+using corvane::MessageId;
+using corvane::ui::MainWindow;
+
+Q_DECLARE_METATYPE(std::optional<MessageId>)
+
+namespace {
+
+std::vector<Message> g_messages;
+
+// Everything the window shows that an open can change, and the messages it showed.
+QStringList Snapshot(const MainWindow& w) {
+  QStringList s;
+  for (corvane::Box box : corvane::kAllBoxes) s << QString::fromStdString(w.boxText(box));
+  for (corvane::ResultLabel label : corvane::kAllResultLabels) s << QString::fromStdString(w.labelText(label));
+  for (int row = 1; row < corvane::kGridRows; ++row)
+    for (int col = 0; col < corvane::kGridCols; ++col) s << QString::fromStdString(w.cellText(row, col));
+  for (int type = 1; type <= 4; ++type) s << QString::number(w.isChannelTypeChecked(type));
+  s << QString::number(w.isEnglishChecked()) << QString::number(w.isSIChecked());
+  s << QString::fromStdString(w.title()) << QString::fromStdString(w.diamWidthCaption())
+    << QString::fromStdString(w.sideCaption()) << QString::number(w.isSideRowVisible());
+  // A blinking title is shown or hidden depending on the moment.
+  s << QString::number(w.isTitleBlinking()) << QString::number(!w.isTitleBlinking() && w.isTitleShown());
+  for (const Message& m : g_messages)
+    s << QString::fromStdString(m.title) << QString::fromStdString(m.text);
+  return s;
+}
+
+std::unique_ptr<MainWindow> ShownWindow() {
+  auto w = std::make_unique<MainWindow>();
+  w->show();
+  return w;
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+}  // namespace
+
+class StartupTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void init() { g_messages.clear(); }
+
+  void commandLine_data();
+  void commandLine();
+  void startupFileOpensAsTheOpenCommand_data();
+  void startupFileOpensAsTheOpenCommand();
+  void openWaitsForTheEventLoop();
+  void helpFileBesideOrInstalled_data();
+  void helpFileBesideOrInstalled();
+  void applicationIcon();
+
+ private:
+  QTemporaryDir m_dir;
+};
+
+void StartupTest::initTestCase() {
+  QVERIFY(m_dir.isValid());
+  QVERIFY(corvane::ui::Register3D());
+  corvane::ui::SetUpApplication();
+  corvane::ui::SetMessagePresenter([](QWidget*, const Message& m) { g_messages.push_back(m); });
+}
+
+void StartupTest::commandLine_data() {
+  QTest::addColumn<QStringList>("arguments");
+  QTest::addColumn<bool>("start");
+  QTest::addColumn<int>("status");
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<QString>("textHas");
+
+  const QString cwd = QDir::currentPath();
+  QTest::newRow("no file") << QStringList{"corvane"} << true << 0 << "" << "";
+  QTest::newRow("relative") << QStringList{"corvane", "p.flo"} << true << 0 << cwd + "/p.flo" << "";
+  QTest::newRow("absolute") << QStringList{"corvane", "/data/a b.flo"} << true << 0 << "/data/a b.flo" << "";
+  QTest::newRow("dotted") << QStringList{"corvane", "/data/x/../p.flo"} << true << 0 << "/data/p.flo" << "";
+  QTest::newRow("url") << QStringList{"corvane", "file:///data/a%20b.flo"} << true << 0 << "/data/a b.flo" << "";
+  QTest::newRow("dash name") << QStringList{"corvane", "--", "-p.flo"} << true << 0 << cwd + "/-p.flo" << "";
+  QTest::newRow("help") << QStringList{"corvane", "--help"} << false << 0 << "" << "Usage:";
+  QTest::newRow("h") << QStringList{"corvane", "-h", "p.flo"} << false << 0 << "" << "Usage:";
+  QTest::newRow("version") << QStringList{"corvane", "--version"} << false << 0 << "" << "Corvane ";
+  QTest::newRow("unknown option") << QStringList{"corvane", "--bogus", "p.flo"} << false << 2 << ""
+                                  << "Unknown option 'bogus'";
+  QTest::newRow("help-all") << QStringList{"corvane", "--help-all"} << false << 2 << "" << "Usage:";
+  QTest::newRow("two files") << QStringList{"corvane", "a.flo", "b.flo"} << false << 2 << ""
+                             << "only one profile file";
+  QTest::newRow("empty name") << QStringList{"corvane", ""} << false << 2 << "" << "empty";
+  QTest::newRow("empty url") << QStringList{"corvane", "file://"} << false << 2 << "" << "empty";
+}
+
+void StartupTest::commandLine() {
+  QFETCH(QStringList, arguments);
+  QFETCH(bool, start);
+  QFETCH(int, status);
+  QFETCH(QString, file);
+  QFETCH(QString, textHas);
+  const corvane::ui::CommandLine line = corvane::ui::ParseCommandLine(arguments);
+  QCOMPARE(line.start, start);
+  QCOMPARE(line.exitStatus, status);
+  QCOMPARE(line.profileFile, file);
+  QVERIFY2(line.text.contains(textHas), qPrintable(line.text));
+  // A usage error always shows the usage.
+  if (status != 0) QVERIFY(line.text.contains("Usage:"));
+}
+
+void StartupTest::startupFileOpensAsTheOpenCommand_data() {
+  QTest::addColumn<QString>("path");
+  QTest::addColumn<std::optional<MessageId>>("message");
+
+  const QString data = QStringLiteral(CORVANE_TEST_DATA);
+  for (const char* name : {"trapezoid", "circular", "ushaped", "elongated", "adverse"})
+    QTest::newRow(name) << data + "/" + name + ".flo" << std::optional<MessageId>();
+
+  QFile golden(data + "/trapezoid.flo");
+  QVERIFY(golden.open(QIODevice::ReadOnly));
+  const QList<QByteArray> lines = golden.readAll().split('\n');
+  QByteArray damaged;
+  for (qsizetype i = 0; i < lines.size(); ++i) damaged += (i == 4 ? QByteArray("500 abc\r") : lines[i]) + '\n';
+  damaged.chop(1);
+  WriteFile(m_dir.filePath("damaged.flo"), damaged);
+  WriteFile(m_dir.filePath("unknown.flo"), "ELONGATED CIRCULAR CHANNEL\r\nEnglish Units\r\n");
+  WriteFile(m_dir.filePath("empty.flo"), "");
+  WriteFile(m_dir.filePath("binary.flo"), QByteArray("\x00\xff\x7f\r\n\x01", 6));
+  QVERIFY(QDir(m_dir.path()).mkdir("folder.flo"));
+
+  const auto format = std::optional<MessageId>(MessageId::FileFormatError);
+  const auto unknown = std::optional<MessageId>(MessageId::FileOpenError);
+  QTest::newRow("unknown type") << m_dir.filePath("unknown.flo") << unknown;
+  QTest::newRow("damaged value") << m_dir.filePath("damaged.flo") << format;
+  QTest::newRow("empty") << m_dir.filePath("empty.flo") << format;
+  QTest::newRow("binary") << m_dir.filePath("binary.flo") << unknown;
+  QTest::newRow("missing") << m_dir.filePath("missing.flo") << format;
+  QTest::newRow("folder") << m_dir.filePath("folder.flo") << format;
+}
+
+void StartupTest::startupFileOpensAsTheOpenCommand() {
+  QFETCH(QString, path);
+  QFETCH(std::optional<MessageId>, message);
+
+  // The reference: the Open command from the menu, its dialog answered with the same name.
+  QStringList byMenu;
+  {
+    auto w = ShownWindow();
+    w->fileCommands()->setDialogRunner([&](QFileDialog& d) {
+      d.selectFile(path);
+      return true;
+    });
+    w->findChild<QAction*>("mnuOpen")->trigger();
+    byMenu = Snapshot(*w);
+  }
+  g_messages.clear();
+
+  auto w = ShownWindow();
+  corvane::ui::OpenStartupFile(*w, path);
+  QCOMPARE(Snapshot(*w), byMenu);
+  if (message) {
+    QCOMPARE(g_messages.size(), std::size_t{1});
+    QCOMPARE(g_messages[0], corvane::CatalogueMessage(*message));
+    // Cleared, not half-filled.
+    for (corvane::Box box : corvane::kAllBoxes) QCOMPARE(w->boxText(box), std::string());
+    QCOMPARE(w->cellText(1, 0), std::string());
+  } else {
+    QVERIFY(g_messages.empty());
+    QVERIFY(!w->isTitleBlinking());
+    QVERIFY(w->isTitleShown());
+    QVERIFY(!w->cellText(1, 0).empty());
+  }
+  // Save, and the next Open, propose the file the program was started with.
+  QStringList proposed;
+  w->fileCommands()->setDialogRunner([&](QFileDialog& d) {
+    proposed = d.selectedFiles();
+    return false;
+  });
+  w->fileCommands()->open();
+  QCOMPARE(proposed, QStringList{path});
+  if (!message) {
+    proposed.clear();
+    w->fileCommands()->save();
+    QCOMPARE(proposed, QStringList{path});
+  }
+}
+
+void StartupTest::openWaitsForTheEventLoop() {
+  auto w = ShownWindow();
+  corvane::ui::OpenStartupFileWhenShown(*w, QStringLiteral(CORVANE_TEST_DATA "/circular.flo"));
+  QVERIFY(w->isTitleBlinking());
+  QVERIFY(w->boxText(corvane::Box::XL).empty());
+  QTRY_VERIFY(!w->isTitleBlinking());
+  QVERIFY(!w->boxText(corvane::Box::XL).empty());
+  QVERIFY(g_messages.empty());
+  // A window that is gone before the loop runs is left alone.
+  auto gone = ShownWindow();
+  corvane::ui::OpenStartupFileWhenShown(*gone, QStringLiteral(CORVANE_TEST_DATA "/circular.flo"));
+  gone.reset();
+  QTest::qWait(10);
+  QVERIFY(g_messages.empty());
+}
+
+void StartupTest::helpFileBesideOrInstalled_data() {
+  QTest::addColumn<bool>("beside");
+  QTest::addColumn<bool>("installed");
+  QTest::addColumn<QString>("found");
+  QTest::newRow("build tree") << true << false << "bin/corvane.html";
+  QTest::newRow("installed") << false << true << "share/corvane/corvane.html";
+  QTest::newRow("both") << true << true << "bin/corvane.html";
+  QTest::newRow("neither") << false << false << "bin/corvane.html";
+}
+
+void StartupTest::helpFileBesideOrInstalled() {
+  QFETCH(bool, beside);
+  QFETCH(bool, installed);
+  QFETCH(QString, found);
+  QTemporaryDir prefix;
+  QDir root(prefix.path());
+  QVERIFY(root.mkpath("bin") && root.mkpath("share/corvane"));
+  if (beside) WriteFile(root.filePath("bin/corvane.html"), "<html/>");
+  if (installed) WriteFile(root.filePath("share/corvane/corvane.html"), "<html/>");
+  QCOMPARE(corvane::ui::FindHelpFile(root.filePath("bin")), root.filePath(found));
+}
+
+void StartupTest::applicationIcon() {
+  // Every size from the resources, and the SVG drawn as large as asked.
+  const QIcon icon = QApplication::windowIcon();
+  for (int size : {16, 32, 48, 64, 128, 256, 512}) QCOMPARE(icon.pixmap(size).size(), QSize(size, size));
+  QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.corvane.Corvane"));
+}
+
+QTEST_MAIN(StartupTest)
+#include "startup_test.moc"
