@@ -89,6 +89,8 @@ void PlotWindow::saveImage() {
     });
     if (!m_lastImage.isEmpty()) dialog.selectFile(m_lastImage);
     if (!m_imageDialogRunner || !m_imageDialogRunner(dialog)) return;
+    // The type chosen last decides the suffix of a bare name, however it was chosen.
+    dialog.setDefaultSuffix(dialog.selectedNameFilter() == kSvg ? QStringLiteral("svg") : QStringLiteral("png"));
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty() || chosen.front().isEmpty()) return;
     name = chosen.front();

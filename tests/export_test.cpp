@@ -1,0 +1,660 @@
+// The exports: the report as a PDF (window and corvane-cli), the inputs, results and table as
+// CSV, the graph as PNG or SVG, and copying cells of the results grid; their refusals and failed
+// writes.
+#include <QAction>
+#include <QChartView>
+#include <QApplication>
+#include <QClipboard>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+#include <sys/mount.h>
+
+#include <functional>
+#include <vector>
+
+#include "engine/grid.h"
+#include "files/tablecsv.h"
+#include "messages/catalogue.h"
+#include "output/dialogframe.h"
+#include "output/exportcommands.h"
+#include "output/graph.h"
+#include "output/graphimage.h"
+#include "output/plotcommand.h"
+#include "output/plotwindow.h"
+#include "output/report.h"
+#include "output/reportpdf.h"
+#include "output_support.h"
+#include "worked_example.h"
+#include "ui/mainwindow.h"
+#include "ui/messagebox.h"
+#include "ui/platform.h"
+#include "ui/resultsgrid.h"
+
+using namespace corvane;
+using namespace corvane::testing;
+
+namespace {
+
+// The worked example's rows with the control depth empty, cell by cell.
+const QList<QStringList> kWorkedRows = [] {
+  QList<QStringList> rows;
+  for (const std::string& row : testdata::kWorkedRowsControlEmpty) rows << QString::fromStdString(row).split(' ');
+  return rows;
+}();
+const QStringList kHeadings = {"Distance", "Depth", "Energy", "Area", "Velocity", "Top", "F+M"};
+
+// The printed report of the worked example, line by line as pdftotext reads it.
+QStringList WorkedReportLines() {
+  QStringList lines = {
+      "STEADY-STATE WATER-SURFACE PROFILE",
+      "TRAPEZOIDAL CHANNEL",
+      ReportDate(QDate::currentDate()),
+      "English Units",
+      "Length = 500 Normal Depth = 4.04 XSec Area = 73.10",
+      "Discharge = 500 Critical Depth = 3.38 XSec Area = 56.75",
+      "Width = 10 Control Depth = 3.38 Control is downstream",
+      "Manning's n = 0.013 Invert Slope = 0.001 Side Slope = 2",
+      kHeadings.join(' '),
+  };
+  for (const QStringList& row : kWorkedRows) lines << row.join(' ');
+  return lines;
+}
+
+// A reader of what FormatTableCsv writes: CRLF records, quoted fields with doubled quotes.
+QList<QStringList> ParseCsv(const QByteArray& bytes) {
+  const QString text = QString::fromUtf8(bytes);
+  QList<QStringList> records;
+  QStringList record;
+  QString field;
+  bool quoted = false;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') field += c, ++i;
+      else if (c == '"') quoted = false;
+      else field += c;
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      record << field, field.clear();
+    } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      record << field, field.clear();
+      records << record, record.clear();
+      ++i;
+    } else {
+      field += c;
+    }
+  }
+  if (!field.isEmpty() || !record.isEmpty()) records << (record << field);
+  return records;
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::WriteOnly));
+  QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// A 64 KiB tmpfs filled to the last byte after the previous file has been put on it.
+class FullDisk {
+ public:
+  explicit FullDisk(const QString& at) : m_at(at) {
+    QDir().mkpath(at);
+    m_mounted = mount("tmpfs", QFile::encodeName(at).constData(), "tmpfs", 0, "size=64k") == 0;
+  }
+  ~FullDisk() {
+    if (m_mounted) umount(QFile::encodeName(m_at).constData());
+  }
+  bool mounted() const { return m_mounted; }
+  void fill() {
+    QFile out(m_at + "/fill");
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return;
+    const QByteArray block(4096, 'f');
+    while (out.write(block) == block.size()) {}
+    while (out.write("f", 1) == 1) {}
+  }
+  QStringList names() const { return QDir(m_at).entryList(QDir::Files | QDir::Hidden | QDir::System); }
+
+ private:
+  QString m_at;
+  bool m_mounted = false;
+};
+
+// A dialog runner that chooses the given name (and, when given, the type filter) and records
+// the dialog's settings.
+struct FakeDialog {
+  QString name;
+  QString filter;
+  int shown = 0;
+  QStringList filters;
+  QString defaultSuffix;
+  bool save = false, confirmsOverwrite = false;
+
+  std::function<bool(QFileDialog&)> runner() {
+    return [this](QFileDialog& d) {
+      ++shown;
+      filters = d.nameFilters();
+      defaultSuffix = d.defaultSuffix();
+      save = d.acceptMode() == QFileDialog::AcceptSave;
+      confirmsOverwrite = !d.testOption(QFileDialog::DontConfirmOverwrite);
+      if (name.isEmpty()) return false;
+      if (!filter.isEmpty()) d.selectNameFilter(filter);
+      d.selectFile(name);
+      return true;
+    };
+  }
+};
+
+enum class Export { Pdf, Csv };
+
+void RunExport(ExportCommands& commands, Export which) {
+  if (which == Export::Pdf) commands.exportPdf();
+  else commands.exportCsv();
+}
+
+QString CliPath() { return QStringLiteral(CORVANE_CLI_PATH); }
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Export)
+
+class ExportTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir m_dir;
+  QString path(const QString& name) const { return m_dir.filePath(name); }
+  std::vector<Message> m_shown;  // what the real window showed
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(m_dir.isValid());
+    QVERIFY(ui::Register3D());
+    ui::SetMessagePresenter([this](QWidget*, const Message& m) { m_shown.push_back(m); });
+  }
+  void init() { m_shown.clear(); }
+
+  // ---- Report as PDF --------------------------------------------------------------------
+
+  // The same layout as the printed report: the same lines, and the same as a printer's PDF.
+  void pdfHoldsThePrintedReport() {
+    auto form = WorkedExample();
+    const QString exported = path("worked-export.pdf");
+    ExportReportPdf(*form, exported.toStdString());
+    QVERIFY(form->messages().empty());
+    QVERIFY(!form->isWaitCursor());
+    QCOMPARE(PdfPageCount(exported), 1);
+    const QList<QStringList> pages = PdfPageLines(exported);
+    QCOMPARE(pages.size(), 1);
+    QCOMPARE(pages[0], WorkedReportLines());
+
+    const QString printed = path("worked-printed.pdf");
+    auto printer = PdfPrinter(printed);
+    PrintReport(*form, *printer, 1);
+    QCOMPARE(PdfPageLines(printed), pages);
+  }
+
+  // ---- Inputs, results and table as CSV ------------------------------------------------
+
+  void csvOfTheWorkedExample() {
+    auto form = WorkedExample();
+    const QByteArray bytes = QByteArray::fromStdString(FormatTableCsv(*form));
+    QVERIFY(bytes.endsWith("\r\n"));
+    QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
+
+    const QList<QStringList> expected = {
+        {"Channel Type", "Trapezoidal"},  {"Title", "TRAPEZOIDAL CHANNEL"},
+        {"Units", "English Units"},       {"Channel Length", "500"},
+        {"Discharge", "500"},             {"Width", "10"},
+        {"Manning's N", "0.013"},         {"Invert Slope", "0.001"},
+        {"Control Depth", "3.38"},        {"Side Slope, m", "2"},
+        {"Normal Depth", "4.04"},         {"Normal XSec Area", "73.10"},
+        {"Critical Depth", "3.38"},       {"Critical XSec Area", "56.75"},
+        {"Control is", "downstream"},     {""},
+        kHeadings,
+    };
+    const QList<QStringList> records = ParseCsv(bytes);
+    QCOMPARE(kWorkedRows.size(), 14);
+    QCOMPARE(records.size(), expected.size() + 14);
+    QCOMPARE(records.mid(0, expected.size()), expected);
+    for (int i = 0; i < 14; ++i) {
+      QCOMPARE(records[expected.size() + i], kWorkedRows[i]);
+      for (int col = 0; col < kGridCols; ++col)
+        QCOMPARE(records[expected.size() + i][col], QString::fromStdString(form->cellText(i + 1, col)));
+    }
+  }
+
+  // What changes with the shape, the units and a title of the user's own.
+  void csvCaptionsAndQuoting_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("si");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QList<QStringList>>("lines");
+    QTest::addColumn<QString>("absent");
+    QTest::newRow("circular") << 2 << false << QString()
+                              << QList<QStringList>{{"Channel Type", "Circular"}, {"Diameter", "4.5"}}
+                              << "Side";
+    QTest::newRow("u-shaped, SI") << 3 << true << QString()
+                                  << QList<QStringList>{{"Channel Type", "Ushaped"}, {"Units", "SI Units"}}
+                                  << "Side";
+    QTest::newRow("elongated, SI")
+        << 4 << true << QString()
+        << QList<QStringList>{{"Channel Type", "Elongated Circular"}, {"Side Height, m", "0.75"}} << "Width";
+    QTest::newRow("title with comma, quotes, accent")
+        << 1 << false << QString::fromUtf8("Canal \"Nord\", Höhe 2")
+        << QList<QStringList>{{"Title", QString::fromUtf8("Canal \"Nord\", Höhe 2")}, {"Side Slope, m", "0.75"}}
+        << "Diameter";
+  }
+
+  void csvCaptionsAndQuoting() {
+    QFETCH(int, type);
+    QFETCH(bool, si);
+    QFETCH(QString, title);
+    QFETCH(QList<QStringList>, lines);
+    QFETCH(QString, absent);
+    MemoryForm form;
+    if (si) ChooseSIUnits(form);
+    else ChooseEnglishUnits(form);
+    SelectChannelType(form, type);
+    if (!title.isEmpty()) form.setTitle(title.toStdString());
+    const char* texts[] = {"120", "35", "4.5", "0.015", "0.002", "1.25", "0.75"};
+    for (int i = 0; i < 7; ++i) form.setBoxText(kAllBoxes[i], texts[i]);
+    form.setCellText(1, 0, "0.00");
+    form.setCellText(1, 6, "1,5");  // a cell with a comma stays one cell
+    const QList<QStringList> records = ParseCsv(QByteArray::fromStdString(FormatTableCsv(form)));
+    for (const QStringList& line : lines) QVERIFY2(records.contains(line), qPrintable(line.join('|')));
+    for (const QStringList& r : records) QVERIFY2(!r.first().startsWith(absent), qPrintable(r.first()));
+    QCOMPARE(records.last(), (QStringList{"0.00", "", "", "", "", "", "1,5"}));
+  }
+
+  // ---- The commands: dialog, refusal, cancel, failed writes -----------------------------
+
+  void commandDialogs_data() {
+    QTest::addColumn<Export>("which");
+    QTest::addColumn<QStringList>("filters");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("pdf") << Export::Pdf << QStringList{"PDF Documents (*.pdf)"} << "pdf";
+    QTest::newRow("csv") << Export::Csv << QStringList{"CSV Files (*.csv)"} << "csv";
+  }
+
+  // Writes the chosen file; cancelling writes nothing and says nothing.
+  void commandDialogs() {
+    QFETCH(Export, which);
+    QFETCH(QStringList, filters);
+    QFETCH(QString, suffix);
+    auto form = WorkedExample();
+    ExportCommands commands(nullptr, *form);
+    FakeDialog dialog;
+    commands.setDialogRunner(dialog.runner());
+
+    RunExport(commands, which);  // cancelled
+    QCOMPARE(dialog.shown, 1);
+    QCOMPARE(dialog.filters, filters);
+    QCOMPARE(dialog.defaultSuffix, suffix);
+    QVERIFY(dialog.save && dialog.confirmsOverwrite);
+    QVERIFY(form->messages().empty());
+    QVERIFY(QDir(m_dir.path()).entryList({"command." + suffix}).isEmpty());
+
+    dialog.name = path("command." + suffix);
+    RunExport(commands, which);
+    QVERIFY(form->messages().empty());
+    const QByteArray bytes = ReadAll(dialog.name);
+    if (which == Export::Pdf) QVERIFY(bytes.startsWith("%PDF-"));
+    else QCOMPARE(bytes, QByteArray::fromStdString(FormatTableCsv(*form)));
+    QVERIFY(!form->isWaitCursor());
+  }
+
+  void refusedWithoutProfile_data() {
+    QTest::addColumn<Export>("which");
+    QTest::addColumn<bool>("computed");
+    QTest::newRow("pdf, nothing entered") << Export::Pdf << false;
+    QTest::newRow("csv, nothing entered") << Export::Csv << false;
+    QTest::newRow("pdf, results cleared") << Export::Pdf << true;
+    QTest::newRow("csv, results cleared") << Export::Csv << true;
+  }
+
+  void refusedWithoutProfile() {
+    QFETCH(Export, which);
+    QFETCH(bool, computed);
+    auto form = computed ? WorkedExample() : std::make_unique<MemoryForm>();
+    if (computed) ClearResultsGrid(*form);
+    ExportCommands commands(nullptr, *form);
+    FakeDialog dialog;
+    dialog.name = path("refused");
+    commands.setDialogRunner(dialog.runner());
+    RunExport(commands, which);
+    QCOMPARE(dialog.shown, 0);
+    QCOMPARE(form->messages().size(), std::size_t{1});
+    const Message& m = form->messages()[0];
+    QCOMPARE(m, CatalogueMessage(MessageId::ExportingError));
+    QCOMPARE(m.icon, MessageIcon::Information);
+    QCOMPARE(QString::fromStdString(m.title), QString("Exporting Error"));
+    QCOMPARE(QString::fromStdString(m.text),
+             QString("You must enter all of the required inputs and calculate a profile before exporting."));
+  }
+
+  // A disk that fills up: "Export Error" with the system's text, the previous file as it was,
+  // no temporary file left behind. Also for the graph's images.
+  void failedWriteKeepsThePreviousFile_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("pdf") << "report.pdf";
+    QTest::newRow("csv") << "table.csv";
+    QTest::newRow("png") << "graph.png";
+    QTest::newRow("svg") << "graph.svg";
+  }
+
+  void failedWriteKeepsThePreviousFile() {
+    QFETCH(QString, name);
+    FullDisk disk(path("disk-" + name));
+    if (!disk.mounted()) QSKIP("cannot mount a tmpfs here");
+    const QString target = path("disk-" + name) + "/" + name;
+    const QByteArray previous(3000, 'p');
+    WriteAll(target, previous);
+    disk.fill();
+
+    auto form = WorkedExample();
+    std::vector<Message> messages;
+    if (name.endsWith(".png") || name.endsWith(".svg")) {
+      auto printer = PdfPrinter(path("unused.pdf"));
+      PlotCommand plot(nullptr, *form, *printer);
+      plot.setModalRunner([](QDialog& d) { d.show(); });
+      plot.run();
+      PlotWindow* window = plot.plotWindow();
+      QVERIFY(window);
+      FakeDialog dialog;
+      dialog.name = target;
+      window->setImageDialogRunner(dialog.runner());
+      window->findChild<QPushButton*>("cmdSaveImage")->click();
+      window->hide();
+    } else {
+      ExportCommands commands(nullptr, *form);
+      FakeDialog dialog;
+      dialog.name = target;
+      commands.setDialogRunner(dialog.runner());
+      RunExport(commands, name.endsWith(".pdf") ? Export::Pdf : Export::Csv);
+    }
+    QCOMPARE(form->messages().size(), std::size_t{1});
+    QCOMPARE(form->messages()[0], WithSystemText(MessageId::ExportError, "No space left on device"));
+    QCOMPARE(QString::fromStdString(form->messages()[0].text),
+             QString("The following error occurred while exporting:\rNo space left on device"));
+    QCOMPARE(form->messages()[0].icon, MessageIcon::Exclamation);
+    QVERIFY(!form->isWaitCursor());
+    QCOMPARE(ReadAll(target), previous);
+    QCOMPARE(disk.names(), (QStringList{"fill", name}));
+  }
+
+  // A folder that is not there: nothing is written, the message names the cause.
+  void missingFolder() {
+    auto form = WorkedExample();
+    ExportCommands commands(nullptr, *form);
+    FakeDialog dialog;
+    dialog.name = path("no-such-folder/report.pdf");
+    commands.setDialogRunner(dialog.runner());
+    commands.exportPdf();
+    QCOMPARE(form->messages().size(), std::size_t{1});
+    QCOMPARE(form->messages()[0], WithSystemText(MessageId::ExportError, "No such file or directory"));
+    QVERIFY(!QDir(path("no-such-folder")).exists());
+  }
+
+  // ---- The graph as PNG or SVG ---------------------------------------------------------
+
+  void saveImage_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("png") << "g1.png" << "" << "g1.png";
+    QTest::newRow("svg by suffix") << "g2.svg" << "" << "g2.svg";
+    QTest::newRow("upper-case suffix") << "G3.SVG" << "" << "G3.SVG";
+    QTest::newRow("svg by filter") << "g4" << "SVG Image (*.svg)" << "g4.svg";
+    QTest::newRow("png by filter") << "g5" << "PNG Image (*.png)" << "g5.png";
+    QTest::newRow("other suffix") << "g6.v2" << "SVG Image (*.svg)" << "g6.v2.svg";
+  }
+
+  void saveImage() {
+    QFETCH(QString, typed);
+    QFETCH(QString, filter);
+    QFETCH(QString, written);
+    auto form = WorkedExample();
+    auto printer = PdfPrinter(path("unused.pdf"));
+    PlotCommand plot(nullptr, *form, *printer);
+    plot.setModalRunner([](QDialog& d) { d.show(); });
+    plot.run();
+    PlotWindow* window = plot.plotWindow();
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    FakeDialog dialog;
+    dialog.name = path(typed);
+    dialog.filter = filter;
+    window->setImageDialogRunner(dialog.runner());
+    QTest::mouseClick(window->findChild<QPushButton*>("cmdSaveImage"), Qt::LeftButton);
+    window->hide();
+    QCOMPARE(dialog.filters, (QStringList{"PNG Image (*.png)", "SVG Image (*.svg)"}));
+    QVERIFY(form->messages().empty());
+    QCOMPARE(window->lastImageName(), path(written));
+
+    // Kept beside the test for a reviewer's eye.
+    const QString kept = QStringLiteral(CORVANE_ARTEFACT_DIR "/graph.") + QFileInfo(written).suffix().toLower();
+    QFile::remove(kept);
+    QFile::copy(path(written), kept);
+
+    const QSize drawn = window->graph().chartView()->viewport()->size();
+    if (ImageFormatOf(written) == ImageFormat::Png) {
+      QImage image;
+      QVERIFY(image.load(path(written), "PNG"));
+      QCOMPARE(image.size(), drawn * 2);
+      // Not blank: the curves are drawn in their colours over the white ground.
+      const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+      bool coloured = false;
+      for (int y = 0; y < rgb.height() && !coloured; y += 2)
+        for (int x = 0; x < rgb.width() && !coloured; x += 2) coloured = qRed(rgb.pixel(x, y)) != qBlue(rgb.pixel(x, y));
+      QVERIFY(coloured);
+    } else {
+      QFile file(path(written));
+      QVERIFY(file.open(QIODevice::ReadOnly));
+      QXmlStreamReader xml(&file);
+      while (!xml.atEnd() && !xml.isStartElement()) xml.readNext();
+      QCOMPARE(xml.name().toString(), QString("svg"));
+      QSvgRenderer svg(path(written));
+      QVERIFY(svg.isValid());
+      QCOMPARE(svg.viewBox(), QRect(QPoint(0, 0), drawn));
+      QVERIFY(ReadAll(path(written)).contains("Depth"));  // the legend is drawn as text
+    }
+  }
+
+  // The fourth button sits in the row of the other three, clear of them, inside the window,
+  // which keeps its size; the three keep their places.
+  void saveImageButtonPlace() {
+    auto form = WorkedExample();
+    auto printer = PdfPrinter(path("unused.pdf"));
+    PlotCommand plot(nullptr, *form, *printer);
+    plot.setModalRunner([](QDialog& d) { d.show(); });
+    plot.run();
+    PlotWindow* window = plot.plotWindow();
+    QVERIFY(window);
+    window->hide();
+    QCOMPARE(window->size(), QSize(TwipsToPixelsX(window, 8550), TwipsToPixelsY(window, 5385)));
+    auto* save = window->findChild<QPushButton*>("cmdSaveImage");
+    QVERIFY(save);
+    QCOMPARE(save->text(), QString("Save Image"));
+    const int lefts[] = {2280, 3720, 5160};
+    const char* names[] = {"cmdPrint", "cmdCustomize", "cmdClose"};
+    for (int i = 0; i < 3; ++i) {
+      auto* b = window->findChild<QPushButton*>(names[i]);
+      QCOMPARE(b->geometry().left(), TwipsToPixelsX(window, lefts[i]));
+      QVERIFY(!b->geometry().intersects(save->geometry()));
+      QCOMPARE(save->geometry().top(), b->geometry().top());
+    }
+    QVERIFY(window->rect().contains(save->geometry()));
+  }
+
+  // ---- The main window: menu, commands, copy -------------------------------------------
+
+  void fileMenuEntries() {
+    ui::MainWindow w;
+    const QList<QAction*> file = w.findChild<QMenu*>("mnuFile")->actions();
+    QStringList names, captions;
+    for (QAction* a : file) names << a->objectName(), captions << a->text();
+    QCOMPARE(names.indexOf("mnuExportPdf"), names.indexOf("mnuPrintSetup") + 2);
+    QVERIFY(file[names.indexOf("mnuPrintSetup") + 1]->isSeparator());
+    QCOMPARE(names.indexOf("mnuExportCsv"), names.indexOf("mnuExportPdf") + 1);
+    QCOMPARE(names.indexOf("mnuSeperator"), names.indexOf("mnuExportCsv") + 1);
+    QCOMPARE(captions[names.indexOf("mnuExportPdf")], QString("Export Report as P&DF..."));
+    QCOMPARE(captions[names.indexOf("mnuExportCsv")], QString("Export Table as &CSV..."));
+    // Every item keeps a mnemonic letter of its own, so a letter still chooses its item at once.
+    QSet<QChar> letters;
+    for (QAction* a : file) {
+      if (a->isSeparator()) continue;
+      QVERIFY(a->shortcut().isEmpty());
+      const qsizetype amp = a->text().indexOf('&');
+      QVERIFY2(amp >= 0, qPrintable(a->text()));
+      const QChar letter = a->text().at(amp + 1).toUpper();
+      QVERIFY2(!letters.contains(letter), qPrintable(a->text()));
+      letters.insert(letter);
+    }
+  }
+
+  void menuCommandsOnTheWindow_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("pdf") << "mnuExportPdf" << "window.pdf";
+    QTest::newRow("csv") << "mnuExportCsv" << "window.csv";
+  }
+
+  // Refused before a profile exists, written after one has been computed.
+  void menuCommandsOnTheWindow() {
+    QFETCH(QString, item);
+    QFETCH(QString, name);
+    ui::MainWindow w;
+    FakeDialog dialog;
+    dialog.name = path(name);
+    w.exportCommands()->setDialogRunner(dialog.runner());
+    QAction* action = w.findChild<QAction*>(item);
+    QVERIFY(action);
+    const QString statusBefore = w.statusText();
+    action->trigger();
+    QCOMPARE(m_shown.size(), std::size_t{1});
+    QCOMPARE(m_shown[0], CatalogueMessage(MessageId::ExportingError));
+    QCOMPARE(dialog.shown, 0);
+    QCOMPARE(w.statusText(), statusBefore);
+
+    m_shown.clear();
+    SelectChannelType(w, 1);
+    const char* texts[] = {"500", "500", "10", "0.013", "0.001", "", "2"};
+    for (int i = 0; i < 7; ++i) w.setBoxText(kAllBoxes[i], texts[i]);
+    ComputeProfile(w);
+    action->trigger();
+    QVERIFY(m_shown.empty());
+    if (name.endsWith(".pdf")) QCOMPARE(PdfPageLines(path(name)).value(0), WorkedReportLines());
+    else QCOMPARE(ReadAll(path(name)), QByteArray::fromStdString(FormatTableCsv(w)));
+  }
+
+  void copyFromTheGrid_data() {
+    QTest::addColumn<QRect>("cells");  // x: columns, y: data rows (from 1) of the selection
+    QTest::addColumn<QString>("text");
+    QTest::newRow("one cell") << QRect(QPoint(2, 1), QPoint(2, 1)) << "Energy\n4.59";
+    QTest::newRow("block") << QRect(QPoint(0, 1), QPoint(1, 3))
+                           << "Distance\tDepth\n0.00\t3.38\n1.07\t3.43\n4.52\t3.47";
+    QTest::newRow("last row, all columns")
+        << QRect(QPoint(0, 14), QPoint(6, 14))
+        << kHeadings.join('\t') + "\n" + kWorkedRows[13].join('\t');
+    QTest::newRow("below the profile") << QRect(QPoint(6, 14), QPoint(6, 15)) << "F+M\n228.62\n";
+  }
+
+  // Ctrl+C puts the selected cells with their headings on the clipboard; the program's own
+  // selected block, on which the refusals rest, stays as it was.
+  void copyFromTheGrid() {
+    QFETCH(QRect, cells);
+    QFETCH(QString, text);
+    ui::MainWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    SelectChannelType(w, 1);
+    const char* texts[] = {"500", "500", "10", "0.013", "0.001", "", "2"};
+    for (int i = 0; i < 7; ++i) w.setBoxText(kAllBoxes[i], texts[i]);
+    ComputeProfile(w);
+    w.selectBlock(1, 0, 1, 0);
+    const std::string block = w.clipText();
+    QGuiApplication::clipboard()->setText("before");
+
+    ui::ResultsGrid* grid = w.grid();
+    grid->setRangeSelected(QTableWidgetSelectionRange(cells.top() - 1, cells.left(), cells.bottom() - 1, cells.right()),
+                           true);
+    grid->setFocus();
+    QTest::keySequence(grid, QKeySequence::Copy);
+    QCOMPARE(QGuiApplication::clipboard()->text(), text);
+    QCOMPARE(w.clipText(), block);
+    QVERIFY(!NoProfile(w));
+    QVERIFY(m_shown.empty());
+  }
+
+  void copyWithoutSelectionLeavesTheClipboard() {
+    ui::MainWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QGuiApplication::clipboard()->setText("before");
+    w.grid()->clearSelection();
+    QTest::keySequence(w.grid(), QKeySequence::Copy);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("before"));
+  }
+
+  // ---- corvane-cli --format pdf --------------------------------------------------------
+
+  void cliPdf_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("withPlatform");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<QString>("stderrHas");
+    const QStringList worked = {"compute", "--shape", "trapezoidal", "--length", "500", "--discharge", "500",
+                                "--width", "10", "--n", "0.013", "--slope", "0.001", "--side", "2",
+                                "--format", "pdf"};
+    QTest::newRow("offscreen platform named") << worked << true << 0 << true << "";
+    QTest::newRow("no platform named") << worked << false << 0 << true << "";
+    QTest::newRow("without -o") << worked << true << 2 << false << "needs -o FILE";
+    QTest::newRow("no profile") << QStringList{"compute", "--shape", "circular", "--format", "pdf"} << true << 1
+                                << false << "Exporting Error";
+  }
+
+  void cliPdf() {
+    QFETCH(QStringList, args);
+    QFETCH(bool, withPlatform);
+    QFETCH(int, status);
+    QFETCH(bool, written);
+    QFETCH(QString, stderrHas);
+    const QString out = path(QStringLiteral("cli-%1.pdf").arg(QTest::currentDataTag()).replace(' ', '-'));
+    if (status != 2) args << "-o" << out;
+    QProcess cli;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (withPlatform) env.insert("QT_QPA_PLATFORM", "offscreen");
+    else env.remove("QT_QPA_PLATFORM");
+    cli.setProcessEnvironment(env);
+    cli.start(CliPath(), args);
+    QVERIFY(cli.waitForFinished(60000));
+    const QString err = QString::fromUtf8(cli.readAllStandardError());
+    QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(cli.exitCode() == status, qPrintable(err));
+    QVERIFY2(err.contains(stderrHas), qPrintable(err));
+    QCOMPARE(QFile::exists(out), written);
+    if (written) QCOMPARE(PdfPageLines(out).value(0), WorkedReportLines());
+  }
+};
+
+QTEST_MAIN(ExportTest)
+#include "export_test.moc"
