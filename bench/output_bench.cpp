@@ -1,5 +1,6 @@
-// The plot command to a drawn graph, and the report into a PDF, on the worked example's steepest
-// run stretched to the longest profile (31 rows).
+// The plot command to a drawn graph, the report into a PDF, and the exports (report PDF, table
+// CSV, graph image), on the worked example's steepest run stretched to the longest profile
+// (31 rows).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -10,8 +11,12 @@
 #include "engine/commands.h"
 #include "engine/grid.h"
 #include "engine/memoryform.h"
+#include "files/tablecsv.h"
+#include "output/graphimage.h"
 #include "output/plotcommand.h"
+#include "output/plotwindow.h"
 #include "output/report.h"
+#include "output/reportpdf.h"
 
 namespace {
 
@@ -71,6 +76,37 @@ void BM_ReportToPdf(benchmark::State& state) {
   QFile::remove(path);
 }
 BENCHMARK(BM_ReportToPdf)->Unit(benchmark::kMillisecond);
+
+// The File menu's exports after the dialog: made in memory, then written whole.
+void BM_ExportReportPdf(benchmark::State& state) {
+  auto form = LongestProfile();
+  const std::string path = QDir::temp().filePath(QStringLiteral("corvane-bench-export.pdf")).toStdString();
+  for (auto _ : state) ExportReportPdf(*form, path);
+  QFile::remove(QString::fromStdString(path));
+}
+BENCHMARK(BM_ExportReportPdf)->Unit(benchmark::kMillisecond);
+
+void BM_ExportTableCsv(benchmark::State& state) {
+  auto form = LongestProfile();
+  const std::string path = QDir::temp().filePath(QStringLiteral("corvane-bench-export.csv")).toStdString();
+  for (auto _ : state) SaveTableCsv(*form, path);
+  QFile::remove(QString::fromStdString(path));
+}
+BENCHMARK(BM_ExportTableCsv)->Unit(benchmark::kMicrosecond);
+
+// The plot window's Save Image, without the dialog and the file.
+void BM_GraphImage(benchmark::State& state) {
+  auto form = LongestProfile();
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  PlotCommand plot(nullptr, *form, printer);
+  plot.setModalRunner([](QDialog& dialog) { dialog.show(); QCoreApplication::processEvents(); });
+  plot.run();
+  const auto format = state.range(0) == 0 ? ImageFormat::Png : ImageFormat::Svg;
+  for (auto _ : state) benchmark::DoNotOptimize(GraphImage(plot.plotWindow()->graph(), format));
+  plot.plotWindow()->hide();
+}
+BENCHMARK(BM_GraphImage)->Arg(0)->Arg(1)->ArgName("svg")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
