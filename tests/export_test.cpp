@@ -627,6 +627,8 @@ class ExportTest : public QObject {
                                 "--format", "pdf"};
     QTest::newRow("offscreen platform named") << worked << true << 0 << true << "";
     QTest::newRow("no platform named") << worked << false << 0 << true << "";
+    QTest::newRow("opened profile")
+        << QStringList{"open", CORVANE_TEST_DATA "/trapezoid.flo", "--format", "pdf"} << true << 0 << true << "";
     QTest::newRow("without -o") << worked << true << 2 << false << "needs -o FILE";
     QTest::newRow("no profile") << QStringList{"compute", "--shape", "circular", "--format", "pdf"} << true << 1
                                 << false << "Exporting Error";
