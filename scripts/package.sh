@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds the Debian package of Corvane (the desktop program, corvane-cli, the desktop entry, icons,
+# file type and help) and prints its path.
+#   scripts/package.sh [BUILD_DIR [OUT_DIR]]
+# BUILD_DIR defaults to build/release (configured and built here when missing); OUT_DIR to BUILD_DIR.
+# dpkg's triggers refresh the MIME, desktop and icon caches when the package is installed, so the
+# package has no maintainer scripts of its own.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${1:-$root/build/release}"
+out="${2:-$build}"
+if [[ ! -f "$build/CPackConfig.cmake" ]]; then
+  [[ $# -eq 0 ]] || { echo "package.sh: $build is not a configured build folder" >&2; exit 2; }
+  cmake --preset release -S "$root" >/dev/null
+fi
+cmake --build "$build" --target corvane corvane-cli >/dev/null
+mkdir -p "$out"
+log="$out/cpack.log"
+cpack --config "$build/CPackConfig.cmake" -B "$out" >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
+rm -rf "$out/_CPack_Packages"
+sed -n 's/^CPack: - package: \(.*\.deb\) generated\.$/\1/p' "$log"

@@ -1,0 +1,90 @@
+# Checks of an installed Corvane tree, shared by install_test.sh and package_test.sh (sourced).
+# Each function takes the prefix (the folder holding bin/ and share/) and fails the test on a fault.
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+skip() {
+  echo "SKIP: $*"
+  exit 77
+}
+
+need_tools() {
+  local tool
+  for tool in "$@"; do command -v "$tool" >/dev/null || skip "$tool is missing"; done
+}
+
+# What the tree must hold, and nothing of the build that made it.
+check_tree() {
+  local prefix=$1 f
+  for f in bin/corvane bin/corvane-cli share/corvane/corvane.html \
+    share/applications/org.corvane.Corvane.desktop share/metainfo/org.corvane.Corvane.metainfo.xml \
+    share/mime/packages/org.corvane.Corvane.mime.xml share/icons/hicolor/scalable/apps/org.corvane.Corvane.svg \
+    share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/org.corvane.Corvane.png; do
+    [[ -f "$prefix/$f" ]] || fail "$f is not installed"
+  done
+  for f in corvane corvane-cli; do
+    [[ -x "$prefix/bin/$f" ]] || fail "bin/$f is not executable"
+    if readelf -d "$prefix/bin/$f" | grep -qE 'R(UN)?PATH'; then fail "bin/$f carries a library path"; fi
+  done
+}
+
+# The launcher entry, the software-centre entry and the file type, as a desktop reads them.
+check_desktop_files() {
+  local prefix=$1 tmp=$2
+  local share="$prefix/share" desktop="$prefix/share/applications/org.corvane.Corvane.desktop"
+  desktop-file-validate "$desktop" || fail "desktop-file-validate"
+  appstreamcli validate --no-net "$share/metainfo/org.corvane.Corvane.metainfo.xml" || fail "appstreamcli validate"
+  grep -qx 'Exec=corvane %f' "$desktop" || fail "the entry does not start corvane with one file"
+  grep -qx 'Icon=org.corvane.Corvane' "$desktop" || fail "the entry's icon is not the installed one"
+
+  # A copy of the MIME database, so that the tree itself stays as installed.
+  mkdir -p "$tmp/xdg"
+  cp -r "$share/mime" "$share/applications" "$tmp/xdg/"
+  XDG_DATA_DIRS="$tmp/xdg" update-mime-database "$tmp/xdg/mime" || fail "update-mime-database"
+  grep -qE '^[0-9]+:application/x-corvane-profile:\*\.flo$' "$tmp/xdg/mime/globs2" || fail "*.flo is not in globs2"
+  grep -q 'Corvane flow profile' "$tmp/xdg/mime/application/x-corvane-profile.xml" || fail "no comment for the type"
+  update-desktop-database "$tmp/xdg/applications" || fail "update-desktop-database"
+  grep -qx 'application/x-corvane-profile=org.corvane.Corvane.desktop;' "$tmp/xdg/applications/mimeinfo.cache" ||
+    fail "the entry is not registered for the type"
+
+  # How a file manager resolves it (xdg-mime asks GIO when told it runs under GNOME).
+  if command -v xdg-mime >/dev/null && command -v gio >/dev/null; then
+    cp "$DATA/trapezoid.flo" "$tmp/Some Profile.flo"
+    local type app
+    type=$(XDG_CURRENT_DESKTOP=GNOME XDG_DATA_HOME="$tmp/none" XDG_DATA_DIRS="$tmp/xdg:/usr/share" \
+      xdg-mime query filetype "$tmp/Some Profile.flo")
+    [[ "$type" == application/x-corvane-profile ]] || fail "a .flo file resolves to '$type'"
+    app=$(XDG_CURRENT_DESKTOP=GNOME XDG_DATA_HOME="$tmp/none" XDG_DATA_DIRS="$tmp/xdg:/usr/share" \
+      xdg-mime query default application/x-corvane-profile)
+    [[ "$app" == org.corvane.Corvane.desktop ]] || fail "a .flo file opens with '$app'"
+  else
+    echo "note: xdg-mime or gio missing, the glob was checked in globs2 only"
+  fi
+}
+
+# The programs start from the tree with nothing of the build around: the window finds its help file
+# and opens the file it is given, the headless program computes the worked example.
+check_programs() {
+  local prefix=$1 tmp=$2
+  local run=(env -u LD_LIBRARY_PATH -u QT_PLUGIN_PATH QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$tmp/run")
+  mkdir -p -m 700 "$tmp/run"
+  local log="$tmp/start.log"
+  "${run[@]}" CORVANE_QUIT_AFTER_FIRST_PAINT=1 QT_LOGGING_RULES='corvane.startup.info=true' \
+    timeout 60 "$prefix/bin/corvane" "$DATA/trapezoid.flo" 2>"$log" ||
+    { cat "$log" >&2; fail "corvane did not start and quit"; }
+  grep -qxF "corvane.startup: help file $prefix/share/corvane/corvane.html found" "$log" ||
+    { cat "$log" >&2; fail "corvane did not find its installed help file"; }
+  grep -qxF "corvane.startup: opening $DATA/trapezoid.flo" "$log" ||
+    { cat "$log" >&2; fail "corvane did not open the file it was given"; }
+
+  local status=0
+  "${run[@]}" timeout 60 "$prefix/bin/corvane" --bogus "$DATA/trapezoid.flo" >/dev/null 2>"$log" || status=$?
+  [[ $status == 2 ]] && grep -q '^Usage:' "$log" || fail "an unknown option gives status $status"
+
+  "${run[@]}" "$prefix/bin/corvane-cli" compute --shape trapezoidal --length 500 --discharge 500 --width 10 \
+    --n 0.013 --slope 0.001 --side 2 --format json >"$tmp/worked.json" || fail "corvane-cli compute"
+  cmp "$tmp/worked.json" "$DATA/worked-example.json" || fail "corvane-cli computes another worked example"
+}

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The Debian package: built by scripts/package.sh, its control fields and contents checked, then
+# unpacked and run from the unpacked tree on the system's own libraries and plug-ins only.
+#   package_test.sh BUILD_DIR DATA_DIR        exit 77 when a tool is missing
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/installed_checks.sh"
+build=$1
+DATA=$2
+need_tools cmake cpack dpkg-deb dpkg-shlibdeps dpkg-query readelf desktop-file-validate appstreamcli \
+  update-mime-database update-desktop-database timeout
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+deb=$("$here/../scripts/package.sh" "$build" "$tmp/out") || fail "scripts/package.sh"
+[[ -f "$deb" ]] || fail "no package was made"
+
+[[ $(dpkg-deb -f "$deb" Package) == corvane ]] || fail "package name"
+[[ $(dpkg-deb -f "$deb" Architecture) == $(dpkg --print-architecture) ]] || fail "architecture"
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+names=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//')
+# What a fresh Debian 12 needs beyond the base system: the Qt 6 libraries the programs link, the SVG
+# plug-ins of the icon, the platform plug-ins and the fonts of the window.
+for pkg in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libqt6charts6 libqt6svg6 \
+  qt6-qpa-plugins fonts-liberation libc6 libstdc++6; do
+  grep -qxF "$pkg" <<<"$names" || fail "Depends lacks $pkg"
+done
+# Every versioned dependency is met by the Debian 12 packages of this machine.
+while read -r pkg op version; do
+  have=$(dpkg-query -W -f='${Version}' "$pkg" 2>/dev/null) || fail "$pkg is not a package of this system"
+  dpkg --compare-versions "$have" "${op/>=/ge}" "$version" || fail "$pkg $have does not meet $op $version"
+done < <(tr ',' '\n' <<<"$depends" | sed -n 's/^ *\([^ ]*\) (\([<>=]*\) \(.*\))$/\1 \2 \3/p')
+
+# Exactly these files, owned by root; dpkg's triggers on these folders refresh the caches.
+dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort >"$tmp/files"
+cat >"$tmp/expected" <<'LIST'
+./usr/bin/corvane
+./usr/bin/corvane-cli
+./usr/share/applications/org.corvane.Corvane.desktop
+./usr/share/corvane/corvane.html
+./usr/share/icons/hicolor/128x128/apps/org.corvane.Corvane.png
+./usr/share/icons/hicolor/16x16/apps/org.corvane.Corvane.png
+./usr/share/icons/hicolor/256x256/apps/org.corvane.Corvane.png
+./usr/share/icons/hicolor/32x32/apps/org.corvane.Corvane.png
+./usr/share/icons/hicolor/48x48/apps/org.corvane.Corvane.png
+./usr/share/icons/hicolor/64x64/apps/org.corvane.Corvane.png
+./usr/share/icons/hicolor/scalable/apps/org.corvane.Corvane.svg
+./usr/share/metainfo/org.corvane.Corvane.metainfo.xml
+./usr/share/mime/packages/org.corvane.Corvane.mime.xml
+LIST
+diff -u "$tmp/expected" "$tmp/files" || fail "the package holds other files"
+if dpkg-deb -c "$deb" | awk '{print $2}' | grep -qv '^root/root$'; then fail "files not owned by root"; fi
+
+dpkg-deb -x "$deb" "$tmp/root"
+for f in corvane corvane-cli; do
+  readelf -S "$tmp/root/usr/bin/$f" | grep -q '\.debug_info' && fail "usr/bin/$f is not stripped"
+done
+check_tree "$tmp/root/usr"
+check_desktop_files "$tmp/root/usr" "$tmp"
+check_programs "$tmp/root/usr" "$tmp"
+echo "PASS: $(basename "$deb")"
