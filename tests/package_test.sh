@@ -57,6 +57,8 @@ for f in corvane corvane-cli; do
   readelf -S "$tmp/root/usr/bin/$f" | grep -q '\.debug_info' && fail "usr/bin/$f is not stripped"
 done
 check_tree "$tmp/root/usr"
+# The software-centre entry against the launcher entry it names, as a software centre reads them.
+appstreamcli validate-tree --no-net "$tmp/root" || fail "appstreamcli validate-tree"
 check_desktop_files "$tmp/root/usr" "$tmp"
 check_programs "$tmp/root/usr" "$tmp"
 echo "PASS: $(basename "$deb")"
