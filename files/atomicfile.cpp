@@ -6,6 +6,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
+
+#include "files/waitcursor.h"
 
 namespace corvane {
 namespace {
@@ -63,6 +66,20 @@ std::string WriteFileAtomically(const QString& name, std::string_view bytes) {
 
 std::string WriteFileAtomically(const std::string& path, std::string_view bytes) {
   return WriteFileAtomically(QFile::decodeName(QByteArray::fromStdString(path)), bytes);
+}
+
+void SaveReportingFailure(MainView& view, const std::string& path, MessageId failure,
+                          const std::function<std::string()>& bytes) {
+  WaitCursor cursor(view);
+  std::string error;
+  try {
+    error = WriteFileAtomically(path, bytes());
+  } catch (const std::exception& e) {
+    error = e.what();
+  } catch (...) {
+    error = std::strerror(EIO);
+  }
+  if (!error.empty()) view.showMessage(WithSystemText(failure, error));
 }
 
 }  // namespace corvane

@@ -3,8 +3,12 @@
 
 #include <QString>
 
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include "engine/mainview.h"
+#include "messages/catalogue.h"
 
 namespace corvane {
 
@@ -16,5 +20,10 @@ std::string WriteFileAtomically(const QString& name, std::string_view bytes);
 
 // The same for a path in the local 8-bit encoding, as the commands hand file names on.
 std::string WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// A command's save: the bytes are made and written under the hourglass, and any failure, of the
+// window's controls or of the file, is shown as the given message with the system's text.
+void SaveReportingFailure(MainView& view, const std::string& path, MessageId failure,
+                          const std::function<std::string()>& bytes);
 
 }  // namespace corvane

@@ -350,12 +350,8 @@ std::string FormatProfile(MainView& view) {
   const TypeEntry entry = type ? kTypes[static_cast<int>(*type) - 1] : TypeEntry{};
 
   std::string sideValue;
-  if (type == ChannelType::Trapezoidal) {
-    sideValue = view.boxText(Box::Slope);
-    if (sideValue.empty()) sideValue = "0";
-  } else if (type == ChannelType::Elongated) {
-    sideValue = view.boxText(Box::Slope);
-  }
+  if (type == ChannelType::Trapezoidal || type == ChannelType::Elongated) sideValue = view.boxText(Box::Slope);
+  if (type == ChannelType::Trapezoidal && sideValue.empty()) sideValue.push_back('0');  // a rectangle
 
   std::string out;
   out.reserve(8192);
@@ -395,16 +391,7 @@ std::string FormatProfile(MainView& view) {
 }
 
 void SaveProfile(MainView& view, const std::string& path) {
-  WaitCursor cursor(view);
-  std::string error;
-  try {
-    error = WriteFileAtomically(path, FormatProfile(view));
-  } catch (const std::exception& e) {
-    error = e.what();
-  } catch (...) {
-    error = std::strerror(EIO);
-  }
-  if (!error.empty()) view.showMessage(WithSystemText(MessageId::SaveError, error));
+  SaveReportingFailure(view, path, MessageId::SaveError, [&view] { return FormatProfile(view); });
 }
 
 void OpenProfile(MainView& view, const std::string& path) {

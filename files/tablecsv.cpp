@@ -1,13 +1,9 @@
 #include "files/tablecsv.h"
 
-#include <cerrno>
-#include <cstring>
-#include <exception>
 #include <utility>
 
 #include "engine/commands.h"
 #include "files/atomicfile.h"
-#include "files/waitcursor.h"
 #include "messages/catalogue.h"
 
 namespace corvane {
@@ -74,16 +70,7 @@ std::string FormatTableCsv(const MainView& view) {
 }
 
 void SaveTableCsv(MainView& view, const std::string& path) {
-  WaitCursor cursor(view);
-  std::string error;
-  try {
-    error = WriteFileAtomically(path, FormatTableCsv(view));
-  } catch (const std::exception& e) {
-    error = e.what();
-  } catch (...) {
-    error = std::strerror(EIO);
-  }
-  if (!error.empty()) view.showMessage(WithSystemText(MessageId::ExportError, error));
+  SaveReportingFailure(view, path, MessageId::ExportError, [&view] { return FormatTableCsv(view); });
 }
 
 }  // namespace corvane

@@ -7,12 +7,8 @@
 #include <QPageSize>
 #include <QPdfWriter>
 
-#include <cerrno>
-#include <cstring>
-#include <exception>
 
 #include "files/atomicfile.h"
-#include "files/waitcursor.h"
 #include "messages/catalogue.h"
 #include "output/report.h"
 
@@ -39,16 +35,8 @@ QByteArray ReportPdf(MainView& view) {
 void ExportReportPdf(MainView& view, const std::string& path) {
   const QByteArray pdf = ReportPdf(view);
   if (pdf.isEmpty()) return;
-  WaitCursor cursor(view);
-  std::string error;
-  try {
-    error = WriteFileAtomically(path, std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())));
-  } catch (const std::exception& e) {
-    error = e.what();
-  } catch (...) {
-    error = std::strerror(EIO);
-  }
-  if (!error.empty()) view.showMessage(WithSystemText(MessageId::ExportError, error));
+  SaveReportingFailure(view, path, MessageId::ExportError,
+                       [&pdf] { return std::string(pdf.constData(), static_cast<std::size_t>(pdf.size())); });
 }
 
 }  // namespace corvane
