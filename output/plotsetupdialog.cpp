@@ -12,7 +12,8 @@
 #include <exception>
 
 #include "messages/catalogue.h"
-#include "output/dialogframe.h"
+#include "ui/platform.h"
+#include "ui/twips.h"
 #include "output/graph.h"
 
 namespace corvane {
@@ -21,21 +22,21 @@ namespace {
 QGroupBox* Frame(QWidget* parent, const char* name, const QString& caption, int l, int t, int w, int h) {
   auto* frame = new QGroupBox(caption, parent);
   frame->setObjectName(QString::fromLatin1(name));
-  SetGeometryTwips(frame, l, t, w, h);
+  ui::PlaceTwips(frame, l, t, w, h);
   return frame;
 }
 
 QRadioButton* Option(QWidget* parent, const char* name, const QString& caption, int l, int t, int w, int h) {
   auto* option = new QRadioButton(caption, parent);
   option->setObjectName(QString::fromLatin1(name));
-  SetGeometryTwips(option, l, t, w, h);
+  ui::PlaceTwips(option, l, t, w, h);
   return option;
 }
 
 QCheckBox* Check(QWidget* parent, const char* name, const QString& caption, int t) {
   auto* check = new QCheckBox(caption, parent);
   check->setObjectName(QString::fromLatin1(name));
-  SetGeometryTwips(check, 360, t, 855, 375);
+  ui::PlaceTwips(check, 360, t, 855, 375);
   return check;
 }
 
@@ -44,12 +45,12 @@ QLineEdit* TitleBox(QWidget* frame, const char* panelName, const char* boxName, 
   auto* panel = new QFrame(frame);
   panel->setObjectName(QString::fromLatin1(panelName));
   panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  SetGeometryTwips(panel, 1185, top, 4005, 315);
+  ui::PlaceTwips(panel, 1185, top, 4005, 315);
   auto* box = new QLineEdit(panel);
   box->setObjectName(QString::fromLatin1(boxName));
   box->setFrame(false);
   box->setFont(QFont(QStringLiteral("Liberation Sans"), 8));
-  SetGeometryTwips(box, 12, 12, 3984, 288);
+  ui::PlaceTwips(box, 12, 12, 3984, 288);
   return box;
 }
 
@@ -59,7 +60,8 @@ PlotSetupDialog::PlotSetupDialog(QWidget* parent, QPrinter& printer, MessageSink
     : QDialog(parent), m_printer(printer), m_messages(messages) {
   setObjectName(QStringLiteral("frmPlotSetup"));
   setWindowTitle(QStringLiteral("Plot Setup"));
-  MakeFixedDialog(this, 5655, 4050);
+  resize(ui::TwipsSize(5655, 4050));
+  setFont(ui::SansSerifFont());
 
   QGroupBox* orientation = Frame(this, "Frame3D1", QStringLiteral("Printing Page Orientation"), 120, 120, 2775, 975);
   m_portrait = Option(orientation, "optPortrait", QStringLiteral("Portrait"), 240, 360, 975, 375);
@@ -80,10 +82,10 @@ PlotSetupDialog::PlotSetupDialog(QWidget* parent, QPrinter& printer, MessageSink
   m_patterned = Option(lines, "optPtrnLines", QStringLiteral("Patterned Lines"), 1920, 240, 1695, 375);
   auto* ok = new QPushButton(QStringLiteral("&OK"), this);
   ok->setObjectName(QStringLiteral("cmdOk"));
-  SetGeometryTwips(ok, 4320, 3015, 1215, 375);
+  ui::PlaceTwips(ok, 4320, 3015, 1215, 375);
   auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
   cancel->setObjectName(QStringLiteral("cmdCancel"));
-  SetGeometryTwips(cancel, 4320, 3495, 1215, 375);
+  ui::PlaceTwips(cancel, 4320, 3495, 1215, 375);
   ok->setAutoDefault(false);
   cancel->setAutoDefault(false);
 
@@ -117,7 +119,9 @@ PlotSetupDialog::PlotSetupDialog(QWidget* parent, QPrinter& printer, MessageSink
   connect(ok, &QPushButton::clicked, this, &PlotSetupDialog::confirm);
   connect(cancel, &QPushButton::clicked, this, &QWidget::hide);
 
-  CenterOnScreen(this);
+  ui::MakeDialog3D(this);
+  ui::TrimSystemMenu(this);
+  ui::CenterForm(this);
 }
 
 void PlotSetupDialog::setTarget(Graph* graph) { m_graph = graph; }

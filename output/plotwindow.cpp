@@ -7,7 +7,8 @@
 #include <QPushButton>
 
 #include "messages/catalogue.h"
-#include "output/dialogframe.h"
+#include "ui/platform.h"
+#include "ui/twips.h"
 #include "output/graph.h"
 #include "output/graphimage.h"
 #include "output/plotsetupdialog.h"
@@ -20,24 +21,25 @@ PlotWindow::PlotWindow(QWidget* parent, QPrinter& printer, std::function<PlotSet
       m_imageDialogRunner([](QFileDialog& dialog) { return dialog.exec() == QDialog::Accepted; }) {
   setObjectName(QStringLiteral("frmPlot"));
   setWindowTitle(QStringLiteral("Water Surface Profile"));
-  MakeFixedDialog(this, 8550, 5385);
+  resize(ui::TwipsSize(8550, 5385));
+  setFont(ui::SansSerifFont());
 
   auto* back = new QFrame(this);
   back->setObjectName(QStringLiteral("pnlPlotBack"));
   back->setFrameStyle(QFrame::Panel | QFrame::Raised);
   back->setLineWidth(1);
-  SetGeometryTwips(back, 120, 120, 8295, 4695);
+  ui::PlaceTwips(back, 120, 120, 8295, 4695);
 
   m_graph = new Graph(back);
   m_graph->setObjectName(QStringLiteral("grfPlot"));
   m_graph->setPrinter(&printer);
-  SetGeometryTwips(m_graph, 15, 15, 8265, 4665);
+  ui::PlaceTwips(m_graph, 15, 15, 8265, 4665);
 
   const auto button = [this](const char* name, const QString& caption, int left) {
     auto* b = new QPushButton(caption, this);
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
-    SetGeometryTwips(b, left, 4920, 1215, 375);
+    ui::PlaceTwips(b, left, 4920, 1215, 375);
     return b;
   };
   QPushButton* print = button("cmdPrint", QStringLiteral("Print"), 2280);
@@ -55,7 +57,8 @@ PlotWindow::PlotWindow(QWidget* parent, QPrinter& printer, std::function<PlotSet
   connect(close, &QPushButton::clicked, this, &QWidget::hide);
   connect(saveImage, &QPushButton::clicked, this, &PlotWindow::saveImage);
 
-  CenterOnScreen(this);
+  ui::MakeDialog3D(this);
+  ui::CenterForm(this);
 }
 
 void PlotWindow::printGraph() {

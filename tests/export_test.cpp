@@ -27,7 +27,7 @@
 #include "engine/grid.h"
 #include "files/tablecsv.h"
 #include "messages/catalogue.h"
-#include "output/dialogframe.h"
+#include "ui/twips.h"
 #include "output/exportcommands.h"
 #include "output/graph.h"
 #include "output/graphimage.h"
@@ -489,7 +489,7 @@ class ExportTest : public QObject {
     PlotWindow* window = plot.plotWindow();
     QVERIFY(window);
     window->hide();
-    QCOMPARE(window->size(), QSize(TwipsToPixelsX(window, 8550), TwipsToPixelsY(window, 5385)));
+    QCOMPARE(window->size(), QSize(corvane::ui::TwipsToPx(8550), corvane::ui::TwipsToPx(5385)));
     auto* save = window->findChild<QPushButton*>("cmdSaveImage");
     QVERIFY(save);
     QCOMPARE(save->text(), QString("Save Image"));
@@ -497,7 +497,7 @@ class ExportTest : public QObject {
     const char* names[] = {"cmdPrint", "cmdCustomize", "cmdClose"};
     for (int i = 0; i < 3; ++i) {
       auto* b = window->findChild<QPushButton*>(names[i]);
-      QCOMPARE(b->geometry().left(), TwipsToPixelsX(window, lefts[i]));
+      QCOMPARE(b->geometry().left(), corvane::ui::TwipsToPx(lefts[i]));
       QVERIFY(!b->geometry().intersects(save->geometry()));
       QCOMPARE(save->geometry().top(), b->geometry().top());
     }

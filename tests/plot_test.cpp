@@ -13,7 +13,7 @@
 
 #include "engine/grid.h"
 #include "messages/catalogue.h"
-#include "output/dialogframe.h"
+#include "ui/twips.h"
 #include "output/graph.h"
 #include "output/plotcommand.h"
 #include "output/plotsetupdialog.h"
@@ -423,7 +423,7 @@ class PlotTest : public QObject {
     QVERIFY(w);
     QCOMPARE(w->objectName(), which);
     QCOMPARE(w->windowTitle(), caption);
-    QCOMPARE(w->size(), QSize(TwipsToPixelsX(w, widthTwips), TwipsToPixelsY(w, heightTwips)));
+    QCOMPARE(w->size(), QSize(corvane::ui::TwipsToPx(widthTwips), corvane::ui::TwipsToPx(heightTwips)));
     QCOMPARE(w->minimumSize(), w->maximumSize());
     QVERIFY(!(w->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QVERIFY(w->windowFlags() & Qt::WindowCloseButtonHint);

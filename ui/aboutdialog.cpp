@@ -10,13 +10,6 @@
 namespace corvane::ui {
 namespace {
 
-QFont SansFont(bool bold) {
-  QFont font(QStringLiteral("Liberation Sans"));
-  font.setPointSizeF(8.25);
-  font.setBold(bold);
-  return font;
-}
-
 QLabel* CentredLabel(QWidget* parent, const char* name, const QString& text, const QFont& font) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(QString::fromLatin1(name));
@@ -30,7 +23,7 @@ QLabel* CentredLabel(QWidget* parent, const char* name, const QString& text, con
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmAbout"));
   setWindowTitle(QStringLiteral("About Corvane 1.0a"));
-  setFont(SansFont(true));
+  setFont(SansSerifFont(true));
   resize(TwipsSize(4890, 2790));
 
   auto* panel = new Panel3D(this);
@@ -47,16 +40,16 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   name->setPalette(pal);
   PlaceTwips(name, 405, 120, 3900, 315);
 
-  PlaceTwips(CentredLabel(panel, "Label3", QStringLiteral("Version 1.0a"), SansFont(false)), 120, 480, 4335, 255);
+  PlaceTwips(CentredLabel(panel, "Label3", QStringLiteral("Version 1.0a"), SansSerifFont(false)), 120, 480, 4335, 255);
   PlaceTwips(CentredLabel(panel, "Label5", QStringLiteral("Copyright (c) 2026 the Corvane developers"),
-                          SansFont(false)),
+                          SansSerifFont(false)),
              120, 720, 4335, 255);
   QLabel* description = CentredLabel(
       panel, "Label6",
       QStringLiteral("The easiest, most powerful tool ever developed for calculating gradually varied water "
                      "surface flow profiles.  Use it to quickly and accurately design pipes, culverts, and "
                      "channels with a wide variety of shapes and lengths."),
-      SansFont(false));
+      SansSerifFont(false));
   description->setWordWrap(true);
   PlaceTwips(description, 105, 1050, 4215, 855);
 

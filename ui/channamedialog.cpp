@@ -36,10 +36,7 @@ constexpr OptionDesign kOptions[] = {
 ChanNameDialog::ChanNameDialog(MainView& view, QWidget* parent) : QDialog(parent), m_view(view) {
   setObjectName(QStringLiteral("frmChanName"));
   setWindowTitle(QStringLiteral("Custom Channel Name"));
-  QFont font(QStringLiteral("Liberation Sans"));
-  font.setPointSizeF(8.25);
-  font.setBold(true);
-  setFont(font);
+  setFont(SansSerifFont());
   resize(TwipsSize(4470, 2910));
 
   auto* frame = new QGroupBox(QStringLiteral("Select a channel type"), this);

@@ -67,13 +67,6 @@ const QColor kTitleBlue(0x00, 0x00, 0xC0);
 
 QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-QFont SansFont(bool bold) {
-  QFont font(QStringLiteral("Liberation Sans"));
-  font.setPointSizeF(8.25);
-  font.setBold(bold);
-  return font;
-}
-
 QFont TitleFont() {
   QFont font(QStringLiteral("Liberation Serif"));
   font.setPointSizeF(12);
@@ -83,7 +76,7 @@ QFont TitleFont() {
 }
 
 QFont PanelCaptionFont() {
-  QFont font = SansFont(true);
+  QFont font = SansSerifFont(true);
   font.setUnderline(true);
   return font;
 }
@@ -122,7 +115,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QStringLiteral("Corvane 1.0a"));
   setWindowIcon(QIcon(QStringLiteral(":/corvane/corvane-32.png")));
-  setFont(SansFont(true));
+  setFont(SansSerifFont(true));
   QPalette pal = palette();
   pal.setColor(QPalette::Window, kLightGrey);
   pal.setColor(QPalette::Button, kLightGrey);

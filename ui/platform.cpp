@@ -30,10 +30,22 @@ bool Is3DRegistered() { return g_registered; }
 
 void ForceRegister3DFailureForTesting(bool fail) { g_forceFailure = fail; }
 
+QFont SansSerifFont(bool bold) {
+  QFont font(QStringLiteral("Liberation Sans"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPointSizeF(8.25);
+  font.setBold(bold);
+  return font;
+}
+
 void MakeDialog3D(QWidget* form) {
   if (!qobject_cast<QDialog*>(form)) return;
   QPalette palette = form->palette();
   palette.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+  palette.setColor(QPalette::Button, QColor(0xC0, 0xC0, 0xC0));
+  // Greyed captions must stay legible on the grey face.
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    palette.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
   form->setPalette(palette);
   form->setAutoFillBackground(true);
   form->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |

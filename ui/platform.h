@@ -2,6 +2,8 @@
 // look, and the preparation every dialog gets when it loads.
 #pragma once
 
+#include <QFont>
+
 class QWidget;
 
 namespace corvane::ui {
@@ -15,7 +17,10 @@ bool Is3DRegistered();
 // Makes Register3D fail, so that tests can follow the start-up failure path.
 void ForceRegister3DFailureForTesting(bool fail);
 
-// A fixed dialog frame with the light grey background; nothing for a sizable window.
+// The metric twin of MS Sans Serif 8.25 point, the windows' default font (bold for captions).
+QFont SansSerifFont(bool bold = true);
+
+// A fixed dialog frame at its present size with the light grey face; nothing for a sizable window.
 void MakeDialog3D(QWidget* form);
 // Centres a form that is neither minimized nor maximized on its screen; the size stays.
 void CenterForm(QWidget* form);
