@@ -17,6 +17,7 @@
 #include "engine/mainview.h"
 #include "files/filecommands.h"
 #include "messages/catalogue.h"
+#include "ui/helpviewer.h"
 #include "ui/mainwindow.h"
 #include "ui/messagebox.h"
 #include "ui/platform.h"

@@ -1,5 +1,7 @@
 #include "ui/helpviewer.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -8,6 +10,12 @@
 #include "ui/twips.h"
 
 namespace corvane::ui {
+
+QString FindHelpFile(const QString& dir) {
+  const QString beside = QDir(dir).filePath(QStringLiteral("corvane.html"));
+  const QString installed = QDir::cleanPath(dir + QStringLiteral("/../share/corvane/corvane.html"));
+  return QFileInfo::exists(beside) || !QFileInfo::exists(installed) ? beside : installed;
+}
 
 HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window), m_browser(new QTextBrowser(this)) {
   setObjectName(QStringLiteral("helpViewer"));

@@ -8,6 +8,10 @@ class QTextBrowser;
 
 namespace corvane::ui {
 
+// The help file of the program in dir: beside it (the build tree), else where the installed tree
+// keeps it (dir/../share/corvane). The first of them when neither exists.
+QString FindHelpFile(const QString& dir);
+
 class HelpViewer : public QWidget {
   Q_OBJECT
 

@@ -149,12 +149,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   m_exportCommands = new ExportCommands(this, *this);
 #endif
 
-  m_helpFile = [] {
-    const QString dir = QCoreApplication::applicationDirPath();
-    const QString beside = dir + QStringLiteral("/corvane.html");
-    const QString installed = dir + QStringLiteral("/../share/corvane/corvane.html");
-    return QFileInfo::exists(beside) || !QFileInfo::exists(installed) ? beside : installed;
-  }();
+  m_helpFile = FindHelpFile(QCoreApplication::applicationDirPath());
 
   resize(TwipsToPx(kClientWidth), TwipsToPx(kClientHeight) + menuBar()->sizeHint().height());
   layoutDockedPanels();

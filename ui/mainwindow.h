@@ -116,6 +116,7 @@ class MainWindow : public QMainWindow, public MainView {
   HelpViewer* helpViewer() const { return m_helpViewer; }
   // Where the help file is looked for (beside the program unless set).
   void setHelpFile(const QString& path) { m_helpFile = path; }
+  const QString& helpFile() const { return m_helpFile; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

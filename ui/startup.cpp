@@ -122,17 +122,10 @@ std::unique_ptr<MainWindow> StartMainWindow() {
     return nullptr;
   }
   auto window = std::make_unique<MainWindow>();
-  const QString help = FindHelpFile(QCoreApplication::applicationDirPath());
+  const QString help = window->helpFile();
   qCInfo(lcStartup).noquote() << "help file" << help << (QFileInfo::exists(help) ? "found" : "missing");
-  window->setHelpFile(help);
   window->show();
   return window;
-}
-
-QString FindHelpFile(const QString& dir) {
-  const QString beside = QDir(dir).filePath(QStringLiteral("corvane.html"));
-  const QString installed = QDir::cleanPath(dir + QStringLiteral("/../share/corvane/corvane.html"));
-  return QFileInfo::exists(beside) || !QFileInfo::exists(installed) ? beside : installed;
 }
 
 void OpenStartupFile(MainWindow& window, const QString& path) {

@@ -39,10 +39,6 @@ void SetUpApplication();
 // ends.
 std::unique_ptr<MainWindow> StartMainWindow();
 
-// The help file of the program in dir: beside it (the build tree), else where the installed tree
-// keeps it (dir/../share/corvane). The first of them when neither exists.
-QString FindHelpFile(const QString& dir);
-
 // Opens the file as the Open command does once its dialog has returned the name: the window shows
 // the profile or the file's message, and both file dialogs propose the name from then on.
 void OpenStartupFile(MainWindow& window, const QString& path);
