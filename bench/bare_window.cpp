@@ -11,26 +11,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-namespace {
-
-class QuitOnFirstPaint : public QObject {
- public:
-  using QObject::QObject;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint && !m_done) {
-      m_done = true;
-      QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  bool m_done = false;
-};
-
-}  // namespace
+#include "ui/firstpaint.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -59,7 +40,7 @@ int main(int argc, char** argv) {
   (new QLabel(client))->setGeometry(0, 374, 586, 24);
   window.resize(586, 422);
   if (qEnvironmentVariableIntValue("CORVANE_QUIT_AFTER_FIRST_PAINT") == 1)
-    window.installEventFilter(new QuitOnFirstPaint(&window));
+    window.installEventFilter(new corvane::ui::FirstPaintQuitter(&window));
   window.show();
   return app.exec();
 }

@@ -1,3 +1,4 @@
+#include "ui/firstpaint.h"
 #include "ui/startup.h"
 
 #include <QApplication>
@@ -35,24 +36,6 @@ Q_LOGGING_CATEGORY(lcStartup, "corvane.startup", QtWarningMsg)
 
 namespace corvane::ui {
 namespace {
-
-class FirstPaintQuitter : public QObject {
- public:
-  using QObject::QObject;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint && !m_done) {
-      m_done = true;
-      // After this paint the frame is flushed; then the loop ends.
-      QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  bool m_done = false;
-};
 
 CommandLine UsageError(const QString& what, const QString& usage) {
   CommandLine line;
