@@ -55,22 +55,6 @@ const QList<QStringList> kWorkedRows = [] {
 }();
 const QStringList kHeadings = {"Distance", "Depth", "Energy", "Area", "Velocity", "Top", "F+M"};
 
-// The printed report of the worked example, line by line as pdftotext reads it.
-QStringList WorkedReportLines() {
-  QStringList lines = {
-      "STEADY-STATE WATER-SURFACE PROFILE",
-      "TRAPEZOIDAL CHANNEL",
-      ReportDate(QDate::currentDate()),
-      "English Units",
-      "Length = 500 Normal Depth = 4.04 XSec Area = 73.10",
-      "Discharge = 500 Critical Depth = 3.38 XSec Area = 56.75",
-      "Width = 10 Control Depth = 3.38 Control is downstream",
-      "Manning's n = 0.013 Invert Slope = 0.001 Side Slope = 2",
-      kHeadings.join(' '),
-  };
-  for (const QStringList& row : kWorkedRows) lines << row.join(' ');
-  return lines;
-}
 
 // A reader of what FormatTableCsv writes: CRLF records, quoted fields with doubled quotes.
 QList<QStringList> ParseCsv(const QByteArray& bytes) {

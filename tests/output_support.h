@@ -2,6 +2,7 @@
 // poppler's tools read back from a PDF.
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QPrinter>
 #include <QProcess>
@@ -12,6 +13,8 @@
 
 #include "engine/commands.h"
 #include "engine/memoryform.h"
+#include "output/report.h"
+#include "tests/worked_example.h"
 
 namespace corvane::testing {
 
@@ -24,6 +27,24 @@ inline std::unique_ptr<MemoryForm> WorkedExample(const char* control = "") {
   for (int i = 0; i < 7; ++i) form->setBoxText(kAllBoxes[i], texts[i]);
   ComputeProfile(*form);
   return form;
+}
+
+// The printed report of the worked example with the control depth empty, line by line as
+// pdftotext reads it.
+inline QStringList WorkedReportLines() {
+  QStringList lines = {
+      "STEADY-STATE WATER-SURFACE PROFILE",
+      "TRAPEZOIDAL CHANNEL",
+      ReportDate(QDate::currentDate()),
+      "English Units",
+      "Length = 500 Normal Depth = 4.04 XSec Area = 73.10",
+      "Discharge = 500 Critical Depth = 3.38 XSec Area = 56.75",
+      "Width = 10 Control Depth = 3.38 Control is downstream",
+      "Manning's n = 0.013 Invert Slope = 0.001 Side Slope = 2",
+      "Distance Depth Energy Area Velocity Top F+M",
+  };
+  for (const std::string& row : testdata::kWorkedRowsControlEmpty) lines << QString::fromStdString(row);
+  return lines;
 }
 
 inline std::unique_ptr<QPrinter> PdfPrinter(const QString& path) {

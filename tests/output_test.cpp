@@ -60,31 +60,7 @@ class OutputReportTest : public QObject {
 
     const QList<QStringList> pages = PdfPageLines(pdf);
     QCOMPARE(pages.size(), 1);
-    const QStringList expected = {
-        "STEADY-STATE WATER-SURFACE PROFILE",
-        "TRAPEZOIDAL CHANNEL",
-        ReportDate(QDate::currentDate()),
-        "English Units",
-        "Length = 500 Normal Depth = 4.04 XSec Area = 73.10",
-        "Discharge = 500 Critical Depth = 3.38 XSec Area = 56.75",
-        "Width = 10 Control Depth = 3.38 Control is downstream",
-        "Manning's n = 0.013 Invert Slope = 0.001 Side Slope = 2",
-        "Distance Depth Energy Area Velocity Top F+M",
-        "0.00 3.38 4.59 56.75 8.81 23.54 219.92",
-        "1.07 3.43 4.59 57.78 8.65 23.71 219.98",
-        "4.52 3.47 4.59 58.82 8.50 23.89 220.15",
-        "10.74 3.52 4.60 59.87 8.35 24.06 220.43",
-        "20.24 3.56 4.60 60.93 8.21 24.24 220.83",
-        "33.66 3.60 4.61 62.00 8.07 24.41 221.33",
-        "51.85 3.65 4.62 63.07 7.93 24.59 221.94",
-        "75.98 3.69 4.63 64.15 7.79 24.76 222.65",
-        "107.64 3.73 4.65 65.24 7.66 24.94 223.46",
-        "149.19 3.78 4.66 66.33 7.54 25.11 224.38",
-        "204.28 3.82 4.68 67.43 7.41 25.29 225.39",
-        "278.99 3.87 4.69 68.55 7.29 25.46 226.50",
-        "384.70 3.91 4.71 69.66 7.18 25.64 227.71",
-        "500.00 3.94 4.72 70.46 7.10 25.76 228.62",
-    };
+    const QStringList expected = WorkedReportLines();
     QCOMPARE(pages[0], expected);
     // Kept beside the test for a reviewer's eye.
     QFile::remove(CORVANE_ARTEFACT_DIR "/report.pdf");
