@@ -35,27 +35,15 @@ void MemoryForm::setCurrentRow(int row) { m_currentRow = std::clamp(row, 0, kGri
 void MemoryForm::setCurrentCol(int col) { m_currentCol = std::clamp(col, 0, kGridCols - 1); }
 
 void MemoryForm::selectBlock(int row1, int col1, int row2, int col2) {
-  m_selRow1 = std::clamp(std::min(row1, row2), 0, kGridRows - 1);
-  m_selRow2 = std::clamp(std::max(row1, row2), 0, kGridRows - 1);
-  m_selCol1 = std::clamp(std::min(col1, col2), 0, kGridCols - 1);
-  m_selCol2 = std::clamp(std::max(col1, col2), 0, kGridCols - 1);
+  m_selection = CellBlock::Spanning(row1, col1, row2, col2);
 }
 
 std::string MemoryForm::clipText() const {
-  std::string out;
-  for (int r = m_selRow1; r <= m_selRow2; ++r) {
-    if (r > m_selRow1) out += '\r';
-    for (int c = m_selCol1; c <= m_selCol2; ++c) {
-      if (c > m_selCol1) out += '\t';
-      out += m_cells[r][c];
-    }
-  }
-  return out;
+  return m_selection.clipText([this](int r, int c) { return m_cells[r][c]; });
 }
 
 void MemoryForm::setSelectionText(std::string_view text) {
-  for (int r = m_selRow1; r <= m_selRow2; ++r)
-    for (int c = m_selCol1; c <= m_selCol2; ++c) m_cells[r][c] = text;
+  m_selection.forEachCell([&](int r, int c) { m_cells[r][c] = text; });
 }
 
 void MemoryForm::setColumnWidthTwips(int col, int twips) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/cellblock.h"
 #include "engine/mainview.h"
 
 namespace corvane {
@@ -77,7 +78,7 @@ class MemoryForm final : public MainView {
   std::array<std::array<std::string, kGridCols>, kGridRows> m_cells;
   std::array<int, kGridCols> m_colWidths{};
   int m_currentRow = 1, m_currentCol = 0;
-  int m_selRow1 = 1, m_selCol1 = 0, m_selRow2 = 1, m_selCol2 = 0;
+  CellBlock m_selection;
   int m_topRow = 1;
   int m_gridPanelWidth = 5895;
   std::array<bool, 5> m_typeChecked{};

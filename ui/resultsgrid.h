@@ -8,6 +8,8 @@
 
 #include <QTableWidget>
 
+#include "engine/cellblock.h"
+
 namespace corvane::ui {
 
 class ResultsGrid : public QTableWidget {
@@ -47,7 +49,7 @@ class ResultsGrid : public QTableWidget {
   QTableWidgetItem* itemAtGridRow(int row, int col) const;
 
   int m_currentRow = 1, m_currentCol = 0;
-  int m_selRow1 = 1, m_selCol1 = 0, m_selRow2 = 1, m_selCol2 = 0;
+  CellBlock m_selection;
 };
 
 }  // namespace corvane::ui
