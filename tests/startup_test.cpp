@@ -249,7 +249,7 @@ void StartupTest::helpFileBesideOrInstalled() {
 }
 
 void StartupTest::applicationIcon() {
-  // Every size from the resources, and the SVG drawn as large as asked.
+  // The SVG drawn at every size asked for, the small ones included.
   const QIcon icon = QApplication::windowIcon();
   for (int size : {16, 32, 48, 64, 128, 256, 512}) QCOMPARE(icon.pixmap(size).size(), QSize(size, size));
   QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.corvane.Corvane"));

@@ -92,10 +92,14 @@ void SetUpApplication() {
   QApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
   // Lets the desktop match the windows to the launcher entry and its icon (Wayland's app id).
   QGuiApplication::setDesktopFileName(QStringLiteral("org.corvane.Corvane"));
-  // The drawn sizes as well as the SVG: they serve when the SVG icon plug-in is missing.
+  // The SVG is drawn only when a size is asked for; the drawn sizes, which are decoded at once,
+  // serve only when the SVG icon plug-in is missing.
   QIcon icon(QStringLiteral(":/corvane/corvane.svg"));
-  for (int size : {16, 32, 48, 64, 128, 256})
-    icon.addFile(QStringLiteral(":/corvane/corvane-%1.png").arg(size), QSize(size, size));
+  if (icon.isNull()) {
+    icon = QIcon();
+    for (int size : {16, 32, 48, 64, 128, 256})
+      icon.addFile(QStringLiteral(":/corvane/corvane-%1.png").arg(size), QSize(size, size));
+  }
   QApplication::setWindowIcon(icon);
 }
 
