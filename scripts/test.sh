@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the profile reader's fuzzer for a bounded time, the
-# printing tests against a real print queue, then the unit and window suites.
+# Builds everything and runs every test: the profile reader's fuzzer for a bounded time, then the
+# unit, window and printing suites (the printing tests start a real print queue of their own).
 #   CORVANE_FUZZ_SECONDS   fuzzing time (default 60; 0 skips it)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -14,10 +14,5 @@ if [[ "$seconds" != 0 ]]; then
   "$root/scripts/fuzz.sh" "$seconds" 2>&1 | tail -n 12
 fi
 
-if [[ -x "$root/scripts/print-queue-test.sh" ]]; then
-  echo "== printing through a real print queue"
-  "$root/scripts/print-queue-test.sh"
-fi
-
-echo "== unit, command and window tests"
+echo "== unit, command, window and printing tests"
 QT_QPA_PLATFORM=offscreen ctest --preset dev

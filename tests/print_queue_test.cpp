@@ -1,6 +1,6 @@
 // The report and the graph through a real print queue: CUPS with a cups-pdf queue as the default
-// printer, whose PDFs are read back. Skipped unless scripts/print-queue-test.sh (or the like) has
-// started the queue and named its control script in CORVANE_PRINT_QUEUE_SCRIPT.
+// printer, whose PDFs are read back. ctest runs it under scripts/print-queue.sh run, which starts the
+// queue and names itself in CORVANE_PRINT_QUEUE_SCRIPT; skipped when run without one.
 #include <QFileInfo>
 #include <QPrinterInfo>
 #include <QPushButton>
