@@ -12,11 +12,12 @@
 #include "engine/grid.h"
 #include "engine/memoryform.h"
 #include "files/tablecsv.h"
-#include "output/graphimage.h"
-#include "output/plotcommand.h"
-#include "output/plotwindow.h"
-#include "output/report.h"
-#include "output/reportpdf.h"
+#include "plot/graphimage.h"
+#include "ui/plotcommand.h"
+#include "ui/printcommand.h"
+#include "plot/plotwindow.h"
+#include "report/report.h"
+#include "report/reportpdf.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ void BM_ReportToPdf(benchmark::State& state) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
-    PrintReport(*form, printer, 1);
+    PrintReportOnPrinter(*form, printer, 1);
   }
   QFile::remove(path);
 }

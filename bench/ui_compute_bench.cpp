@@ -6,7 +6,7 @@
 
 #include "engine/commands.h"
 #include "ui/mainwindow.h"
-#include "ui/platform.h"
+#include "widgets/platform.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ BENCHMARK_CAPTURE(BM_ComputeFromMenu, control_empty_no_paint, 0, false)->Unit(be
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  corvane::ui::Register3D();
+  corvane::widgets::Register3D();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -20,7 +20,7 @@
 #include "files/profilefile.h"
 #include "messages/catalogue.h"
 #if CORVANE_CLI_PDF
-#include "output/reportpdf.h"
+#include "report/reportpdf.h"
 #endif
 
 namespace corvane::cli {

@@ -27,19 +27,20 @@
 #include "engine/grid.h"
 #include "files/tablecsv.h"
 #include "messages/catalogue.h"
-#include "ui/twips.h"
-#include "output/exportcommands.h"
-#include "output/graph.h"
-#include "output/graphimage.h"
-#include "output/plotcommand.h"
-#include "output/plotwindow.h"
-#include "output/report.h"
-#include "output/reportpdf.h"
+#include "widgets/twips.h"
+#include "ui/exportcommands.h"
+#include "plot/graph.h"
+#include "plot/graphimage.h"
+#include "ui/plotcommand.h"
+#include "ui/printcommand.h"
+#include "plot/plotwindow.h"
+#include "report/report.h"
+#include "report/reportpdf.h"
 #include "output_support.h"
 #include "worked_example.h"
 #include "ui/mainwindow.h"
-#include "ui/messagebox.h"
-#include "ui/platform.h"
+#include "widgets/messagebox.h"
+#include "widgets/platform.h"
 #include "ui/resultsgrid.h"
 
 using namespace corvane;
@@ -170,8 +171,8 @@ class ExportTest : public QObject {
  private slots:
   void initTestCase() {
     QVERIFY(m_dir.isValid());
-    QVERIFY(ui::Register3D());
-    ui::SetMessagePresenter([this](QWidget*, const Message& m) { m_shown.push_back(m); });
+    QVERIFY(widgets::Register3D());
+    widgets::SetMessagePresenter([this](QWidget*, const Message& m) { m_shown.push_back(m); });
   }
   void init() { m_shown.clear(); }
 
@@ -191,7 +192,7 @@ class ExportTest : public QObject {
 
     const QString printed = path("worked-printed.pdf");
     auto printer = PdfPrinter(printed);
-    PrintReport(*form, *printer, 1);
+    PrintReportOnPrinter(*form, *printer, 1);
     QCOMPARE(PdfPageLines(printed), pages);
   }
 
@@ -473,7 +474,7 @@ class ExportTest : public QObject {
     PlotWindow* window = plot.plotWindow();
     QVERIFY(window);
     window->hide();
-    QCOMPARE(window->size(), QSize(corvane::ui::TwipsToPx(8550), corvane::ui::TwipsToPx(5385)));
+    QCOMPARE(window->size(), QSize(corvane::widgets::TwipsToPx(8550), corvane::widgets::TwipsToPx(5385)));
     auto* save = window->findChild<QPushButton*>("cmdSaveImage");
     QVERIFY(save);
     QCOMPARE(save->text(), QString("Save Image"));
@@ -481,7 +482,7 @@ class ExportTest : public QObject {
     const char* names[] = {"cmdPrint", "cmdCustomize", "cmdClose"};
     for (int i = 0; i < 3; ++i) {
       auto* b = window->findChild<QPushButton*>(names[i]);
-      QCOMPARE(b->geometry().left(), corvane::ui::TwipsToPx(lefts[i]));
+      QCOMPARE(b->geometry().left(), corvane::widgets::TwipsToPx(lefts[i]));
       QVERIFY(!b->geometry().intersects(save->geometry()));
       QCOMPARE(save->geometry().top(), b->geometry().top());
     }

@@ -16,7 +16,7 @@
 
 #include "engine/commands.h"
 #include "engine/memoryform.h"
-#include "files/filecommands.h"
+#include "ui/filecommands.h"
 #include "files/profilefile.h"
 #include "messages/catalogue.h"
 

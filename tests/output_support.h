@@ -13,7 +13,7 @@
 
 #include "engine/commands.h"
 #include "engine/memoryform.h"
-#include "output/report.h"
+#include "report/report.h"
 #include "tests/worked_example.h"
 
 namespace corvane::testing {

@@ -8,8 +8,8 @@
 
 #include "engine/grid.h"
 #include "messages/catalogue.h"
-#include "output/printcommand.h"
-#include "output/report.h"
+#include "ui/printcommand.h"
+#include "report/report.h"
 #include "output_support.h"
 
 using namespace corvane;
@@ -54,7 +54,7 @@ class OutputReportTest : public QObject {
     auto form = WorkedExample();
     const QString pdf = pdfPath("worked");
     auto printer = PdfPrinter(pdf);
-    PrintReport(*form, *printer, 1);
+    PrintReportOnPrinter(*form, *printer, 1);
     QVERIFY2(form->messages().empty(), form->messages().empty() ? "" : form->messages()[0].text.c_str());
     QVERIFY(!form->isWaitCursor());
 
@@ -91,7 +91,7 @@ class OutputReportTest : public QObject {
     auto form = WorkedExample();
     const QString pdf = pdfPath("columns");
     auto printer = PdfPrinter(pdf);
-    PrintReport(*form, *printer, 1);
+    PrintReportOnPrinter(*form, *printer, 1);
     const double column = kColumnPoints;
     const double left = printer->pageLayout().paintRect(QPageLayout::Point).left();
 
@@ -121,7 +121,7 @@ class OutputReportTest : public QObject {
     auto form = WorkedExample();
     const QString pdf = pdfPath("zones");
     auto printer = PdfPrinter(pdf);
-    PrintReport(*form, *printer, 1);
+    PrintReportOnPrinter(*form, *printer, 1);
     const double column = kColumnPoints;
     const double left = printer->pageLayout().paintRect(QPageLayout::Point).left();
     const QList<PdfWord> line = LineOf(PdfWords(pdf), firstWord);
@@ -137,7 +137,7 @@ class OutputReportTest : public QObject {
     auto form = WorkedExample();
     const QString pdf = pdfPath("centred");
     auto printer = PdfPrinter(pdf);
-    PrintReport(*form, *printer, 1);
+    PrintReportOnPrinter(*form, *printer, 1);
     const QRectF paint = printer->pageLayout().paintRect(QPageLayout::Point);
     for (const QString& first : {QStringLiteral("STEADY-STATE"), QStringLiteral("TRAPEZOIDAL"), QStringLiteral("English")}) {
       const QList<PdfWord> line = LineOf(PdfWords(pdf), first);
@@ -175,7 +175,7 @@ class OutputReportTest : public QObject {
     auto form = HandFilled(type, noNormalDepth);
     const QString pdf = pdfPath("shape");
     auto printer = PdfPrinter(pdf);
-    PrintReport(*form, *printer, 1);
+    PrintReportOnPrinter(*form, *printer, 1);
     const QStringList page = PdfPageLines(pdf).value(0);
     for (const QString& line : lines) QVERIFY2(page.contains(line), qPrintable(line + "\n in \n" + page.join('\n')));
   }
@@ -186,7 +186,7 @@ class OutputReportTest : public QObject {
     for (int col = 0; col < kGridCols; ++col) form->setCellText(4, col, "77");  // ...whatever follows
     const QString pdf = pdfPath("stop");
     auto printer = PdfPrinter(pdf);
-    PrintReport(*form, *printer, 1);
+    PrintReportOnPrinter(*form, *printer, 1);
     const QStringList page = PdfPageLines(pdf).value(0);
     QCOMPARE(page.mid(page.indexOf("Distance Depth Energy Area Velocity Top F+M") + 1),
              (QStringList{"10 11 12 13 14 15 16", "20 21 22 23 24 25 26"}));
@@ -264,7 +264,7 @@ class OutputReportTest : public QObject {
   void printerThatCannotStart() {
     auto form = WorkedExample();
     auto printer = PdfPrinter(m_dir.filePath("no-such-folder/report.pdf"));
-    PrintReport(*form, *printer, 2);
+    PrintReportOnPrinter(*form, *printer, 2);
     QCOMPARE(form->messages().size(), std::size_t(1));
     const Message& m = form->messages()[0];
     QCOMPARE(m.title, std::string("Print Error"));

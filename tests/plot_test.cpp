@@ -13,11 +13,11 @@
 
 #include "engine/grid.h"
 #include "messages/catalogue.h"
-#include "ui/twips.h"
-#include "output/graph.h"
-#include "output/plotcommand.h"
-#include "output/plotsetupdialog.h"
-#include "output/plotwindow.h"
+#include "widgets/twips.h"
+#include "plot/graph.h"
+#include "ui/plotcommand.h"
+#include "plot/plotsetupdialog.h"
+#include "plot/plotwindow.h"
 #include "output_support.h"
 
 using namespace corvane;
@@ -423,7 +423,7 @@ class PlotTest : public QObject {
     QVERIFY(w);
     QCOMPARE(w->objectName(), which);
     QCOMPARE(w->windowTitle(), caption);
-    QCOMPARE(w->size(), QSize(corvane::ui::TwipsToPx(widthTwips), corvane::ui::TwipsToPx(heightTwips)));
+    QCOMPARE(w->size(), QSize(corvane::widgets::TwipsToPx(widthTwips), corvane::widgets::TwipsToPx(heightTwips)));
     QCOMPARE(w->minimumSize(), w->maximumSize());
     QVERIFY(!(w->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QVERIFY(w->windowFlags() & Qt::WindowCloseButtonHint);

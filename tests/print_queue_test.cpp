@@ -7,10 +7,10 @@
 #include <QRadioButton>
 #include <QtTest>
 
-#include "output/plotcommand.h"
-#include "output/plotsetupdialog.h"
-#include "output/plotwindow.h"
-#include "output/printcommand.h"
+#include "ui/plotcommand.h"
+#include "plot/plotsetupdialog.h"
+#include "plot/plotwindow.h"
+#include "ui/printcommand.h"
 #include "output_support.h"
 
 using namespace corvane;

@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "engine/mainview.h"
-#include "files/filecommands.h"
+#include "ui/filecommands.h"
 #include "messages/catalogue.h"
 #include "ui/helpviewer.h"
 #include "ui/mainwindow.h"
-#include "ui/messagebox.h"
-#include "ui/platform.h"
+#include "widgets/messagebox.h"
+#include "widgets/platform.h"
 #include "ui/startup.h"
 
 using corvane::Message;
@@ -87,9 +87,9 @@ class StartupTest : public QObject {
 
 void StartupTest::initTestCase() {
   QVERIFY(m_dir.isValid());
-  QVERIFY(corvane::ui::Register3D());
+  QVERIFY(corvane::widgets::Register3D());
   corvane::ui::SetUpApplication();
-  corvane::ui::SetMessagePresenter([](QWidget*, const Message& m) { g_messages.push_back(m); });
+  corvane::widgets::SetMessagePresenter([](QWidget*, const Message& m) { g_messages.push_back(m); });
 }
 
 void StartupTest::commandLine_data() {

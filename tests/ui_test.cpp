@@ -20,18 +20,18 @@
 #include "engine/commands.h"
 #include "engine/grid.h"
 #include "engine/memoryform.h"
-#include "files/filecommands.h"
+#include "ui/filecommands.h"
 #include "messages/catalogue.h"
 #include "ui/channamedialog.h"
 #include "ui/helpviewer.h"
-#include "ui/inputbox.h"
+#include "widgets/inputbox.h"
 #include "ui/mainwindow.h"
-#include "ui/messagebox.h"
-#include "ui/panel3d.h"
-#include "ui/platform.h"
+#include "widgets/messagebox.h"
+#include "widgets/panel3d.h"
+#include "widgets/platform.h"
 #include "ui/resultsgrid.h"
 #include "ui/startup.h"
-#include "ui/twips.h"
+#include "widgets/twips.h"
 
 using corvane::Box;
 using corvane::Message;
@@ -119,8 +119,8 @@ class UiTest : public QObject {
 };
 
 void UiTest::initTestCase() {
-  QVERIFY(corvane::ui::Register3D());
-  corvane::ui::SetMessagePresenter([](QWidget*, const Message& m) { g_messages.push_back(m); });
+  QVERIFY(corvane::widgets::Register3D());
+  corvane::widgets::SetMessagePresenter([](QWidget*, const Message& m) { g_messages.push_back(m); });
 }
 
 void UiTest::init() {
@@ -154,14 +154,14 @@ static void EnterWorkedExample(corvane::MainView& w) {
 void UiTest::startUpFailsWithoutThe3DLook() {
   m_window.reset();
   g_messages.clear();
-  corvane::ui::ForceRegister3DFailureForTesting(true);
+  corvane::widgets::ForceRegister3DFailureForTesting(true);
   auto started = corvane::ui::StartMainWindow();
-  corvane::ui::ForceRegister3DFailureForTesting(false);
+  corvane::widgets::ForceRegister3DFailureForTesting(false);
   QVERIFY(!started);
   QCOMPARE(g_messages.size(), 1u);
   QCOMPARE(g_messages[0], corvane::CatalogueMessage(MessageId::ThreeDRegistration));
   for (QWidget* top : QApplication::topLevelWidgets()) QVERIFY(!qobject_cast<MainWindow*>(top));
-  QVERIFY(corvane::ui::Register3D());
+  QVERIFY(corvane::widgets::Register3D());
 }
 
 void UiTest::designedState() {
@@ -185,7 +185,7 @@ void UiTest::designedState() {
   QCOMPARE(QApplication::focusWidget(), child("txtXL"));
   for (int col = 0; col < corvane::kGridCols; ++col)
     QCOMPARE(w.cellText(0, col), std::string(corvane::kGridHeadings[col]));
-  QCOMPARE(w.grid()->columnWidth(0), corvane::ui::TwipsToPx(corvane::ResultsColumnWidth(5895)));
+  QCOMPARE(w.grid()->columnWidth(0), corvane::widgets::TwipsToPx(corvane::ResultsColumnWidth(5895)));
   // Tab order: the seven boxes, then the grid.
   const char* order[] = {"txtXL", "txtQ", "txtD", "txtRN", "txtSO", "txtYCont", "txtSlope", "grdFlowData"};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i)
@@ -553,8 +553,8 @@ void UiTest::ribbonReleasedAfterCommand() {
 }
 
 void UiTest::resizeThresholds() {
-  using corvane::ui::PxToTwips;
-  using corvane::ui::TwipsToPx;
+  using corvane::widgets::PxToTwips;
+  using corvane::widgets::TwipsToPx;
   MainWindow& w = window();
   const int height = w.height();
   struct Step {
@@ -587,8 +587,8 @@ void UiTest::resizeThresholds() {
 }
 
 void UiTest::minimizedKeepsGridPanel() {
-  using corvane::ui::PxToTwips;
-  using corvane::ui::TwipsToPx;
+  using corvane::widgets::PxToTwips;
+  using corvane::widgets::TwipsToPx;
   MainWindow& w = window();
   w.setWindowState(Qt::WindowMinimized);
   w.setCurrentRow(7);

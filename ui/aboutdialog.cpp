@@ -3,9 +3,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "ui/panel3d.h"
-#include "ui/platform.h"
-#include "ui/twips.h"
+#include "widgets/panel3d.h"
+#include "widgets/platform.h"
+#include "widgets/twips.h"
 
 namespace corvane::ui {
 namespace {
@@ -23,12 +23,12 @@ QLabel* CentredLabel(QWidget* parent, const char* name, const QString& text, con
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmAbout"));
   setWindowTitle(QStringLiteral("About Corvane 1.0a"));
-  setFont(SansSerifFont(true));
-  resize(TwipsSize(4890, 2790));
+  setFont(widgets::SansSerifFont(true));
+  resize(widgets::TwipsSize(4890, 2790));
 
-  auto* panel = new Panel3D(this);
+  auto* panel = new widgets::Panel3D(this);
   panel->setObjectName(QStringLiteral("Panel3D1"));
-  PlaceTwips(panel, 180, 120, 4515, 2025);
+  widgets::PlaceTwips(panel, 180, 120, 4515, 2025);
 
   QFont nameFont(QStringLiteral("Liberation Serif"));
   nameFont.setPointSizeF(13.5);
@@ -38,30 +38,30 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   QPalette pal = name->palette();
   pal.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0xC0));
   name->setPalette(pal);
-  PlaceTwips(name, 405, 120, 3900, 315);
+  widgets::PlaceTwips(name, 405, 120, 3900, 315);
 
-  PlaceTwips(CentredLabel(panel, "Label3", QStringLiteral("Version 1.0a"), SansSerifFont(false)), 120, 480, 4335, 255);
-  PlaceTwips(CentredLabel(panel, "Label5", QStringLiteral("Copyright (c) 2026 the Corvane developers"),
-                          SansSerifFont(false)),
+  widgets::PlaceTwips(CentredLabel(panel, "Label3", QStringLiteral("Version 1.0a"), widgets::SansSerifFont(false)), 120, 480, 4335, 255);
+  widgets::PlaceTwips(CentredLabel(panel, "Label5", QStringLiteral("Copyright (c) 2026 the Corvane developers"),
+                          widgets::SansSerifFont(false)),
              120, 720, 4335, 255);
   QLabel* description = CentredLabel(
       panel, "Label6",
       QStringLiteral("The easiest, most powerful tool ever developed for calculating gradually varied water "
                      "surface flow profiles.  Use it to quickly and accurately design pipes, culverts, and "
                      "channels with a wide variety of shapes and lengths."),
-      SansSerifFont(false));
+      widgets::SansSerifFont(false));
   description->setWordWrap(true);
-  PlaceTwips(description, 105, 1050, 4215, 855);
+  widgets::PlaceTwips(description, 105, 1050, 4215, 855);
 
   auto* ok = new QPushButton(QStringLiteral("&OK"), this);
   ok->setObjectName(QStringLiteral("cmdQuit"));
-  PlaceTwips(ok, 2040, 2310, 855, 375);
+  widgets::PlaceTwips(ok, 2040, 2310, 855, 375);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
   // The load handler.
-  MakeDialog3D(this);
-  CenterForm(this);
-  TrimSystemMenu(this);
+  widgets::MakeDialog3D(this);
+  widgets::CenterForm(this);
+  widgets::TrimSystemMenu(this);
   ok->setFocus();
 }
 

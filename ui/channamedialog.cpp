@@ -8,10 +8,10 @@
 
 #include "engine/commands.h"
 #include "messages/report.h"
-#include "ui/inputbox.h"
-#include "ui/panel3d.h"
-#include "ui/platform.h"
-#include "ui/twips.h"
+#include "widgets/inputbox.h"
+#include "widgets/panel3d.h"
+#include "widgets/platform.h"
+#include "widgets/twips.h"
 
 namespace corvane::ui {
 namespace {
@@ -36,18 +36,18 @@ constexpr OptionDesign kOptions[] = {
 ChanNameDialog::ChanNameDialog(MainView& view, QWidget* parent) : QDialog(parent), m_view(view) {
   setObjectName(QStringLiteral("frmChanName"));
   setWindowTitle(QStringLiteral("Custom Channel Name"));
-  setFont(SansSerifFont());
-  resize(TwipsSize(4470, 2910));
+  setFont(widgets::SansSerifFont());
+  resize(widgets::TwipsSize(4470, 2910));
 
   auto* frame = new QGroupBox(QStringLiteral("Select a channel type"), this);
   frame->setObjectName(QStringLiteral("Frame3D1"));
-  PlaceTwips(frame, 120, 120, 4215, 1335);
+  widgets::PlaceTwips(frame, 120, 120, 4215, 1335);
   for (int i = 1; i <= 4; ++i) {
     const OptionDesign& d = kOptions[i - 1];
     auto* option = new QRadioButton(QString::fromLatin1(d.caption), frame);
     option->setObjectName(QStringLiteral("optChannelType"));
     option->setProperty("index", i);
-    PlaceTwips(option, d.left, d.top, d.width, 375);
+    widgets::PlaceTwips(option, d.left, d.top, d.width, 375);
     option->installEventFilter(this);
     connect(option, &QRadioButton::toggled, this, [this, i](bool on) {
       if (on) m_chanType = i;
@@ -57,22 +57,22 @@ ChanNameDialog::ChanNameDialog(MainView& view, QWidget* parent) : QDialog(parent
 
   auto* label = new QLabel(QStringLiteral("Enter the title here."), this);
   label->setObjectName(QStringLiteral("Label1"));
-  PlaceTwips(label, 120, 1680, 1815, 255);
+  widgets::PlaceTwips(label, 120, 1680, 1815, 255);
 
-  auto* panel = new Panel3D(this, Panel3D::Bevel::Inset);
+  auto* panel = new widgets::Panel3D(this, widgets::Panel3D::Bevel::Inset);
   panel->setObjectName(QStringLiteral("Panel3D1"));
-  PlaceTwips(panel, 120, 1920, 4215, 330);
-  m_title = new InputBox(kSelectOnFocus, panel);
+  widgets::PlaceTwips(panel, 120, 1920, 4215, 330);
+  m_title = new widgets::InputBox(kSelectOnFocus, panel);
   m_title->setObjectName(QStringLiteral("txtNewlbl"));
   m_title->setGeometry(panel->contentsRect());
-  connect(m_title, &InputBox::enterPressed, this, &ChanNameDialog::onOk);
+  connect(m_title, &widgets::InputBox::enterPressed, this, &ChanNameDialog::onOk);
 
   m_ok = new QPushButton(QStringLiteral("&OK"), this);
   m_ok->setObjectName(QStringLiteral("cmdOK"));
-  PlaceTwips(m_ok, 1800, 2400, 1215, 375);
+  widgets::PlaceTwips(m_ok, 1800, 2400, 1215, 375);
   m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
   m_cancel->setObjectName(QStringLiteral("cmdCancel"));
-  PlaceTwips(m_cancel, 3120, 2400, 1215, 375);
+  widgets::PlaceTwips(m_cancel, 3120, 2400, 1215, 375);
   connect(m_ok, &QPushButton::clicked, this, &ChanNameDialog::onOk);
   connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -84,9 +84,9 @@ ChanNameDialog::ChanNameDialog(MainView& view, QWidget* parent) : QDialog(parent
   QWidget::setTabOrder(m_options[2], m_options[4]);
 
   // The load handler.
-  MakeDialog3D(this);
-  CenterForm(this);
-  TrimSystemMenu(this);
+  widgets::MakeDialog3D(this);
+  widgets::CenterForm(this);
+  widgets::TrimSystemMenu(this);
   m_options[CustomNamePreselection(m_view)]->setChecked(true);
   m_title->setText(QString::fromStdString(CustomNameProposal(m_view)));
   m_ok->setFocus();

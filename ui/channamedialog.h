@@ -12,9 +12,11 @@ namespace corvane {
 class MainView;
 }
 
-namespace corvane::ui {
-
+namespace corvane::widgets {
 class InputBox;
+}
+
+namespace corvane::ui {
 
 class ChanNameDialog : public QDialog {
   Q_OBJECT
@@ -26,7 +28,7 @@ class ChanNameDialog : public QDialog {
   // The index of the option button clicked last (0 before any).
   int chanType() const { return m_chanType; }
   QRadioButton* option(int index) const;
-  InputBox* titleBox() const { return m_title; }
+  widgets::InputBox* titleBox() const { return m_title; }
   QPushButton* okButton() const { return m_ok; }
   QPushButton* cancelButton() const { return m_cancel; }
 
@@ -39,7 +41,7 @@ class ChanNameDialog : public QDialog {
   MainView& m_view;
   int m_chanType = 0;
   std::array<QRadioButton*, 5> m_options{};  // items 1 to 4
-  InputBox* m_title = nullptr;
+  widgets::InputBox* m_title = nullptr;
   QPushButton* m_ok = nullptr;
   QPushButton* m_cancel = nullptr;
 };

@@ -6,8 +6,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "ui/platform.h"
-#include "ui/twips.h"
+#include "widgets/platform.h"
+#include "widgets/twips.h"
 
 namespace corvane::ui {
 
@@ -25,8 +25,8 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window), m_browser
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(m_browser);
-  resize(TwipsSize(9600, 8640));
-  CenterForm(this);
+  resize(widgets::TwipsSize(9600, 8640));
+  widgets::CenterForm(this);
 }
 
 void HelpViewer::showContents(const QString& path) {

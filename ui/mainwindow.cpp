@@ -19,28 +19,19 @@
 #include "messages/report.h"
 #include "ui/aboutdialog.h"
 #include "ui/channamedialog.h"
-#include "ui/inputbox.h"
-#include "ui/messagebox.h"
-#include "ui/panel3d.h"
-#include "ui/platform.h"
+#include "widgets/inputbox.h"
+#include "widgets/messagebox.h"
+#include "widgets/panel3d.h"
+#include "widgets/platform.h"
 #include "ui/resultsgrid.h"
-#include "ui/ribbonbutton.h"
-#include "ui/statushelp.h"
-#include "ui/twips.h"
+#include "widgets/ribbonbutton.h"
+#include "widgets/statushelp.h"
+#include "widgets/twips.h"
 
-#if CORVANE_HAVE_FILECOMMANDS
-#include "files/filecommands.h"
-#endif
-#if CORVANE_HAVE_OUTPUT
-#include "output/exportcommands.h"
-#include "output/plotcommand.h"
-#include "output/printcommand.h"
-#else
-namespace corvane {
-class PrintCommand {};
-class PlotCommand {};
-}  // namespace corvane
-#endif
+#include "ui/exportcommands.h"
+#include "ui/filecommands.h"
+#include "ui/plotcommand.h"
+#include "ui/printcommand.h"
 
 namespace corvane::ui {
 namespace {
@@ -76,7 +67,7 @@ QFont TitleFont() {
 }
 
 QFont PanelCaptionFont() {
-  QFont font = SansSerifFont(true);
+  QFont font = widgets::SansSerifFont(true);
   font.setUnderline(true);
   return font;
 }
@@ -85,7 +76,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, int
                   int height) {
   auto* label = new QLabel(caption, parent);
   label->setObjectName(QString::fromLatin1(name));
-  PlaceTwips(label, left, top, width, height);
+  widgets::PlaceTwips(label, left, top, width, height);
   return label;
 }
 
@@ -115,7 +106,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QStringLiteral("Corvane 1.0a"));
   setWindowIcon(QIcon(QStringLiteral(":/corvane/corvane-32.png")));
-  setFont(SansSerifFont(true));
+  setFont(widgets::SansSerifFont(true));
   QPalette pal = palette();
   pal.setColor(QPalette::Window, kLightGrey);
   pal.setColor(QPalette::Button, kLightGrey);
@@ -131,9 +122,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   createInputs(m_client);
   createOutputs(m_client);
   createGrid(m_client);
-  m_statusBar = new Panel3D(m_client, Panel3D::Bevel::Inset);
+  m_statusBar = new widgets::Panel3D(m_client, widgets::Panel3D::Bevel::Inset);
   m_statusBar->setObjectName(QStringLiteral("pnlStatusBar"));
-  m_statusBar->setCaptionPlace(Panel3D::CaptionPlace::Left);
+  m_statusBar->setCaptionPlace(widgets::Panel3D::CaptionPlace::Left);
   createStatusHelp(m_client);
   setUpTabOrder();
 
@@ -142,21 +133,17 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   connect(&m_blink, &QTimer::timeout, this, [this] { m_title->setVisible(m_title->isHidden()); });
   m_blink.start();
 
-#if CORVANE_HAVE_FILECOMMANDS
   m_fileCommands = new ProfileFileCommands(this, *this);
-#endif
-#if CORVANE_HAVE_OUTPUT
   m_exportCommands = new ExportCommands(this, *this);
-#endif
 
   m_helpFile = FindHelpFile(QCoreApplication::applicationDirPath());
 
-  resize(TwipsToPx(kClientWidth), TwipsToPx(kClientHeight) + menuBar()->sizeHint().height());
+  resize(widgets::TwipsToPx(kClientWidth), widgets::TwipsToPx(kClientHeight) + menuBar()->sizeHint().height());
   layoutDockedPanels();
 
   // The load handler.
-  MakeDialog3D(this);
-  CenterForm(this);
+  widgets::MakeDialog3D(this);
+  widgets::CenterForm(this);
   InitializeMainWindow(*this);
   m_boxes[static_cast<int>(Box::XL)]->setFocus();
 }
@@ -169,16 +156,12 @@ QPrinter& MainWindow::printer() {
 }
 
 PrintCommand* MainWindow::printCommand() {
-#if CORVANE_HAVE_OUTPUT
   if (!m_printCommand) m_printCommand = std::make_unique<PrintCommand>(this, *this, printer());
-#endif
   return m_printCommand.get();
 }
 
 PlotCommand* MainWindow::plotCommand() {
-#if CORVANE_HAVE_OUTPUT
   if (!m_plotCommand) m_plotCommand = std::make_unique<PlotCommand>(this, *this, printer());
-#endif
   return m_plotCommand.get();
 }
 
@@ -258,20 +241,20 @@ void MainWindow::createMenus() {
 }
 
 void MainWindow::createToolBar(QWidget* client) {
-  m_toolBar = new Panel3D(client);
+  m_toolBar = new widgets::Panel3D(client);
   m_toolBar->setObjectName(QStringLiteral("pnlToolBar"));
 
-  auto addButton = [&](const char* name, ToolPicture picture, int left, int height, void (MainWindow::*command)()) {
-    auto* button = new RibbonButton(m_toolBar);
+  auto addButton = [&](const char* name, widgets::ToolPicture picture, int left, int height, void (MainWindow::*command)()) {
+    auto* button = new widgets::RibbonButton(m_toolBar);
     button->setObjectName(QString::fromLatin1(name));
-    button->setIcon(QIcon(DrawToolPicture(picture)));
-    PlaceTwips(button, left, 45, 360, height);
+    button->setIcon(QIcon(widgets::DrawToolPicture(picture)));
+    widgets::PlaceTwips(button, left, 45, 360, height);
     button->setCommand([this, command] { runCommand(command); });
     return button;
   };
-  m_btnSave = addButton("btnSave", ToolPicture::Disk, 460, 330, &MainWindow::saveProfile);
-  m_btnOpen = addButton("btnOpen", ToolPicture::OpenFolder, 100, 336, &MainWindow::openProfile);
-  m_btnPrint = addButton("btnPrint", ToolPicture::Printer, 820, 330, &MainWindow::printProfile);
+  m_btnSave = addButton("btnSave", widgets::ToolPicture::Disk, 460, 330, &MainWindow::saveProfile);
+  m_btnOpen = addButton("btnOpen", widgets::ToolPicture::OpenFolder, 100, 336, &MainWindow::openProfile);
+  m_btnPrint = addButton("btnPrint", widgets::ToolPicture::Printer, 820, 330, &MainWindow::printProfile);
 
   m_title = MakeLabel(m_toolBar, "lblChanTitle", Q(kPlaceholderTitle), 1056, 72, 6648, 300);
   m_title->setAlignment(Qt::AlignCenter);
@@ -282,17 +265,17 @@ void MainWindow::createToolBar(QWidget* client) {
 }
 
 void MainWindow::createInputs(QWidget* client) {
-  m_inputs = new Panel3D(client);
+  m_inputs = new widgets::Panel3D(client);
   m_inputs->setObjectName(QStringLiteral("pnlInputs"));
   m_inputs->setCaption(QStringLiteral("Required Input:"));
   m_inputs->setCaptionFont(PanelCaptionFont());
-  PlaceTwips(m_inputs, 120, 600, 2535, 2895);
+  widgets::PlaceTwips(m_inputs, 120, 600, 2535, 2895);
 
   for (const BoxDesign& d : kBoxDesigns) {
-    auto* frame = new Panel3D(m_inputs, Panel3D::Bevel::Inset);
+    auto* frame = new widgets::Panel3D(m_inputs, widgets::Panel3D::Bevel::Inset);
     frame->setObjectName(QString::fromLatin1(d.frame_name));
-    PlaceTwips(frame, 1560, d.frame_top, 870, 330);
-    auto* box = new InputBox(kSelectOnFocus, frame);
+    widgets::PlaceTwips(frame, 1560, d.frame_top, 870, 330);
+    auto* box = new widgets::InputBox(kSelectOnFocus, frame);
     box->setObjectName(QString::fromLatin1(d.box_name));
     box->setGeometry(frame->contentsRect());
     m_boxes[static_cast<int>(d.box)] = box;
@@ -304,7 +287,7 @@ void MainWindow::createInputs(QWidget* client) {
         ReportUnexpectedError(*this);
       }
     });
-    connect(box, &InputBox::enterPressed, this, [this, which] { onEnterInBox(which); });
+    connect(box, &widgets::InputBox::enterPressed, this, [this, which] { onEnterInBox(which); });
 
     const int width = d.box == Box::XL ? 1365 : 1335;
     QLabel* label = MakeLabel(m_inputs, d.label_name, QString::fromLatin1(d.caption), 120, d.label_top, width, 255);
@@ -317,11 +300,11 @@ void MainWindow::createInputs(QWidget* client) {
 }
 
 void MainWindow::createOutputs(QWidget* client) {
-  m_outputs = new Panel3D(client);
+  m_outputs = new widgets::Panel3D(client);
   m_outputs->setObjectName(QStringLiteral("pnlOutputs"));
   m_outputs->setCaption(QStringLiteral("Program Output:"));
   m_outputs->setCaptionFont(PanelCaptionFont());
-  PlaceTwips(m_outputs, 120, 3600, 2550, 1815);
+  widgets::PlaceTwips(m_outputs, 120, 3600, 2550, 1815);
 
   auto value = [&](ResultLabel which, const char* name, int left, int top, int width) {
     QLabel* label = MakeLabel(m_outputs, name, QString(), left, top, width, 255);
@@ -344,7 +327,7 @@ void MainWindow::createOutputs(QWidget* client) {
 }
 
 void MainWindow::createGrid(QWidget* client) {
-  m_gridBack = new Panel3D(client);
+  m_gridBack = new widgets::Panel3D(client);
   m_gridBack->setObjectName(QStringLiteral("pnlGridBack"));
   m_grid = new ResultsGrid(m_gridBack);
   m_grid->setObjectName(QStringLiteral("grdFlowData"));
@@ -352,7 +335,7 @@ void MainWindow::createGrid(QWidget* client) {
 }
 
 void MainWindow::createStatusHelp(QWidget* client) {
-  m_statusHelp = new StatusHelp([this](const QString& text) { setStatusText(text); }, this);
+  m_statusHelp = new widgets::StatusHelp([this](const QString& text) { setStatusText(text); }, this);
   auto fixed = [](const char* text) { return [t = QString::fromLatin1(text)] { return t; }; };
   m_statusHelp->setHelp(m_btnOpen, fixed("Opens an existing flow profile"));
   m_statusHelp->setHelp(m_btnSave, fixed("Saves the current flow profile"));
@@ -381,20 +364,20 @@ void MainWindow::setUpTabOrder() {
 
 void MainWindow::layoutDockedPanels() {
   const int width = m_client->width();
-  m_toolBar->setGeometry(0, 0, width, TwipsToPx(kToolBarHeight));
-  const int statusHeight = TwipsToPx(kStatusBarHeight);
+  m_toolBar->setGeometry(0, 0, width, widgets::TwipsToPx(kToolBarHeight));
+  const int statusHeight = widgets::TwipsToPx(kStatusBarHeight);
   m_statusBar->setGeometry(0, m_client->height() - statusHeight, width, statusHeight);
 }
 
 void MainWindow::placeGridPanel() {
-  PlaceTwips(m_gridBack, kGridPanelLeft, kGridPanelTop, m_gridPanelWidth, m_gridPanelHeight);
-  PlaceTwips(m_grid, kGridInset, kGridInset, m_gridPanelWidth - 2 * kGridInset, m_gridPanelHeight - 2 * kGridInset);
+  widgets::PlaceTwips(m_gridBack, kGridPanelLeft, kGridPanelTop, m_gridPanelWidth, m_gridPanelHeight);
+  widgets::PlaceTwips(m_grid, kGridInset, kGridInset, m_gridPanelWidth - 2 * kGridInset, m_gridPanelHeight - 2 * kGridInset);
 }
 
 void MainWindow::applyResizeRules() {
   if (!(windowState() & Qt::WindowMinimized)) {
-    const int outerWidth = PxToTwips(width());
-    const int outerHeight = PxToTwips(height());
+    const int outerWidth = widgets::PxToTwips(width());
+    const int outerHeight = widgets::PxToTwips(height());
     if (outerWidth > kWidthThreshold) m_gridPanelWidth = outerWidth - kWidthAllowance;
     if (outerHeight > kHeightThreshold) m_gridPanelHeight = outerHeight - kHeightAllowance;
     placeGridPanel();
@@ -414,7 +397,7 @@ void MainWindow::changeEvent(QEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  Unregister3D();
+  widgets::Unregister3D();
   event->accept();
   if (m_helpViewer) m_helpViewer->close();
   for (QWidget* window : QApplication::topLevelWidgets())
@@ -456,27 +439,19 @@ void MainWindow::runCommand(void (MainWindow::*command)()) {
 void MainWindow::computeProfile() { ComputeProfile(*this); }
 
 void MainWindow::openProfile() {
-#if CORVANE_HAVE_FILECOMMANDS
   m_fileCommands->open();
-#endif
 }
 
 void MainWindow::saveProfile() {
-#if CORVANE_HAVE_FILECOMMANDS
   m_fileCommands->save();
-#endif
 }
 
 void MainWindow::printProfile() {
-#if CORVANE_HAVE_OUTPUT
   printCommand()->run();
-#endif
 }
 
 void MainWindow::plotProfile() {
-#if CORVANE_HAVE_OUTPUT
   plotCommand()->run();
-#endif
 }
 
 void MainWindow::printSetup() {
@@ -486,15 +461,11 @@ void MainWindow::printSetup() {
 }
 
 void MainWindow::exportPdf() {
-#if CORVANE_HAVE_OUTPUT
   m_exportCommands->exportPdf();
-#endif
 }
 
 void MainWindow::exportCsv() {
-#if CORVANE_HAVE_OUTPUT
   m_exportCommands->exportCsv();
-#endif
 }
 
 void MainWindow::chooseCustomName() {
@@ -544,7 +515,7 @@ void MainWindow::selectBlock(int row1, int col1, int row2, int col2) { m_grid->s
 std::string MainWindow::clipText() const { return m_grid->clipText(); }
 void MainWindow::setSelectionText(std::string_view text) { m_grid->setSelectionText(text); }
 void MainWindow::setTopRow(int row) { m_grid->setTopRow(row); }
-void MainWindow::setColumnWidthTwips(int col, int twips) { m_grid->setColumnWidthPx(col, TwipsToPx(twips)); }
+void MainWindow::setColumnWidthTwips(int col, int twips) { m_grid->setColumnWidthPx(col, widgets::TwipsToPx(twips)); }
 
 bool MainWindow::isChannelTypeChecked(int index) const {
   const QAction* item = channelTypeAction(index);
@@ -593,6 +564,6 @@ void MainWindow::setWaitCursor(bool on) {
 
 void MainWindow::processPendingEvents() { QCoreApplication::processEvents(); }
 
-void MainWindow::showMessage(const Message& message) { ShowMessageBox(this, message); }
+void MainWindow::showMessage(const Message& message) { widgets::ShowMessageBox(this, message); }
 
 }  // namespace corvane::ui

@@ -24,13 +24,16 @@ class PrintCommand;
 class ProfileFileCommands;
 }
 
-namespace corvane::ui {
-
+namespace corvane::widgets {
 class InputBox;
 class Panel3D;
-class ResultsGrid;
 class RibbonButton;
 class StatusHelp;
+}
+
+namespace corvane::ui {
+
+class ResultsGrid;
 
 class MainWindow : public QMainWindow, public MainView {
   Q_OBJECT
@@ -103,7 +106,7 @@ class MainWindow : public QMainWindow, public MainView {
   // The one printer object, made when first needed: loading the print system takes a while.
   QPrinter& printer();
   QAction* channelTypeAction(int index) const;
-  InputBox* inputBox(Box box) const { return m_boxes[static_cast<int>(box)]; }
+  widgets::InputBox* inputBox(Box box) const { return m_boxes[static_cast<int>(box)]; }
   ResultsGrid* grid() const { return m_grid; }
   // Null when the program is built without the file commands.
   ProfileFileCommands* fileCommands() const { return m_fileCommands; }
@@ -141,21 +144,21 @@ class MainWindow : public QMainWindow, public MainView {
   QLabel* resultLabel(ResultLabel label) const { return m_resultLabels[static_cast<int>(label)]; }
 
   QWidget* m_client = nullptr;
-  Panel3D* m_toolBar = nullptr;
-  Panel3D* m_statusBar = nullptr;
-  Panel3D* m_inputs = nullptr;
-  Panel3D* m_outputs = nullptr;
-  Panel3D* m_gridBack = nullptr;
-  Panel3D* m_sidesFrame = nullptr;
+  widgets::Panel3D* m_toolBar = nullptr;
+  widgets::Panel3D* m_statusBar = nullptr;
+  widgets::Panel3D* m_inputs = nullptr;
+  widgets::Panel3D* m_outputs = nullptr;
+  widgets::Panel3D* m_gridBack = nullptr;
+  widgets::Panel3D* m_sidesFrame = nullptr;
   ResultsGrid* m_grid = nullptr;
   QLabel* m_title = nullptr;
   QLabel* m_diamWidth = nullptr;
   QLabel* m_sides = nullptr;
-  std::array<InputBox*, 7> m_boxes{};
+  std::array<widgets::InputBox*, 7> m_boxes{};
   std::array<QLabel*, 5> m_resultLabels{};
-  RibbonButton* m_btnOpen = nullptr;
-  RibbonButton* m_btnSave = nullptr;
-  RibbonButton* m_btnPrint = nullptr;
+  widgets::RibbonButton* m_btnOpen = nullptr;
+  widgets::RibbonButton* m_btnSave = nullptr;
+  widgets::RibbonButton* m_btnPrint = nullptr;
 
   QMenu* m_fileMenu = nullptr;
   QMenu* m_channelsMenu = nullptr;
@@ -167,7 +170,7 @@ class MainWindow : public QMainWindow, public MainView {
   QAction* m_si = nullptr;
 
   QTimer m_blink;
-  StatusHelp* m_statusHelp = nullptr;
+  widgets::StatusHelp* m_statusHelp = nullptr;
   std::unique_ptr<QPrinter> m_printer;
   ProfileFileCommands* m_fileCommands = nullptr;  // a child of the window
   ExportCommands* m_exportCommands = nullptr;     // a child of the window

@@ -19,12 +19,10 @@
 #include "messages/catalogue.h"
 #include "messages/report.h"
 #include "ui/mainwindow.h"
-#include "ui/messagebox.h"
-#include "ui/platform.h"
+#include "widgets/messagebox.h"
+#include "widgets/platform.h"
 
-#if CORVANE_HAVE_FILECOMMANDS
-#include "files/filecommands.h"
-#endif
+#include "ui/filecommands.h"
 
 #ifndef CORVANE_VERSION
 #define CORVANE_VERSION "0"
@@ -104,8 +102,8 @@ void SetUpApplication() {
 }
 
 std::unique_ptr<MainWindow> StartMainWindow() {
-  if (!Register3D()) {
-    ShowMessageBox(nullptr, CatalogueMessage(MessageId::ThreeDRegistration));
+  if (!widgets::Register3D()) {
+    widgets::ShowMessageBox(nullptr, CatalogueMessage(MessageId::ThreeDRegistration));
     return nullptr;
   }
   auto window = std::make_unique<MainWindow>();
@@ -117,7 +115,6 @@ std::unique_ptr<MainWindow> StartMainWindow() {
 
 void OpenStartupFile(MainWindow& window, const QString& path) {
   qCInfo(lcStartup).noquote() << "opening" << path;
-#if CORVANE_HAVE_FILECOMMANDS
   // One unit of failure handling, as a command from the menu is.
   try {
     if (ProfileFileCommands* commands = window.fileCommands()) commands->openFile(path);
@@ -125,9 +122,6 @@ void OpenStartupFile(MainWindow& window, const QString& path) {
     window.setWaitCursor(false);
     ReportUnexpectedError(window);
   }
-#else
-  (void)window;
-#endif
 }
 
 void OpenStartupFileWhenShown(MainWindow& window, const QString& path) {

@@ -1,0 +1,103 @@
+#include "plot/plotwindow.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QPushButton>
+
+#include "messages/catalogue.h"
+#include "widgets/filedialog.h"
+#include "widgets/platform.h"
+#include "widgets/twips.h"
+#include "plot/graph.h"
+#include "plot/graphimage.h"
+#include "plot/plotsetupdialog.h"
+
+namespace corvane {
+
+PlotWindow::PlotWindow(QWidget* parent, QPrinter& printer, std::function<PlotSetupDialog&()> setupDialog)
+    : QDialog(parent),
+      m_setupDialog(std::move(setupDialog)),
+      m_imageDialogRunner(&widgets::ExecFileDialog) {
+  setObjectName(QStringLiteral("frmPlot"));
+  setWindowTitle(QStringLiteral("Water Surface Profile"));
+  resize(widgets::TwipsSize(8550, 5385));
+  setFont(widgets::SansSerifFont());
+
+  auto* back = new QFrame(this);
+  back->setObjectName(QStringLiteral("pnlPlotBack"));
+  back->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  back->setLineWidth(1);
+  widgets::PlaceTwips(back, 120, 120, 8295, 4695);
+
+  m_graph = new Graph(back);
+  m_graph->setObjectName(QStringLiteral("grfPlot"));
+  m_graph->setPrinter(&printer);
+  widgets::PlaceTwips(m_graph, 15, 15, 8265, 4665);
+
+  const auto button = [this](const char* name, const QString& caption, int left) {
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    widgets::PlaceTwips(b, left, 4920, 1215, 375);
+    return b;
+  };
+  QPushButton* print = button("cmdPrint", QStringLiteral("Print"), 2280);
+  QPushButton* customize = button("cmdCustomize", QStringLiteral("Customize"), 3720);
+  QPushButton* close = button("cmdClose", QStringLiteral("Close"), 5160);
+  // Right of the three, on their spacing; the window keeps its size.
+  QPushButton* saveImage = button("cmdSaveImage", QStringLiteral("Save Image"), 6600);
+  setTabOrder(m_graph, print);
+  setTabOrder(print, customize);
+  setTabOrder(customize, close);
+  setTabOrder(close, saveImage);
+
+  connect(print, &QPushButton::clicked, this, &PlotWindow::printGraph);
+  connect(customize, &QPushButton::clicked, this, &PlotWindow::customize);
+  connect(close, &QPushButton::clicked, this, &QWidget::hide);
+  connect(saveImage, &QPushButton::clicked, this, &PlotWindow::saveImage);
+
+  widgets::MakeDialog3D(this);
+  widgets::CenterForm(this);
+}
+
+void PlotWindow::printGraph() {
+  m_graph->setDrawMode(Graph::kDrawPrint);
+  QCoreApplication::processEvents();
+}
+
+void PlotWindow::customize() {
+  PlotSetupDialog& setup = m_setupDialog();
+  setup.setTarget(m_graph);
+  setup.showTitles(m_graph->graphTitle(), m_graph->bottomTitle(), m_graph->leftTitle());
+  m_setupRunner(setup);
+}
+
+void PlotWindow::saveImage() {
+  const QString png = QStringLiteral("PNG Image (*.png)");
+  const QString svg = QStringLiteral("SVG Image (*.svg)");
+  const widgets::FileDialogOptions options{QStringLiteral("Save Image"), true, {png, svg},
+                                           {QStringLiteral("png"), QStringLiteral("svg")},
+                                           ImageFormatOf(m_lastImage) == ImageFormat::Svg ? 1 : 0};
+  const widgets::FileChoice choice = widgets::ChooseFileName(this, options, m_lastImage, m_imageDialogRunner);
+  if (choice.name.isEmpty()) return;
+  QString name = choice.name;
+  const QString& filter = choice.filter;
+  auto format = ImageFormatOf(name);
+  if (!format) {
+    // Neither suffix (the dialog adds one only to a name without any): the chosen type's.
+    format = filter == svg ? ImageFormat::Svg : ImageFormat::Png;
+    name += *format == ImageFormat::Svg ? QStringLiteral(".svg") : QStringLiteral(".png");
+  }
+  m_lastImage = name;
+  QCoreApplication::processEvents();
+  const std::string error = SaveGraphImage(*m_graph, name, *format);
+  if (!error.empty() && m_messages) m_messages->showMessage(WithSystemText(MessageId::ExportError, error));
+}
+
+void PlotWindow::closeEvent(QCloseEvent* event) {
+  QDialog::closeEvent(event);
+  if (event->isAccepted()) m_unloaded = true;
+}
+
+}  // namespace corvane

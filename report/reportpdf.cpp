@@ -1,0 +1,42 @@
+#include "report/reportpdf.h"
+
+#include <QBuffer>
+#include <QLocale>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+
+
+#include "files/atomicfile.h"
+#include "messages/catalogue.h"
+#include "report/report.h"
+
+namespace corvane {
+
+QByteArray ReportPdf(MainView& view) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  bool ok = false;
+  {
+    QPdfWriter writer(&buffer);
+    writer.setTitle(QStringLiteral("Water-Surface Profile Report"));
+    writer.setCreator(QStringLiteral("Corvane 1.0a"));
+    const bool us = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
+    // Half an inch all round, about what a printer cannot reach anyway.
+    writer.setPageLayout(QPageLayout(QPageSize(us ? QPageSize::Letter : QPageSize::A4), QPageLayout::Portrait,
+                                     QMarginsF(36, 36, 36, 36), QPageLayout::Point));
+    ok = PrintReport(view, writer, 1, MessageId::ExportError);
+  }  // the writer finishes the document into the buffer here
+  return ok ? bytes : QByteArray();
+}
+
+void ExportReportPdf(MainView& view, const std::string& path) {
+  const QByteArray pdf = ReportPdf(view);
+  if (pdf.isEmpty()) return;
+  SaveReportingFailure(view, path, MessageId::ExportError,
+                       [&pdf] { return std::string(pdf.constData(), static_cast<std::size_t>(pdf.size())); });
+}
+
+}  // namespace corvane

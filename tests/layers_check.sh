@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Fails on an #include that crosses a layer the wrong way:
+#   layers_check.sh SOURCE_DIR QT_INCLUDE_DIR
+# The engine and the messages include no Qt and no higher layer; files, report and plot include
+# nothing of the window; the report and the headless program nothing that needs widgets.
+set -uo pipefail
+src=$1
+qt=$2
+status=0
+
+# Headers of the Qt modules that need a widgets application.
+declare -A widgetsHeader=()
+for module in QtWidgets QtPrintSupport QtCharts QtSvgWidgets QtOpenGLWidgets; do
+  [[ -d "$qt/$module" ]] || continue
+  for header in "$qt/$module"/*; do widgetsHeader[$(basename "$header")]=$module; done
+done
+if ((${#widgetsHeader[@]} == 0)); then
+  echo "no Qt widgets headers under $qt" >&2
+  exit 2
+fi
+
+# check FOLDER QT (none, gui) ALLOWED_FOLDERS...
+check() {
+  local folder=$1 qtLevel=$2
+  shift 2
+  local allowed=" $folder $* "
+  local file line target
+  while IFS= read -r -d '' file; do
+    while IFS= read -r line; do
+      if [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^/\"]+)/ ]]; then
+        target=${BASH_REMATCH[1]}
+        if [[ $allowed != *" $target "* ]]; then
+          echo "${file#"$src"/}: $folder may not include $target/: $line"
+          status=1
+        fi
+      elif [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<(Q[A-Za-z0-9_]*)(/([A-Za-z0-9_]+))? ]]; then
+        local name=${BASH_REMATCH[1]} sub=${BASH_REMATCH[3]}
+        if [[ $qtLevel == none ]]; then
+          echo "${file#"$src"/}: $folder includes no Qt: $line"
+          status=1
+        elif [[ $qtLevel == gui ]] && { [[ -n ${widgetsHeader[$name]:-} ]] || [[ -n $sub && -d "$qt/$name" &&
+               $name =~ ^Qt(Widgets|PrintSupport|Charts|SvgWidgets|OpenGLWidgets)$ ]]; }; then
+          echo "${file#"$src"/}: $folder includes nothing that needs widgets: $line"
+          status=1
+        fi
+      fi
+    done <"$file"
+  done < <(find "$src/$folder" -type f \( -name '*.h' -o -name '*.cpp' \) -print0)
+}
+
+check messages none
+check engine none messages
+check files gui engine messages
+check report gui engine messages files
+check cli gui engine messages files report
+check widgets any messages
+check plot any widgets engine messages files
+check ui any widgets plot report files engine messages
+
+[[ $status == 0 ]] && echo "PASS: every include stays within its layer"
+exit $status

@@ -1,0 +1,42 @@
+// The File menu's exports: the report as a PDF and the inputs, results and table as CSV. Each
+// asks for a file name in a save dialog and writes the file whole or not at all.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include "widgets/filedialog.h"
+
+class QWidget;
+
+namespace corvane {
+
+class MainView;
+
+class ExportCommands : public QObject {
+  Q_OBJECT
+
+ public:
+  ExportCommands(QWidget* parent, MainView& view);
+
+  using DialogRunner = widgets::FileDialogRunner;
+  void setDialogRunner(DialogRunner runner);
+
+  // The name last chosen for the table, proposed by the next dialog of that kind.
+  QString lastCsvName() const { return m_lastCsv; }
+
+ public slots:
+  void exportPdf();
+  void exportCsv();
+
+ private:
+  // Empty when the dialog was cancelled; last is proposed and becomes the chosen name.
+  QString chooseFileName(const widgets::FileDialogOptions& options, QString& last);
+
+  QWidget* m_parent;
+  MainView& m_view;
+  DialogRunner m_runner;
+  QString m_lastPdf, m_lastCsv;
+};
+
+}  // namespace corvane

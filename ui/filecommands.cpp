@@ -1,0 +1,51 @@
+#include "ui/filecommands.h"
+
+#include <QFile>
+#include <QWidget>
+
+#include "engine/commands.h"
+#include "engine/mainview.h"
+#include "files/profilefile.h"
+#include "messages/catalogue.h"
+
+namespace corvane {
+
+ProfileFileCommands::ProfileFileCommands(QWidget* parent, MainView& view)
+    : QObject(parent), m_parent(parent), m_view(view), m_runner(&widgets::ExecFileDialog) {}
+
+void ProfileFileCommands::setDialogRunner(DialogRunner runner) { m_runner = std::move(runner); }
+
+QString ProfileFileCommands::chooseFileName(Purpose purpose) {
+  const bool saving = purpose == Purpose::Save;
+  const widgets::FileDialogOptions options{saving ? QStringLiteral("Save As") : QStringLiteral("Open"), saving,
+                                           {QStringLiteral("Flow Profiles (*.flo)")}, {QStringLiteral("flo")}};
+  const QString name = widgets::ChooseFileName(m_parent, options, m_lastName, m_runner).name;
+  if (!name.isEmpty()) m_lastName = name;
+  return name;
+}
+
+void ProfileFileCommands::open() {
+  const QString name = chooseFileName(Purpose::Open);
+  if (name.isEmpty()) return;
+  m_view.processPendingEvents();
+  OpenProfile(m_view, QFile::encodeName(name).toStdString());
+}
+
+void ProfileFileCommands::openFile(const QString& name) {
+  m_lastName = name;
+  m_view.processPendingEvents();
+  OpenProfile(m_view, QFile::encodeName(name).toStdString());
+}
+
+void ProfileFileCommands::save() {
+  if (NoProfile(m_view)) {
+    m_view.showMessage(CatalogueMessage(MessageId::SavingError));
+    return;
+  }
+  const QString name = chooseFileName(Purpose::Save);
+  if (name.isEmpty()) return;
+  m_view.processPendingEvents();
+  SaveProfile(m_view, QFile::encodeName(name).toStdString());
+}
+
+}  // namespace corvane

@@ -1,0 +1,99 @@
+#include "ui/plotcommand.h"
+
+#include <QPrinter>
+#include <exception>
+
+#include "engine/boxread.h"
+#include "engine/commands.h"
+#include "messages/catalogue.h"
+#include "plot/graph.h"
+#include "plot/plotsetupdialog.h"
+#include "plot/plotwindow.h"
+#include "widgets/printer.h"
+
+namespace corvane {
+
+PlotCommand::PlotCommand(QWidget* parent, MainView& view, QPrinter& printer)
+    : m_parent(parent), m_view(view), m_printer(printer) {
+  widgets::AdoptQueuePageSize(m_printer);
+}
+
+PlotCommand::~PlotCommand() {
+  delete m_window.data();
+  delete m_setup.data();
+}
+
+PlotWindow* PlotCommand::plotWindow() const {
+  return m_window && !m_window->isUnloaded() ? m_window.data() : nullptr;
+}
+
+PlotSetupDialog* PlotCommand::setupDialog() const {
+  return m_setup && !m_setup->isUnloaded() ? m_setup.data() : nullptr;
+}
+
+void PlotCommand::setModalRunner(widgets::ModalRunner runner) {
+  m_runner = std::move(runner);
+  if (m_window) m_window->setSetupRunner(m_runner);
+}
+
+PlotWindow& PlotCommand::loadPlotWindow() {
+  if (m_window && m_window->isUnloaded()) delete m_window.data();
+  if (!m_window) {
+    m_window = new PlotWindow(m_parent, m_printer, [this]() -> PlotSetupDialog& { return loadSetupDialog(); });
+    m_window->setSetupRunner(m_runner);
+    m_window->setMessageSink(&m_view);
+  }
+  return *m_window;
+}
+
+PlotSetupDialog& PlotCommand::loadSetupDialog() {
+  // Not deleted here while it may still be on the stack of its own close: only once unloaded
+  // and asked for again.
+  if (m_setup && m_setup->isUnloaded()) m_setup->deleteLater(), m_setup = nullptr;
+  if (!m_setup) m_setup = new PlotSetupDialog(m_parent, m_printer, m_view);
+  return *m_setup;
+}
+
+void PlotCommand::fillGraph(PlotWindow& window) {
+  Graph& graph = window.graph();
+  graph.setAutoInc(false);
+  int n = 0;
+  for (int row = 1; row < kGridRows && !m_view.cellText(row, 0).empty(); ++row) n = row;
+  graph.setNumPoints(n);
+  graph.setNumSets(5);
+  for (int point = 1; point <= n; ++point) {
+    const std::string distance = m_view.cellText(point, 0);
+    graph.setThisPoint(point);
+    for (int set = 1; set <= 5; ++set) {
+      graph.setThisSet(set);
+      graph.setGraphData(ReadLeadingNumber(m_view.cellText(point, set)));
+      graph.setXPosData(ReadLeadingNumber(distance));
+    }
+  }
+  graph.setAutoInc(true);
+  for (int set = 1; set <= 5; ++set) graph.setLegendText(QString::fromStdString(m_view.cellText(0, set)));
+  graph.setGraphTitle(QString::fromStdString(m_view.title()));
+  graph.setBottomTitle(m_view.isEnglishChecked() ? QStringLiteral("Channel Length, ft")
+                                                 : QStringLiteral("Channel Length, m"));
+  graph.setDrawMode(Graph::kDrawRedraw);
+}
+
+void PlotCommand::run() {
+  if (NoProfile(m_view)) {
+    m_view.showMessage(CatalogueMessage(MessageId::PlottingError));
+    return;
+  }
+  PlotWindow* window = nullptr;
+  try {
+    window = &loadPlotWindow();
+    fillGraph(*window);
+  } catch (const std::exception&) {
+    if (window) window->hide();
+    m_view.showMessage(CatalogueMessage(MessageId::PlotFailed));
+    return;
+  }
+  m_runner(*window);
+  m_view.processPendingEvents();
+}
+
+}  // namespace corvane

@@ -1,0 +1,47 @@
+// The plot command of the Profile menu. It owns the plot window and the plot setup dialog, which
+// stay loaded (and keep their settings) until they are closed from their system menus.
+#pragma once
+
+#include <QPointer>
+
+#include "engine/mainview.h"
+#include "widgets/modalrunner.h"
+
+class QPrinter;
+class QWidget;
+
+namespace corvane {
+
+class PlotSetupDialog;
+class PlotWindow;
+
+class PlotCommand {
+ public:
+  PlotCommand(QWidget* parent, MainView& view, QPrinter& printer);
+  ~PlotCommand();
+  PlotCommand(const PlotCommand&) = delete;
+  PlotCommand& operator=(const PlotCommand&) = delete;
+
+  void run();
+
+  // The loaded windows, or null when not loaded.
+  PlotWindow* plotWindow() const;
+  PlotSetupDialog* setupDialog() const;
+
+  // How the plot window and the setup dialog are shown modally.
+  void setModalRunner(widgets::ModalRunner runner);
+
+ private:
+  PlotWindow& loadPlotWindow();
+  PlotSetupDialog& loadSetupDialog();
+  void fillGraph(PlotWindow& window);
+
+  QWidget* m_parent;
+  MainView& m_view;
+  QPrinter& m_printer;
+  widgets::ModalRunner m_runner = &widgets::RunModal;
+  QPointer<PlotWindow> m_window;
+  QPointer<PlotSetupDialog> m_setup;
+};
+
+}  // namespace corvane

@@ -1,0 +1,55 @@
+#include "ui/printcommand.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+#include <exception>
+
+#include "engine/commands.h"
+#include "messages/catalogue.h"
+#include "widgets/printer.h"
+#include "report/report.h"
+
+namespace corvane {
+
+bool PrintReportOnPrinter(MainView& view, QPrinter& printer, int copies) {
+  widgets::AdoptQueuePageSize(printer);
+  printer.setCopyCount(1);
+  printer.setDocName(QStringLiteral("Water-Surface Profile Report"));
+  const DeviceChecks checks{[&printer] { return widgets::PrinterStartFailureText(printer); },
+                            [&printer] { return printer.printerState() == QPrinter::Error; }};
+  return PrintReport(view, printer, copies, MessageId::PrintError, checks);
+}
+
+PrintCommand::PrintCommand(QWidget* parent, MainView& view, QPrinter& printer)
+    : m_parent(parent), m_view(view), m_printer(printer) {
+  widgets::AdoptQueuePageSize(m_printer);
+}
+
+std::optional<int> PrintCommand::ShowPrintDialog(QPrinter& printer, QWidget* parent) {
+  QPrintDialog dialog(&printer, parent);
+  dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+  dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+  dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return printer.copyCount();
+}
+
+void PrintCommand::run() {
+  if (NoProfile(m_view)) {
+    m_view.showMessage(CatalogueMessage(MessageId::PrintingError));
+    return;
+  }
+  std::optional<int> copies;
+  try {
+    m_printer.setCopyCount(1);
+    copies = m_dialog(m_printer, m_parent);
+  } catch (const std::exception&) {
+    return;  // a failed dialog ends the command like a cancelled one
+  }
+  if (!copies) return;
+  m_view.processPendingEvents();
+  PrintReportOnPrinter(m_view, m_printer, *copies == 0 ? 1 : *copies);
+}
+
+}  // namespace corvane

@@ -1,0 +1,28 @@
+#include "widgets/inputbox.h"
+
+#include <QKeyEvent>
+
+#include <limits>
+
+namespace corvane::widgets {
+
+InputBox::InputBox(int selectOnFocus, QWidget* parent) : QLineEdit(parent), m_selectOnFocus(selectOnFocus) {
+  setFrame(false);
+  setMaxLength(std::numeric_limits<int>::max());
+}
+
+void InputBox::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  setSelection(0, m_selectOnFocus);
+}
+
+void InputBox::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    event->accept();
+    emit enterPressed();
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+}  // namespace corvane::widgets

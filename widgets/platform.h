@@ -1,0 +1,30 @@
+// What the program asks of the windowing platform beyond Qt's widgets: the three-dimensional
+// look, and the preparation every dialog gets when it loads.
+#pragma once
+
+#include <QFont>
+
+class QWidget;
+
+namespace corvane::widgets {
+
+// Switches on the three-dimensional look of the program's controls and dialogs. False when it
+// cannot be had; start-up then ends with the "3D registration error" message.
+bool Register3D();
+void Unregister3D();
+bool Is3DRegistered();
+
+// Makes Register3D fail, so that tests can follow the start-up failure path.
+void ForceRegister3DFailureForTesting(bool fail);
+
+// The metric twin of MS Sans Serif 8.25 point, the windows' default font (bold for captions).
+QFont SansSerifFont(bool bold = true);
+
+// A fixed dialog frame at its present size with the light grey face; nothing for a sizable window.
+void MakeDialog3D(QWidget* form);
+// Centres a form that is neither minimized nor maximized on its screen; the size stays.
+void CenterForm(QWidget* form);
+// Leaves Close as the only window-management entry of a dialog (no minimize, maximize or help).
+void TrimSystemMenu(QWidget* form);
+
+}  // namespace corvane::widgets

@@ -1,0 +1,51 @@
+#include "widgets/printer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace corvane::widgets {
+namespace {
+
+// The queue each printer last took the page size of (QPrinter carries no properties of its own).
+QHash<const QPrinter*, QString>& AdoptedFor() {
+  static QHash<const QPrinter*, QString> adopted;
+  return adopted;
+}
+
+}  // namespace
+
+void AdoptQueuePageSize(QPrinter& printer) {
+  if (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName().isEmpty()) return;
+  QString& adopted = AdoptedFor()[&printer];
+  if (adopted == printer.printerName()) return;
+  adopted = printer.printerName();
+  const QPrinterInfo info(printer);
+  if (info.isNull()) return;
+  const QPageSize size = info.defaultPageSize();
+  if (size.isValid()) printer.setPageSize(size);
+}
+
+QString PrinterStartFailureText(const QPrinter& printer) {
+  if (printer.outputFormat() == QPrinter::PdfFormat) {
+    // Without any print system Qt turns the printer into a PDF writer without a file.
+    if (printer.outputFileName().isEmpty()) return QStringLiteral("No printer is installed.");
+    const QString name = QDir::toNativeSeparators(printer.outputFileName());
+    const bool existed = QFileInfo::exists(printer.outputFileName());
+    QFile probe(printer.outputFileName());
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::Append))
+      return QStringLiteral("%1: %2").arg(name, probe.errorString());
+    probe.close();
+    if (!existed) probe.remove();
+    return QStringLiteral("%1 cannot be written.").arg(name);
+  }
+  if (printer.printerName().isEmpty()) return QStringLiteral("No printer is installed.");
+  if (!printer.isValid())
+    return QStringLiteral("The printer %1 is not available.").arg(printer.printerName());
+  return QStringLiteral("The printer %1 cannot be started.").arg(printer.printerName());
+}
+
+}  // namespace corvane::widgets

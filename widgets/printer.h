@@ -1,0 +1,18 @@
+// What the report and the graph need from the printer beyond QPrinter itself.
+#pragma once
+
+#include <QString>
+
+class QPrinter;
+
+namespace corvane::widgets {
+
+// Gives a printer that goes to a print queue the queue's own default page size, once per queue:
+// Qt starts every printer with the locale's page size instead. Later choices of the user (the
+// printer setup or print dialog) are kept.
+void AdoptQueuePageSize(QPrinter& printer);
+
+// The system's text for a printer that could not be started.
+QString PrinterStartFailureText(const QPrinter& printer);
+
+}  // namespace corvane::widgets
