@@ -6,13 +6,18 @@
 
 namespace corvane {
 
+std::string DepthLabelText(const ProfileResult& result, int i) {
+  if (i < 0 || i >= result.labelCount || i >= 4) return {};
+  const bool absent = !result.hasNormalDepth && i < 2;
+  return absent ? "----" : FormatFixed2(result.labels[i]);
+}
+
 void ShowProfileResult(MainView& view, const ProfileResult& result) {
   view.setCurrentRow(1);
   constexpr ResultLabel kDepthLabels[4] = {ResultLabel::NormalDepth, ResultLabel::NormalArea,
                                            ResultLabel::CriticalDepth, ResultLabel::CriticalArea};
   for (int i = 0; i < result.labelCount && i < 4; ++i) {
-    const bool absent = !result.hasNormalDepth && i < 2;
-    view.setLabelText(kDepthLabels[i], absent ? "----" : FormatFixed2(result.labels[i]));
+    view.setLabelText(kDepthLabels[i], DepthLabelText(result, i));
   }
   if (result.control) view.setLabelText(ResultLabel::Control, ControlWord(*result.control));
   if (result.controlDepthUsed) view.setBoxText(Box::YCont, FormatFixed2(*result.controlDepthUsed));

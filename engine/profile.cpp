@@ -100,15 +100,15 @@ void AddRow(ProfileResult& result, const Section& s, float x, float y, float E) 
   result.rows[result.rowCount++] = row;
 }
 
+// The first stage of every run: the two searches, the control-depth default between them, and the
+// four depth labels. A rating curve runs this stage alone, so its depths are a compute's depths.
 template <class Section>
-void TraceProfile(ProfileResult& result, const Section& s, float XL, float& controlDepth) {
+void SolveDepths(ProfileResult& result, const Section& s, float& controlDepth, float& yc, float& yn) {
   const float H = F(s.Ceiling());
-  const float yc = Bisect(H, [&s](float y) { return s.Froude(y); });
+  yc = Bisect(H, [&s](float y) { return s.Froude(y); });
 
   if (controlDepth == 0) controlDepth = yc;
-  const float yCtl = controlDepth;
 
-  float yn;
   if (s.S0 <= 0) {
     // Not a depth of the channel: it only places the normal depth far above the critical one.
     yn = F(3.0 * yc);
@@ -121,6 +121,13 @@ void TraceProfile(ProfileResult& result, const Section& s, float XL, float& cont
   }
   result.labels[result.labelCount++] = yc;
   result.labels[result.labelCount++] = s.Area(yc);
+}
+
+template <class Section>
+void TraceProfile(ProfileResult& result, const Section& s, float XL, float& controlDepth) {
+  float yc, yn;
+  SolveDepths(result, s, controlDepth, yc, yn);
+  const float yCtl = controlDepth;
 
   // Towards the critical depth, or to 99.8 per cent of the way to the normal depth, which the
   // surface only reaches at an infinite distance.
@@ -193,6 +200,19 @@ ProfileResult RunProfile(UnitSystem units, float XL, float n, float S0, float& c
   return result;
 }
 
+template <class Section, class MakeSection>
+ProfileResult RunDepths(UnitSystem units, float n, float S0, MakeSection make) {
+  ProfileResult result;
+  float controlDepth = 0, yc, yn;
+  try {
+    const Section s = make(MakeUnitConstants(units, n, S0));
+    SolveDepths(result, s, controlDepth, yc, yn);
+  } catch (const ArithmeticError&) {
+    result.failure = Section::kFailure;
+  }
+  return result;
+}
+
 }  // namespace
 
 ProfileResult TrapProfile(UnitSystem units, float length, float b, float n, float S0, float Q,
@@ -222,6 +242,29 @@ ProfileResult ElongProfile(UnitSystem units, float length, float D, float n, flo
     // The section functions take the wall height as a float; an out-of-range height fails here.
     return ElongSection{D + h, F(0.5 * D), F(kPi), F(h), Q, c.g, c.K, S0};
   });
+}
+
+ProfileResult ChannelDepths(const ChannelProblem& p) {
+  const float n = p.manningN, S0 = p.invertSlope, Q = p.discharge, D = p.width;
+  switch (p.channelType.value_or(ChannelType::Trapezoidal)) {
+    case ChannelType::Trapezoidal:
+      return RunDepths<TrapSection>(p.units, n, S0, [&](UnitConstants c) {
+        return TrapSection{D, p.sideSlope, Q, c.g, c.K, S0};
+      });
+    case ChannelType::Circular:
+      return RunDepths<CircSection>(p.units, n, S0, [&](UnitConstants c) {
+        return CircSection{D, F(0.5 * D), F(kPi), Q, c.g, c.K, S0};
+      });
+    case ChannelType::UShaped:
+      return RunDepths<USection>(p.units, n, S0, [&](UnitConstants c) {
+        return USection{F(0.5 * D), F(kPi), Q, c.g, c.K, S0};
+      });
+    case ChannelType::Elongated:
+      return RunDepths<ElongSection>(p.units, n, S0, [&](UnitConstants c) {
+        return ElongSection{D + p.sideHeight, F(0.5 * D), F(kPi), F(p.sideHeight), Q, c.g, c.K, S0};
+      });
+  }
+  return {};
 }
 
 }  // namespace corvane

@@ -16,4 +16,9 @@ ProfileResult UProfile(UnitSystem units, float length, float D, float n, float S
 ProfileResult ElongProfile(UnitSystem units, float length, float D, float n, float S0, float Q,
                            float& controlDepth, double h);
 
+// The first stage of a run alone, for the problem's channel type and discharge: the critical and
+// normal depth labels exactly as the driver sets them, and the failure a run would stop with
+// there. No control, no rows. Length and control depth are not read.
+ProfileResult ChannelDepths(const ChannelProblem& problem);
+
 }  // namespace corvane

@@ -61,7 +61,30 @@ namespace corvane {
   X(ErrorOccurred, Exclamation, "Error Occurred", "")                                             \
   X(ExportingError, Information, "Exporting Error",                                                \
     "You must enter all of the required inputs and calculate a profile before exporting.")        \
-  X(ExportError, Exclamation, "Export Error", "The following error occurred while exporting:\r")
+  X(ExportError, Exclamation, "Export Error", "The following error occurred while exporting:\r") \
+  X(RatingInsufficientInput, Information, "Insufficient Input Data",                               \
+    "All values for channel geometry must be entered \r"                                           \
+    "before calculating a rating curve.")                                                          \
+  X(RatingRangeError, Information, "Rating Curve Error",                                           \
+    "From and To must be discharges greater than zero, \r"                                         \
+    "with From less than To.")                                                                     \
+  X(RatingStepsError, Information, "Rating Curve Error",                                           \
+    "Steps must be a whole number from 1 to 1000.")                                                \
+  X(JumpInsufficientInput, Information, "Insufficient Input Data",                                 \
+    "All values for channel geometry must be entered \r"                                           \
+    "before locating a hydraulic jump.")                                                           \
+  X(JumpDepthsMissing, Information, "Insufficient Input Data",                                     \
+    "The upstream and downstream depths must be entered \r"                                        \
+    "before locating a hydraulic jump.")                                                           \
+  X(JumpUpstreamDepth, Information, "Upstream Depth Error",                                        \
+    "The upstream depth must be below the critical depth \r"                                       \
+    "(supercritical flow leaving the gate).\r\r")                                                  \
+  X(JumpDownstreamDepth, Information, "Downstream Depth Error",                                    \
+    "The downstream depth must be above the critical depth \r"                                     \
+    "(subcritical tailwater).\r\r")                                                                \
+  X(JumpAboveCrown, Information, "Downstream Depth Error",                                         \
+    "The downstream depth cannot be greater \r"                                                    \
+    "than the height of the channel.\r\r")
 
 enum class MessageId {
 #define CORVANE_MESSAGE_ID(id, icon, title, text) id,
@@ -71,6 +94,7 @@ enum class MessageId {
 
 // The catalogue entry. Entries whose text ends with a line break (SaveError, PrintError,
 // ExportError) or is empty (ErrorOccurred) take the system's text for the error after it: see WithSystemText.
+// The jump's depth errors end with an empty line, after which the depths concerned are listed.
 const Message& CatalogueMessage(MessageId id);
 
 // The entry with the platform's description of a failure appended to its lead text.

@@ -1,0 +1,157 @@
+#include "engine/rating.h"
+
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+
+#include "engine/boxread.h"
+#include "engine/channel.h"
+#include "engine/channelinput.h"
+#include "engine/display.h"
+#include "engine/format.h"
+#include "engine/fp.h"
+#include "engine/profile.h"
+#include "messages/catalogue.h"
+
+namespace corvane {
+namespace {
+
+constexpr std::string_view kNone = "----";
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+// A positive discharge within the float range, typed as a plain decimal.
+std::optional<double> ReadDischarge(std::string_view text) {
+  text = Trim(text);
+  if (!IsPlainDecimal(text)) return std::nullopt;
+  const double v = ReadLeadingNumber(text);
+  if (!(v > 0) || v > FLT_MAX) return std::nullopt;
+  return v;
+}
+
+std::optional<int> ReadSteps(std::string_view text) {
+  text = Trim(text);
+  if (text.empty() || text.size() > 4) return std::nullopt;
+  int n = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  if (n < 1 || n > kMaxRatingSteps) return std::nullopt;
+  return n;
+}
+
+}  // namespace
+
+double RatingDischarge(double from, double to, int steps, int i) {
+  return from + i * (to - from) / steps;
+}
+
+std::string DischargeText(double q) {
+  // Rounded once, to six significant digits, then the point placed by the exponent.
+  char buf[32];
+  const auto sci = std::to_chars(buf, buf + sizeof buf, std::fabs(q), std::chars_format::scientific, 5);
+  const std::string_view s(buf, static_cast<std::size_t>(sci.ptr - buf));
+  const auto e = s.find('e');
+  int exponent = 0;
+  std::from_chars(s.data() + e + (s[e + 1] == '+' ? 2 : 1), s.data() + s.size(), exponent);
+  const std::string digits = std::string(1, s[0]) + std::string(s.substr(2, e - 2));
+  std::string text = q < 0 ? "-" : "";
+  if (exponent >= 5) {
+    text += digits + std::string(static_cast<std::size_t>(exponent - 5), '0');
+    return text;
+  }
+  if (exponent >= 0)
+    text += digits.substr(0, static_cast<std::size_t>(exponent) + 1) + "." +
+            digits.substr(static_cast<std::size_t>(exponent) + 1);
+  else
+    text += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  return text;
+}
+
+RatingRow ComputeRatingRow(const ChannelProblem& channel, std::string_view dischargeText) {
+  RatingRow row;
+  row.discharge = dischargeText;
+  ChannelProblem p = channel;
+  const double q = ReadLeadingNumber(dischargeText);
+  if (!(std::fabs(q) <= FLT_MAX)) {
+    row.message = CatalogueMessage(MessageId::UnknownError);
+    return row;
+  }
+  p.discharge = static_cast<float>(q);
+  row.dischargeValue = p.discharge;
+
+  const ProfileResult r = ChannelDepths(p);
+  for (int i = 0; i < 4; ++i) row.depths[i] = DepthLabelText(r, i);
+  if (r.labelCount >= 3) row.criticalDepth = r.labels[2];
+  if (r.failure != GeometryFailure::None) {
+    row.message = CatalogueMessage(r.failure == GeometryFailure::Long ? MessageId::GeometryLong
+                                                                       : MessageId::GeometryShort);
+    return row;
+  }
+  if (!r.hasNormalDepth) {
+    row.normalVelocity = row.froude = kNone;
+    return row;
+  }
+  const float yn = r.labels[0], An = r.labels[1];
+  row.normalDepth = yn;
+  try {
+    row.normalVelocity = FormatFixed2(F(Div(p.discharge, An)));
+  } catch (const ArithmeticError&) {
+    row.normalVelocity = kNone;
+  }
+  // A pipe that cannot carry the flow gives the crown as its normal depth, where the top width
+  // is zero (to rounding, and negative): no Froude number there.
+  try {
+    row.froude = FormatFixed2(ChannelShape(p).FroudeNumber(yn));
+  } catch (const ArithmeticError&) {
+    row.froude = kNone;
+  }
+  return row;
+}
+
+RatingOutcome ComputeRating(const ChannelProblem& channel, std::string_view from, std::string_view to,
+                            std::string_view steps) {
+  RatingOutcome out;
+  out.curve.channel = channel;
+  const auto q1 = ReadDischarge(from), q2 = ReadDischarge(to);
+  if (!q1 || !q2 || !(*q1 < *q2)) {
+    out.refusal = CatalogueMessage(MessageId::RatingRangeError);
+    return out;
+  }
+  const auto n = ReadSteps(steps);
+  if (!n) {
+    out.refusal = CatalogueMessage(MessageId::RatingStepsError);
+    return out;
+  }
+  const ChannelType type = channel.channelType.value_or(ChannelType::Trapezoidal);
+  if (type == ChannelType::Circular) out.curve.crown = channel.width;
+  if (type == ChannelType::Elongated) {
+    const double h = channel.width + channel.sideHeight;
+    if (std::fabs(h) <= FLT_MAX) out.curve.crown = static_cast<float>(h);
+  }
+  out.curve.rows.reserve(static_cast<std::size_t>(*n) + 1);
+  for (int i = 0; i <= *n; ++i)
+    out.curve.rows.push_back(ComputeRatingRow(channel, DischargeText(RatingDischarge(*q1, *q2, *n, i))));
+  return out;
+}
+
+RatingOutcome ComputeRating(const MainView& view, std::string_view from, std::string_view to,
+                            std::string_view steps) {
+  ChannelInput in = ReadChannelInput(view, ChannelNeeds::Geometry, MessageId::RatingInsufficientInput);
+  if (in.refusal) {
+    RatingOutcome out;
+    out.refusal = in.refusal;
+    out.curve.channel = in.problem;
+    return out;
+  }
+  return ComputeRating(in.problem, from, to, steps);
+}
+
+}  // namespace corvane

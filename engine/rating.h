@@ -1,0 +1,60 @@
+// A rating curve: the normal and critical depth of one channel over a range of discharges, each
+// row exactly what the compute command shows with that discharge in the Discharge box.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/mainview.h"
+#include "engine/records.h"
+#include "messages/message.h"
+
+namespace corvane {
+
+inline constexpr int kMaxRatingSteps = 1000;
+
+struct RatingRow {
+  std::string discharge;  // the text a compute would have in the Discharge box
+  // Normal depth, normal area, critical depth, critical area: the compute command's label texts.
+  std::array<std::string, 4> depths;
+  std::string normalVelocity;  // Q / A at the normal depth, "0.00"; "----" without a normal depth
+  std::string froude;          // Froude number at the normal depth; "----" where it has none
+  std::optional<Message> message;  // the message a compute would show for this discharge
+  // The stored values behind the texts, for drawing; absent where the text is not a number.
+  float dischargeValue = 0;
+  std::optional<float> normalDepth, criticalDepth;
+};
+
+struct RatingCurve {
+  ChannelProblem channel;       // discharge, length and control depth unused
+  std::optional<float> crown;   // top of a closed section
+  std::vector<RatingRow> rows;  // steps + 1 rows, From to To
+};
+
+struct RatingOutcome {
+  std::optional<Message> refusal;  // no rows when set
+  RatingCurve curve;
+};
+
+// Discharge i of a curve: From + i (To - From) / Steps.
+double RatingDischarge(double from, double to, int steps, int i);
+
+// A discharge as plain decimal text with at most six significant digits (no exponent, no
+// trailing zeros): what a user could type into the Discharge box.
+std::string DischargeText(double q);
+
+// One row for a discharge text, on an already checked channel.
+RatingRow ComputeRatingRow(const ChannelProblem& channel, std::string_view dischargeText);
+
+// The curve on a checked channel from From, To and Steps as typed.
+RatingOutcome ComputeRating(const ChannelProblem& channel, std::string_view from, std::string_view to,
+                            std::string_view steps);
+
+// The curve for the main window's channel (type, units, width or diameter, n, slope, side).
+RatingOutcome ComputeRating(const MainView& view, std::string_view from, std::string_view to,
+                            std::string_view steps);
+
+}  // namespace corvane
