@@ -1,83 +1,220 @@
 #include "files/atomicfile.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <exception>
+#include <utility>
 
 #include "files/waitcursor.h"
 
 namespace corvane {
 namespace {
 
-// The system's description of the failure of the last operation on the file.
-std::string SystemText(const QFileDevice& file, int savedErrno) {
-  if (file.error() == QFileDevice::NoError && savedErrno != 0) return std::strerror(savedErrno);
-  return file.errorString().toStdString();
+std::string SystemText(int error) { return std::strerror(error); }
+
+// Closes on every way out unless released.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : m_fd(fd) {}
+  ~Descriptor() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return m_fd; }
+  bool valid() const { return m_fd >= 0; }
+  // Closes now; a delayed write failure (a network file system) shows here. Returns errno or 0.
+  int close() {
+    const int fd = std::exchange(m_fd, -1);
+    return ::close(fd) == 0 || errno == EINTR ? 0 : errno;
+  }
+
+ private:
+  int m_fd;
+};
+
+// A write to a pipe whose reader has gone raises SIGPIPE, which would end the program; it is held
+// back while this lives and a signal it caused is taken off again, so the write reports EPIPE.
+class HeldBrokenPipe {
+ public:
+  HeldBrokenPipe() {
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    sigset_t pending;
+    sigpending(&pending);
+    m_wasPending = sigismember(&pending, SIGPIPE) == 1;
+    pthread_sigmask(SIG_BLOCK, &pipe, &m_previous);
+  }
+  ~HeldBrokenPipe() {
+    if (m_raised && !m_wasPending) {
+      sigset_t pipe;
+      sigemptyset(&pipe);
+      sigaddset(&pipe, SIGPIPE);
+      const timespec now{0, 0};
+      while (sigtimedwait(&pipe, nullptr, &now) == -1 && errno == EINTR) {}
+    }
+    pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
+  }
+  HeldBrokenPipe(const HeldBrokenPipe&) = delete;
+  HeldBrokenPipe& operator=(const HeldBrokenPipe&) = delete;
+  void noteBrokenPipe() { m_raised = true; }
+
+ private:
+  sigset_t m_previous;
+  bool m_wasPending = false;
+  bool m_raised = false;
+};
+
+// Writes every byte; a short write (a filling disk) is retried so that the failure, when it comes,
+// carries its own error. Returns errno or 0.
+int WriteAll(int fd, std::string_view bytes, HeldBrokenPipe* pipe = nullptr) {
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, std::min<std::size_t>(left, std::size_t{1} << 30));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EPIPE && pipe) pipe->noteBrokenPipe();
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return 0;
 }
 
-// Writes every byte; a short write (a filling disk) is retried so that the failure, when it
-// comes, carries its own error.
-std::string WriteAll(QFileDevice& file, std::string_view bytes) {
-  const char* p = bytes.data();
-  qint64 left = static_cast<qint64>(bytes.size());
-  while (left > 0) {
-    errno = 0;
-    const qint64 n = file.write(p, left);
-    if (n <= 0) return SystemText(file, errno ? errno : EIO);
-    p += n;
-    left -= n;
+// The file a chain of symbolic links ends at (the path itself when it is no link, or does not exist).
+// Returns errno or 0.
+int FollowLinks(std::string& path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return 0;
+    std::string target(static_cast<std::size_t>(st.st_size) + 256, '\0');
+    const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+    if (n < 0) return errno;
+    if (static_cast<std::size_t>(n) == target.size()) return ENAMETOOLONG;
+    target.resize(static_cast<std::size_t>(n));
+    const std::size_t slash = path.rfind('/');
+    if (target.front() != '/' && slash != std::string::npos) target.insert(0, path, 0, slash + 1);
+    path = std::move(target);
   }
-  return {};
+  return ELOOP;
+}
+
+// A device or a pipe. O_NONBLOCK only for the open: a pipe without a reader fails with ENXIO
+// instead of waiting for one. Returns errno or 0; -1 when the node turned out to be a regular file.
+int WriteDirectly(const std::string& path, std::string_view bytes) {
+  Descriptor fd(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
+  if (!fd.valid()) return errno;
+  struct stat st;
+  if (::fstat(fd.get(), &st) != 0) return errno;
+  if (S_ISREG(st.st_mode)) return -1;
+  const int flags = ::fcntl(fd.get(), F_GETFL);
+  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return errno;
+  HeldBrokenPipe held;
+  if (const int error = WriteAll(fd.get(), bytes, &held)) return error;
+  return fd.close();
+}
+
+std::string UniqueSuffix() {
+  static std::atomic<unsigned> counter{0};
+  std::uint64_t x = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  x ^= (static_cast<std::uint64_t>(::getpid()) << 32) ^ (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull);
+  constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  std::string s;
+  for (int i = 0; i < 8; ++i, x /= 36) s += kDigits[x % 36];
+  return s;
+}
+
+int ReplaceAtomically(const std::string& target, const struct stat* previous, std::string_view bytes) {
+  const std::size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  // Short enough that the new file's name fits wherever the target's does.
+  const std::string base = target.substr(folder.size(), 200);
+
+  std::string temp;
+  int fdNumber = -1;
+  for (int attempt = 0; attempt < 100 && fdNumber < 0; ++attempt) {
+    temp = folder + "." + base + "." + UniqueSuffix();
+    fdNumber = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fdNumber < 0 && errno != EEXIST) return errno;
+  }
+  if (fdNumber < 0) return EEXIST;
+  Descriptor fd(fdNumber);
+  const auto fail = [&](int error) {
+    if (fd.valid()) fd.close();
+    ::unlink(temp.c_str());
+    return error;
+  };
+
+  if (previous) {
+    // The replacement keeps the owner and the permissions of the file it replaces, as far as allowed.
+    if (::fchown(fd.get(), previous->st_uid, previous->st_gid) != 0) {}
+    if (::fchmod(fd.get(), previous->st_mode & 07777) != 0) {}
+  }
+  if (const int error = WriteAll(fd.get(), bytes)) return fail(error);
+  if (::fsync(fd.get()) != 0) return fail(errno);
+  if (const int error = fd.close()) return fail(error);
+  if (::rename(temp.c_str(), target.c_str()) != 0) return fail(errno);
+
+  // The rename itself made durable; the file is in place whatever this reports.
+  Descriptor dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.valid()) ::fsync(dir.get());
+  return 0;
+}
+
+bool IsDeviceOrPipe(const struct stat& st) { return !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode); }
+
+int Write(const std::string& path, std::string_view bytes) {
+  if (path.empty()) return ENOENT;
+  struct stat st;
+  // A temporary file renamed over a device or pipe would replace the node itself. Asked of the
+  // path as given: the system's own links (/dev/stdout, /proc/self/fd/N) name no file to rename over.
+  if (::stat(path.c_str(), &st) == 0 && IsDeviceOrPipe(st)) {
+    const int error = WriteDirectly(path, bytes);
+    if (error >= 0) return error;
+  }
+  std::string target = path;
+  if (const int error = FollowLinks(target)) return error;
+  if (::stat(target.c_str(), &st) != 0) {
+    if (errno != ENOENT) return errno;
+    return ReplaceAtomically(target, nullptr, bytes);
+  }
+  if (S_ISDIR(st.st_mode)) return EISDIR;
+  if (!S_ISREG(st.st_mode)) {
+    const int error = WriteDirectly(target, bytes);
+    return error < 0 ? EAGAIN : error;  // it became a regular file twice over: give up
+  }
+  return ReplaceAtomically(target, &st, bytes);
 }
 
 }  // namespace
 
-std::string WriteFileAtomically(const QString& name, std::string_view bytes) {
-  const QFileInfo info(name);
-  if (info.exists() && !info.isFile() && !info.isDir()) {
-    // A device or pipe: a temporary file renamed over it would replace the node itself.
-    QFile file(name);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return SystemText(file, errno);
-    return WriteAll(file, bytes);
-  }
-  QSaveFile file(name);
-  errno = 0;
-  // Unbuffered: QSaveFile::commit() overlooks a failure of the final flush of its own buffer and
-  // would put an empty file in place of the old one; every write has to report its failure.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return SystemText(file, errno);
-  std::string error = WriteAll(file, bytes);
-  if (error.empty()) {
-    errno = 0;
-    if (!file.flush()) error = SystemText(file, errno);
-  }
-  if (!error.empty()) {
-    file.cancelWriting();
-    return error;
-  }
-  errno = 0;
-  if (!file.commit()) return SystemText(file, errno);
-  return {};
-}
-
 std::string WriteFileAtomically(const std::string& path, std::string_view bytes) {
-  return WriteFileAtomically(QFile::decodeName(QByteArray::fromStdString(path)), bytes);
+  const int error = Write(path, bytes);
+  return error ? SystemText(error) : std::string();
 }
 
 void SaveReportingFailure(MainView& view, const std::string& path, MessageId failure,
-                          const std::function<std::string()>& bytes) {
+                          const std::function<std::string()>& bytes, FileWriter write) {
   WaitCursor cursor(view);
   std::string error;
   try {
-    error = WriteFileAtomically(path, bytes());
+    error = write(path, bytes());
   } catch (const std::exception& e) {
     error = e.what();
   } catch (...) {
-    error = std::strerror(EIO);
+    error = SystemText(EIO);
   }
   if (!error.empty()) view.showMessage(WithSystemText(failure, error));
 }

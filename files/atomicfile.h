@@ -1,8 +1,6 @@
 // Writing a whole file so that it either replaces the old one complete or leaves it untouched.
 #pragma once
 
-#include <QString>
-
 #include <functional>
 #include <string>
 #include <string_view>
@@ -12,18 +10,19 @@
 
 namespace corvane {
 
-// Writes the bytes to a temporary file beside the target and renames it over the target once
-// every byte is on disk; on any failure the temporary file is removed and an existing file of
-// that name stays as it was. A device or pipe is written directly. Returns the system's text for
-// a failure, empty on success.
-std::string WriteFileAtomically(const QString& name, std::string_view bytes);
-
-// The same for a path in the local 8-bit encoding, as the commands hand file names on.
+// Writes the bytes to a new file beside the target, makes them durable and renames the file over
+// the target; on any failure the new file is removed and an existing file of that name stays as it
+// was. A symbolic link is followed, so the file it names is replaced and the link stays. A device or
+// pipe is written directly (a pipe without a reader fails at once instead of waiting for one). The
+// path is the system's bytes. Returns the system's text for a failure, empty on success.
 std::string WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// Any function with that contract; the window passes its own, the command-line program this one.
+using FileWriter = std::string (*)(const std::string& path, std::string_view bytes);
 
 // A command's save: the bytes are made and written under the hourglass, and any failure, of the
 // window's controls or of the file, is shown as the given message with the system's text.
 void SaveReportingFailure(MainView& view, const std::string& path, MessageId failure,
-                          const std::function<std::string()>& bytes);
+                          const std::function<std::string()>& bytes, FileWriter write = WriteFileAtomically);
 
 }  // namespace corvane

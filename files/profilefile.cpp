@@ -1,6 +1,8 @@
 #include "files/profilefile.h"
 
-#include <QFile>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -105,20 +107,40 @@ class MemorySource final : public ByteSource {
   std::string_view m_bytes;
 };
 
-// Open only for the lifetime of the object; read in bounded chunks, never whole.
+// Open only for the lifetime of the object; read in bounded chunks, never whole. Only a regular
+// file opens: a device or a pipe could hand out bytes without end, or none for ever.
 class FileSource final : public ByteSource {
  public:
-  explicit FileSource(const std::string& path) : m_file(QFile::decodeName(QByteArray::fromStdString(path))) {}
-  bool open() { return m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+  explicit FileSource(const std::string& path) {
+    struct stat st;
+    // Looked at before the open, so that a device is never opened at all (opening some has effects);
+    // the open does not wait for a pipe's writer, and the check after it closes the race.
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    m_fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (m_fd < 0) return;
+    if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) close();
+  }
+  ~FileSource() override { close(); }
+  FileSource(const FileSource&) = delete;
+  FileSource& operator=(const FileSource&) = delete;
+
+  bool isOpen() const { return m_fd >= 0; }
   std::string_view next() override {
     if (!m_buffer) m_buffer = std::make_unique<char[]>(kChunkBytes);
-    const qint64 n = m_file.read(m_buffer.get(), static_cast<qint64>(kChunkBytes));
+    ssize_t n;
+    do {
+      n = ::read(m_fd, m_buffer.get(), kChunkBytes);
+    } while (n < 0 && errno == EINTR);
     if (n < 0) throw FormatFailure{};
     return {m_buffer.get(), static_cast<std::size_t>(n)};
   }
 
  private:
-  QFile m_file;
+  void close() {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+  }
+  int m_fd = -1;
   std::unique_ptr<char[]> m_buffer;
 };
 
@@ -390,14 +412,14 @@ std::string FormatProfile(MainView& view) {
   return out;
 }
 
-void SaveProfile(MainView& view, const std::string& path) {
-  SaveReportingFailure(view, path, MessageId::SaveError, [&view] { return FormatProfile(view); });
+void SaveProfile(MainView& view, const std::string& path, FileWriter write) {
+  SaveReportingFailure(view, path, MessageId::SaveError, [&view] { return FormatProfile(view); }, write);
 }
 
 void OpenProfile(MainView& view, const std::string& path) {
   RunOpen(view, [&](auto read) {
     FileSource file(path);
-    return read(file.open() ? &file : nullptr);
+    return read(file.isOpen() ? &file : nullptr);
   });
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/mainview.h"
+#include "files/atomicfile.h"
 
 namespace corvane {
 
@@ -13,8 +14,8 @@ std::string FormatProfile(MainView& view);
 
 // Writes the profile the view shows into the file, replacing it only once the whole file has
 // been written. A failure shows "Save Error" with the system's text and leaves any earlier file
-// of that name as it was.
-void SaveProfile(MainView& view, const std::string& path);
+// of that name as it was. The window passes its own writer.
+void SaveProfile(MainView& view, const std::string& path, FileWriter write = WriteFileAtomically);
 
 // Reads the file into the view. An unknown first line shows "File Open Error", any other failure
 // the format message; both leave the grid, the result labels and the inputs empty.

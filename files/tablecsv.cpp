@@ -69,8 +69,8 @@ std::string FormatTableCsv(const MainView& view) {
   return out;
 }
 
-void SaveTableCsv(MainView& view, const std::string& path) {
-  SaveReportingFailure(view, path, MessageId::ExportError, [&view] { return FormatTableCsv(view); });
+void SaveTableCsv(MainView& view, const std::string& path, FileWriter write) {
+  SaveReportingFailure(view, path, MessageId::ExportError, [&view] { return FormatTableCsv(view); }, write);
 }
 
 }  // namespace corvane

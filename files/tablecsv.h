@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/mainview.h"
+#include "files/atomicfile.h"
 
 namespace corvane {
 
@@ -20,6 +21,6 @@ std::string FormatTableCsv(const MainView& view);
 
 // Writes FormatTableCsv into the file atomically. A failure shows "Export Error" with the
 // system's text and leaves any earlier file of that name as it was.
-void SaveTableCsv(MainView& view, const std::string& path);
+void SaveTableCsv(MainView& view, const std::string& path, FileWriter write = WriteFileAtomically);
 
 }  // namespace corvane

@@ -8,7 +8,7 @@
 
 #include <exception>
 
-#include "files/atomicfile.h"
+#include "files/qsavefile.h"
 #include "plot/graph.h"
 
 namespace corvane {
@@ -69,7 +69,7 @@ std::string SaveGraphImage(const Graph& graph, const QString& fileName, ImageFor
   try {
     const QByteArray bytes = GraphImage(graph, format);
     if (bytes.isEmpty()) return "The graph could not be drawn into an image.";
-    return WriteFileAtomically(fileName, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    return WriteFileWithQSaveFile(fileName, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
   } catch (const std::exception& e) {
     return e.what();
   }

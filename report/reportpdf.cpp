@@ -32,11 +32,11 @@ QByteArray ReportPdf(MainView& view) {
   return ok ? bytes : QByteArray();
 }
 
-void ExportReportPdf(MainView& view, const std::string& path) {
+void ExportReportPdf(MainView& view, const std::string& path, FileWriter write) {
   const QByteArray pdf = ReportPdf(view);
   if (pdf.isEmpty()) return;
   SaveReportingFailure(view, path, MessageId::ExportError,
-                       [&pdf] { return std::string(pdf.constData(), static_cast<std::size_t>(pdf.size())); });
+                       [&pdf] { return std::string(pdf.constData(), static_cast<std::size_t>(pdf.size())); }, write);
 }
 
 }  // namespace corvane

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/mainview.h"
+#include "files/atomicfile.h"
 
 namespace corvane {
 
@@ -15,6 +16,6 @@ QByteArray ReportPdf(MainView& view);
 
 // Writes ReportPdf into the file atomically. A failure shows "Export Error" with the system's
 // text and leaves any earlier file of that name as it was.
-void ExportReportPdf(MainView& view, const std::string& path);
+void ExportReportPdf(MainView& view, const std::string& path, FileWriter write = WriteFileAtomically);
 
 }  // namespace corvane

@@ -1,6 +1,7 @@
 // Profile files: the saved bytes, the reader's rules, and saves that fail.
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,7 +21,13 @@
 #include "engine/commands.h"
 #include "engine/memoryform.h"
 #include "files/profilefile.h"
+#include "files/qsavefile.h"
 #include "messages/catalogue.h"
+
+namespace corvane {
+// Failures name the message instead of dumping its bytes.
+void PrintTo(const Message& m, std::ostream* os) { *os << '"' << m.title << ": " << m.text << '"'; }
+}  // namespace corvane
 
 namespace fs = std::filesystem;
 using namespace corvane;
@@ -470,17 +477,25 @@ TEST(Reader, PathsThatCannotBeRead) {
 
 // ---- Failing saves -----------------------------------------------------------------------
 
-// A tmpfs of 64 KiB filled to the last byte, unmounted at the end.
-class FullDisk {
+// Mounts made by a test stay in a mount namespace of the test's own, so that none outlives it.
+bool EnterPrivateMounts() {
+  static const bool entered =
+      unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+  return entered;
+}
+
+// A tmpfs of 64 KiB.
+class SmallDisk {
  public:
-  explicit FullDisk(const fs::path& at) : m_at(at) {
+  explicit SmallDisk(const fs::path& at) : m_at(at) {
     fs::create_directory(at);
-    m_mounted = mount("tmpfs", at.c_str(), "tmpfs", 0, "size=64k") == 0;
+    m_mounted = EnterPrivateMounts() && mount("tmpfs", at.c_str(), "tmpfs", 0, "size=64k") == 0;
   }
-  ~FullDisk() {
+  ~SmallDisk() {
     if (m_mounted) umount(m_at.c_str());
   }
   bool mounted() const { return m_mounted; }
+  // Filled to the last byte.
   void fill() {
     std::FILE* out = std::fopen((m_at / "fill").c_str(), "wb");
     if (!out) return;
@@ -490,16 +505,37 @@ class FullDisk {
     while (std::fputc('f', out) != EOF) {}
     std::fclose(out);
   }
+  bool makeReadOnly() { return mount(nullptr, m_at.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0; }
+  std::set<std::string> names() const {
+    std::set<std::string> out;
+    for (const auto& e : fs::directory_iterator(m_at)) out.insert(e.path().filename().string());
+    return out;
+  }
 
  private:
   fs::path m_at;
   bool m_mounted = false;
 };
 
-TEST(SaveFailure, MissingFolderKeepsNothing) {
+// Both writers keep the same promises: the window's through QSaveFile and the core's own.
+struct WriterPath {
+  const char* name;
+  FileWriter write;
+};
+
+const FileWriter kQSaveFile = WriteFileWithQSaveFile;
+
+void PrintTo(const WriterPath& w, std::ostream* os) { *os << w.name; }
+
+class SaveFailure : public ::testing::TestWithParam<WriterPath> {
+ protected:
+  void save(MainView& view, const fs::path& path) { SaveProfile(view, path.string(), GetParam().write); }
+};
+
+TEST_P(SaveFailure, MissingFolderKeepsNothing) {
   TempDir dir;
   MemoryForm f = WorkedForm();
-  SaveProfile(f, (dir.path() / "no-such-folder" / "p.flo").string());
+  save(f, dir.path() / "no-such-folder" / "p.flo");
   ASSERT_EQ(f.messages().size(), 1u);
   EXPECT_EQ(f.messages()[0], WithSystemText(MessageId::SaveError, "No such file or directory"));
   EXPECT_EQ(f.messages()[0].text, "The following error occurred:\rNo such file or directory");
@@ -508,59 +544,141 @@ TEST(SaveFailure, MissingFolderKeepsNothing) {
   EXPECT_TRUE(dir.names().empty());
 }
 
-TEST(SaveFailure, ReadOnlyFolderKeepsThePreviousFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
+TEST_P(SaveFailure, ReadOnlyFolderKeepsThePreviousFile) {
   TempDir dir;
-  WriteBytes(dir.path() / "p.flo", "previous");
-  chmod(dir.path().c_str(), 0555);
   MemoryForm f = WorkedForm();
-  SaveProfile(f, (dir.path() / "p.flo").string());
-  chmod(dir.path().c_str(), 0755);
+  std::string expected;
+  fs::path folder = dir.path();
+  std::optional<SmallDisk> disk;
+  if (geteuid() == 0) {
+    // Permission bits do not stop root; a read-only file system does.
+    folder = dir.path() / "disk";
+    disk.emplace(folder);
+    if (!disk->mounted()) GTEST_SKIP() << "running as root, and no tmpfs can be mounted in a mount namespace here";
+    WriteBytes(folder / "p.flo", "previous");
+    ASSERT_TRUE(disk->makeReadOnly());
+    // QSaveFile asks first whether the file it is to replace can be written.
+    expected = GetParam().write == kQSaveFile ? "Existing file " + (folder / "p.flo").string() + " is not writable"
+                                              : "Read-only file system";
+  } else {
+    WriteBytes(folder / "p.flo", "previous");
+    chmod(folder.c_str(), 0555);
+    expected = "Permission denied";
+  }
+  save(f, folder / "p.flo");
+  chmod(folder.c_str(), 0755);
   ASSERT_EQ(f.messages().size(), 1u);
-  EXPECT_EQ(f.messages()[0], WithSystemText(MessageId::SaveError, "Permission denied"));
-  EXPECT_EQ(ReadBytes(dir.path() / "p.flo"), "previous");
-  EXPECT_EQ(dir.names(), std::set<std::string>{"p.flo"});
+  EXPECT_EQ(f.messages()[0], WithSystemText(MessageId::SaveError, expected));
+  EXPECT_EQ(ReadBytes(folder / "p.flo"), "previous");
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+  EXPECT_EQ(names, std::set<std::string>{"p.flo"});
 }
 
-TEST(SaveFailure, FullDiskKeepsThePreviousFile) {
+TEST_P(SaveFailure, FullDiskKeepsThePreviousFile) {
   TempDir dir;
-  FullDisk disk(dir.path() / "disk");
-  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
+  SmallDisk disk(dir.path() / "disk");
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs in a mount namespace here (needs root)";
   const fs::path target = dir.path() / "disk" / "p.flo";
   const std::string previous = ReadBytes(DataPath("circular.flo"));
   WriteBytes(target, previous);
   disk.fill();
 
   MemoryForm f = WorkedForm();
-  SaveProfile(f, target.string());
+  save(f, target);
   ASSERT_EQ(f.messages().size(), 1u);
   EXPECT_EQ(f.messages()[0], WithSystemText(MessageId::SaveError, "No space left on device"));
   EXPECT_FALSE(f.isWaitCursor());
   EXPECT_EQ(ReadBytes(target), previous);
-  std::set<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir.path() / "disk")) names.insert(e.path().filename().string());
-  EXPECT_EQ(names, (std::set<std::string>{"fill", "p.flo"}));
+  EXPECT_EQ(disk.names(), (std::set<std::string>{"fill", "p.flo"}));
 }
 
-TEST(SaveFailure, DeviceThatIsFullStaysADevice) {
+TEST_P(SaveFailure, DeviceThatIsFullStaysADevice) {
   if (!fs::is_character_file("/dev/full")) GTEST_SKIP() << "no /dev/full";
   MemoryForm f = WorkedForm();
-  SaveProfile(f, "/dev/full");
+  save(f, "/dev/full");
   ASSERT_EQ(f.messages().size(), 1u);
   EXPECT_EQ(f.messages()[0], WithSystemText(MessageId::SaveError, "No space left on device"));
   EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
 
-TEST(Save, ReplacesAnExistingFileWhole) {
+TEST_P(SaveFailure, PipeWithoutAReaderFailsAtOnce) {
+  TempDir dir;
+  const fs::path fifo = dir.path() / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  MemoryForm f = WorkedForm();
+  save(f, fifo);  // would wait for ever if the writer waited for a reader
+  ASSERT_EQ(f.messages().size(), 1u);
+  EXPECT_EQ(f.messages()[0], WithSystemText(MessageId::SaveError, "No such device or address"));
+  EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+TEST_P(SaveFailure, PipeWhoseReaderHasGoneIsAFailureNotAnEnd) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  close(ends[0]);
+  MemoryForm f = WorkedForm();
+  save(f, "/proc/self/fd/" + std::to_string(ends[1]));
+  close(ends[1]);
+  ASSERT_EQ(f.messages().size(), 1u);
+  EXPECT_EQ(f.messages()[0], WithSystemText(MessageId::SaveError, "Broken pipe"));
+}
+
+TEST_P(SaveFailure, FolderInPlaceOfTheFileStaysAsItWas) {
+  TempDir dir;
+  fs::create_directory(dir.path() / "p.flo");
+  MemoryForm f = WorkedForm();
+  save(f, dir.path() / "p.flo");
+  ASSERT_EQ(f.messages().size(), 1u);
+  EXPECT_EQ(f.messages()[0].title, "Save Error");
+  EXPECT_TRUE(fs::is_directory(dir.path() / "p.flo"));
+  EXPECT_EQ(dir.names(), std::set<std::string>{"p.flo"});
+}
+
+class Save : public SaveFailure {};
+
+TEST_P(Save, ReplacesAnExistingFileWholeKeepingItsPermissions) {
   TempDir dir;
   const fs::path target = dir.path() / "p.flo";
   WriteBytes(target, std::string(100000, 'x'));
+  chmod(target.c_str(), 0640);
   MemoryForm f = WorkedForm();
-  SaveProfile(f, target.string());
+  save(f, target);
   EXPECT_TRUE(f.messages().empty());
   EXPECT_EQ(ReadBytes(target), ReadBytes(DataPath("trapezoid.flo")));
   EXPECT_EQ(dir.names(), std::set<std::string>{"p.flo"});
+  EXPECT_EQ(fs::status(target).permissions(), fs::perms(0640));
 }
+
+TEST_P(Save, ThroughALinkReplacesTheFileItNames) {
+  TempDir dir;
+  fs::create_directory(dir.path() / "real");
+  WriteBytes(dir.path() / "real" / "p.flo", "previous");
+  fs::create_symlink("real/p.flo", dir.path() / "link.flo");
+  MemoryForm f = WorkedForm();
+  save(f, dir.path() / "link.flo");
+  EXPECT_TRUE(f.messages().empty());
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "link.flo"));
+  EXPECT_EQ(ReadBytes(dir.path() / "real" / "p.flo"), ReadBytes(DataPath("trapezoid.flo")));
+  EXPECT_EQ(dir.names(), (std::set<std::string>{"link.flo", "real"}));
+}
+
+TEST_P(Save, LongestNameTheFolderTakes) {
+  TempDir dir;
+  const fs::path target = dir.path() / (std::string(251, 'n') + ".flo");
+  MemoryForm f = WorkedForm();
+  save(f, target);
+  EXPECT_TRUE(f.messages().empty());
+  EXPECT_EQ(ReadBytes(target), ReadBytes(DataPath("trapezoid.flo")));
+  EXPECT_EQ(dir.names().size(), 1u);
+}
+
+const WriterPath kWriterPaths[] = {{"Posix", WriteFileAtomically}, {"QSaveFile", kQSaveFile}};
+
+INSTANTIATE_TEST_SUITE_P(Writers, SaveFailure, ::testing::ValuesIn(kWriterPaths),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Writers, Save, ::testing::ValuesIn(kWriterPaths),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Order of the failure steps ----------------------------------------------------------
 

@@ -5,6 +5,7 @@
 
 #include "engine/commands.h"
 #include "engine/mainview.h"
+#include "files/qsavefile.h"
 #include "files/tablecsv.h"
 #include "messages/catalogue.h"
 #include "report/reportpdf.h"
@@ -32,7 +33,7 @@ void ExportCommands::exportPdf() {
   const QString name = chooseFileName(pdf, m_lastPdf);
   if (name.isEmpty()) return;
   m_view.processPendingEvents();
-  ExportReportPdf(m_view, QFile::encodeName(name).toStdString());
+  ExportReportPdf(m_view, QFile::encodeName(name).toStdString(), WriteFileWithQSaveFile);
 }
 
 void ExportCommands::exportCsv() {
@@ -45,7 +46,7 @@ void ExportCommands::exportCsv() {
   const QString name = chooseFileName(csv, m_lastCsv);
   if (name.isEmpty()) return;
   m_view.processPendingEvents();
-  SaveTableCsv(m_view, QFile::encodeName(name).toStdString());
+  SaveTableCsv(m_view, QFile::encodeName(name).toStdString(), WriteFileWithQSaveFile);
 }
 
 }  // namespace corvane

@@ -6,6 +6,7 @@
 #include "engine/commands.h"
 #include "engine/mainview.h"
 #include "files/profilefile.h"
+#include "files/qsavefile.h"
 #include "messages/catalogue.h"
 
 namespace corvane {
@@ -45,7 +46,7 @@ void ProfileFileCommands::save() {
   const QString name = chooseFileName(Purpose::Save);
   if (name.isEmpty()) return;
   m_view.processPendingEvents();
-  SaveProfile(m_view, QFile::encodeName(name).toStdString());
+  SaveProfile(m_view, QFile::encodeName(name).toStdString(), WriteFileWithQSaveFile);
 }
 
 }  // namespace corvane

@@ -1,0 +1,68 @@
+#include "files/qsavefile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+
+#include "files/atomicfile.h"
+
+namespace corvane {
+namespace {
+
+// The system's description of the failure of the last operation on the file.
+std::string SystemText(const QFileDevice& file, int savedErrno) {
+  if (file.error() == QFileDevice::NoError && savedErrno != 0) return std::strerror(savedErrno);
+  return file.errorString().toStdString();
+}
+
+// Writes every byte; a short write (a filling disk) is retried so that the failure, when it
+// comes, carries its own error.
+std::string WriteAll(QFileDevice& file, std::string_view bytes) {
+  const char* p = bytes.data();
+  qint64 left = static_cast<qint64>(bytes.size());
+  while (left > 0) {
+    errno = 0;
+    const qint64 n = file.write(p, left);
+    if (n <= 0) return SystemText(file, errno ? errno : EIO);
+    p += n;
+    left -= n;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string WriteFileWithQSaveFile(const QString& name, std::string_view bytes) {
+  const QFileInfo info(name);
+  if (info.exists() && !info.isFile() && !info.isDir()) {
+    // A device or pipe: a temporary file renamed over it would replace the node itself, and a
+    // QFile would wait for a pipe's reader.
+    return WriteFileAtomically(QFile::encodeName(name).toStdString(), bytes);
+  }
+  QSaveFile file(name);
+  errno = 0;
+  // Unbuffered: QSaveFile::commit() overlooks a failure of the final flush of its own buffer and
+  // would put an empty file in place of the old one; every write has to report its failure.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return SystemText(file, errno);
+  std::string error = WriteAll(file, bytes);
+  if (error.empty()) {
+    errno = 0;
+    if (!file.flush()) error = SystemText(file, errno);
+  }
+  if (!error.empty()) {
+    file.cancelWriting();
+    return error;
+  }
+  errno = 0;
+  if (!file.commit()) return SystemText(file, errno);
+  return {};
+}
+
+std::string WriteFileWithQSaveFile(const std::string& path, std::string_view bytes) {
+  return WriteFileWithQSaveFile(QFile::decodeName(QByteArray::fromStdString(path)), bytes);
+}
+
+}  // namespace corvane

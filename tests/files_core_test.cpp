@@ -1,0 +1,57 @@
+// The files layer's core is what the command-line program links alone: it has to work without Qt,
+// and it must not bring a Qt library into the process.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/commands.h"
+#include "engine/memoryform.h"
+#include "files/profilefile.h"
+#include "files/tablecsv.h"
+
+namespace fs = std::filesystem;
+using namespace corvane;
+
+namespace {
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(FilesCore, SavesAndOpensWithoutQt) {
+  std::string pattern = (fs::temp_directory_path() / "corvane-core-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path dir(pattern);
+
+  MemoryForm computed;
+  SelectChannelType(computed, 1);
+  const char* boxes[] = {"500", "500", "10", "0.013", "0.001", "", "2"};
+  for (int i = 0; i < 7; ++i) computed.setBoxText(kAllBoxes[i], boxes[i]);
+  ComputeProfile(computed);
+  SaveProfile(computed, (dir / "p.flo").string());
+  SaveTableCsv(computed, (dir / "p.csv").string());
+  EXPECT_TRUE(computed.messages().empty());
+  EXPECT_EQ(ReadBytes(dir / "p.flo"), FormatProfile(computed));
+  EXPECT_EQ(ReadBytes(dir / "p.csv"), FormatTableCsv(computed));
+
+  MemoryForm opened;
+  OpenProfile(opened, (dir / "p.flo").string());
+  EXPECT_TRUE(opened.messages().empty());
+  EXPECT_EQ(FormatProfile(opened), FormatProfile(computed));
+  fs::remove_all(dir);
+
+  const std::string maps = ReadBytes("/proc/self/maps");
+  ASSERT_FALSE(maps.empty());
+  EXPECT_EQ(maps.find("libQt"), std::string::npos) << maps;
+}
+
+}  // namespace
