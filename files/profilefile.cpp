@@ -85,9 +85,9 @@ void SingleLine(std::string& out, std::string_view text) {
 // The file is not one this program wrote, or could not be read.
 struct FormatFailure {};
 
-// Longer fields than this are never written by the program; refusing them bounds the memory a
-// damaged file can make the reader hold.
-constexpr std::size_t kMaxFieldBytes = std::size_t{1} << 20;
+// The longest line the program writes is about a hundred characters; refusing longer lines than
+// this bounds the memory and the time a damaged file can make the reader spend.
+constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
 constexpr std::size_t kLine1Keep = 64;
 constexpr std::size_t kChunkBytes = std::size_t{1} << 16;
 
@@ -153,7 +153,8 @@ struct Field {
   double value = 0.0;  // number fields only; empty and text fields count as 0
 };
 
-// Whole-line and field reads over a byte source. A line ends with CR LF, or a CR or LF alone.
+// Whole-line and field reads over a byte source. A line ends with CR LF, or a CR or LF alone; one
+// longer than kMaxLineBytes (its end not counted) fails the read.
 class Scanner {
  public:
   explicit Scanner(ByteSource& source) : m_source(source) {}
@@ -169,32 +170,40 @@ class Scanner {
     return length;
   }
 
+  // The line after its leading blanks, whole: a title may hold commas and begin like a number.
+  std::string readTitle() {
+    skipBlanks();
+    if (atEnd()) throw FormatFailure{};
+    std::string title;
+    scan(IsLineEnd, &title, kMaxLineBytes);
+    consumeLineEnd();
+    return title;
+  }
+
   Field readField() {
     skipBlanks();
     if (atEnd()) throw FormatFailure{};
     const char c = m_chunk[m_pos];
     Field f;
     if (c == ',') {
-      ++m_pos;
+      pass(1);
       return f;
     }
     if (IsLineEnd(c)) {
       consumeLineEnd();
       return f;
     }
-    std::size_t length;
     if (IsNumberStart(c)) {
       f.kind = Field::Number;
-      length = scan([](char ch) { return ch == ' ' || ch == ',' || IsLineEnd(ch); }, &f.text, kMaxFieldBytes);
+      scan([](char ch) { return ch == ' ' || ch == ',' || IsLineEnd(ch); }, &f.text, kMaxLineBytes);
+      f.value = ReadLeadingNumber(f.text);
     } else {
       f.kind = Field::Text;
-      length = scan([](char ch) { return ch == ',' || IsLineEnd(ch); }, &f.text, kMaxFieldBytes);
+      scan([](char ch) { return ch == ',' || IsLineEnd(ch); }, &f.text, kMaxLineBytes);
     }
-    if (length > kMaxFieldBytes) throw FormatFailure{};
-    if (f.kind == Field::Number) f.value = ReadLeadingNumber(f.text);
     skipBlanks();
     if (available()) {
-      if (m_chunk[m_pos] == ',') ++m_pos;
+      if (m_chunk[m_pos] == ',') pass(1);
       else if (IsLineEnd(m_chunk[m_pos])) consumeLineEnd();
     }
     return f;
@@ -224,10 +233,17 @@ class Scanner {
       const std::size_t n = static_cast<std::size_t>(p - begin);
       if (kept && kept->size() < keep) kept->append(begin, std::min(n, keep - kept->size()));
       total += n;
-      m_pos += n;
+      pass(n);
       if (p != end) break;
     }
     return total;
+  }
+
+  // Moves past n bytes of the current line.
+  void pass(std::size_t n) {
+    m_pos += n;
+    m_lineBytes += n;
+    if (m_lineBytes > kMaxLineBytes) throw FormatFailure{};
   }
 
   void skipBlanks() { scan([](char c) { return c != ' '; }, nullptr, 0); }
@@ -238,11 +254,13 @@ class Scanner {
     if (!IsLineEnd(c)) return;
     ++m_pos;
     if (c == '\r' && available() && m_chunk[m_pos] == '\n') ++m_pos;
+    m_lineBytes = 0;
   }
 
   ByteSource& m_source;
   std::string_view m_chunk;
   std::size_t m_pos = 0;
+  std::size_t m_lineBytes = 0;
   bool m_done = false;
 };
 
@@ -294,7 +312,7 @@ OpenOutcome ReadProfile(MainView& view, Scanner& in) {
     view.setSIChecked(true);
     view.setEnglishChecked(false);
   }
-  view.setTitle(AnsiToUtf8(in.readField().text));
+  view.setTitle(AnsiToUtf8(in.readTitle()));
   in.readLine(nullptr, 0);
 
   const int valueCount = hasSide ? 7 : 6;

@@ -356,14 +356,24 @@ const ReadCase kReadCases[] = {
        EXPECT_EQ(f.labelText(ResultLabel::CriticalArea), "2.00");
        EXPECT_EQ(f.labelText(ResultLabel::Control), "upstream");
      }},
-    {"TitleWithComma", File([](FileParts& p) { p.title = "Main, north"; }), MessageId::FileFormatError,
-     [](const MemoryForm& f) { EXPECT_EQ(f.title(), "Main"); }},
-    {"TitleStartingWithDigit", File([](FileParts& p) { p.title = "2nd pipe"; }), MessageId::FileFormatError,
-     [](const MemoryForm& f) { EXPECT_EQ(f.title(), "2nd"); }},
+    {"TitleWithComma", File([](FileParts& p) { p.title = "Main, north"; }), std::nullopt,
+     [](const MemoryForm& f) { EXPECT_EQ(f.title(), "Main, north"); }},
+    {"TitleStartingWithDigit", File([](FileParts& p) { p.title = "2nd pipe"; }), std::nullopt,
+     [](const MemoryForm& f) {
+       EXPECT_EQ(f.title(), "2nd pipe");
+       EXPECT_EQ(f.boxText(Box::XL), "300");  // the lines after it are read as before
+       EXPECT_EQ(f.profileRowCount(), 2);
+     }},
+    {"TitleAfterLeadingBlanksUpToTheLineEnd", File([](FileParts& p) { p.title = "   ,5 m pipe,  "; }), std::nullopt,
+     [](const MemoryForm& f) { EXPECT_EQ(f.title(), ",5 m pipe,  "); }},
     {"TitleThatIsANumber", File([](FileParts& p) { p.title = "-2020"; }), std::nullopt,
      [](const MemoryForm& f) { EXPECT_EQ(f.title(), "-2020"); }},
     {"EmptyTitle", File([](FileParts& p) { p.title = ""; }), std::nullopt,
      [](const MemoryForm& f) { EXPECT_EQ(f.title(), ""); }},
+    {"BlankTitle", File([](FileParts& p) { p.title = "    "; }), std::nullopt,
+     [](const MemoryForm& f) { EXPECT_EQ(f.title(), ""); }},
+    {"EndOfFileWhereTheTitleShouldBe", "CIRCULAR CHANNEL\r\nEnglish Units\r\n   ", MessageId::FileFormatError,
+     [](const MemoryForm& f) { EXPECT_EQ(f.title(), "CIRCULAR CHANNEL"); }},
     {"TitleInWindows1252", File([](FileParts& p) { p.title = "\x80 \xD8 \x81"; }), std::nullopt,
      [](const MemoryForm& f) { EXPECT_EQ(f.title(), "\xE2\x82\xAC \xC3\x98 \xC2\x81"); }},
     {"ElongatedCircularChannelIsUnknown",
@@ -412,8 +422,15 @@ const ReadCase kReadCases[] = {
      MessageId::FileFormatError, Nothing},
     {"HugeHeadingLineWithoutEnd", "CIRCULAR CHANNEL\r\nEnglish Units\r\nPIPE\r\n" + std::string(3 << 20, 'x'),
      MessageId::FileFormatError, Nothing},
-    {"TitleBeyondTheFieldLimit", File([](FileParts& p) { p.title = std::string(2 << 20, 'T'); }),
+    {"TitleAsLongAsALineMayBe", File([](FileParts& p) { p.title = "  " + std::string((1 << 20) - 2, 'T'); }),
+     std::nullopt, [](const MemoryForm& f) { EXPECT_EQ(f.title(), std::string((1 << 20) - 2, 'T')); }},
+    {"TitleLongerThanALineMayBe", File([](FileParts& p) { p.title = std::string((1 << 20) + 1, 'T'); }),
      MessageId::FileFormatError, [](const MemoryForm& f) { EXPECT_EQ(f.title(), "CIRCULAR CHANNEL"); }},
+    {"LineOneLongerThanALineMayBe", std::string((1 << 20) + 1, 'C') + "\r\n", MessageId::FileFormatError, Nothing},
+    {"RowLongerThanALineMayBe", File([](FileParts& p) { p.rows = {"0 2 3 4 5 6" + std::string(1 << 20, ' ') + "7"}; }),
+     MessageId::FileFormatError, Nothing},
+    {"CommasLongerThanALineMayBe", File([](FileParts& p) { p.values = "300 30 3 0.013 0.005 2" + std::string(1 << 20, ','); }),
+     MessageId::FileFormatError, Nothing},
 };
 
 // Every case opens over a computed profile, so that what a failure must clear is there.
@@ -474,6 +491,69 @@ TEST(Reader, PathsThatCannotBeRead) {
     EXPECT_FALSE(f.isWaitCursor());
   }
 }
+
+// ---- Titles through save and open ---------------------------------------------------------
+
+struct TitleCase {
+  const char* title;
+  const char* reopened;  // null: the title itself
+};
+
+void PrintTo(const TitleCase& c, std::ostream* os) { *os << '"' << c.title << '"'; }
+
+const TitleCase kTitles[] = {
+    {"Culvert A, Main St", nullptr},
+    {"Reach 3, left bank", nullptr},
+    {"12 Mile Creek", nullptr},
+    {"3rd Ave. storm drain", nullptr},
+    {"-North ditch", nullptr},
+    {".5 m pipe", nullptr},
+    {"+2 m weir, east", nullptr},
+    {"Main,", nullptr},
+    {",", nullptr},
+    {"12 ", nullptr},
+    {"-2020", nullptr},
+    {"PIPE  ", nullptr},
+    {"a\tb", nullptr},
+    {"\xC3\x9C" "berlauf \xE2\x80\x93 S\xC3\xBC" "d, 5 \xE2\x82\xAC", nullptr},  // every character in Windows-1252
+    {"", nullptr},
+    {"   indented", "indented"},  // the reader starts a title at its first non-blank
+    {"   ", ""},
+};
+
+class Title : public ::testing::TestWithParam<TitleCase> {};
+
+TEST_P(Title, ComesBackFromTheFileWithTheRestOfTheWindow) {
+  const TitleCase& c = GetParam();
+  const std::string want = c.reopened ? c.reopened : c.title;
+  for (const ShapeCase& shape : kShapes) {
+    SCOPED_TRACE(shape.file);
+    MemoryForm computed;
+    ShapeCase titled = shape;
+    titled.title = c.title;
+    Prepare(computed, titled);
+    ASSERT_TRUE(computed.messages().empty());
+
+    MemoryForm fromBytes;
+    OpenProfileBytes(fromBytes, FormatProfile(computed));
+    EXPECT_TRUE(fromBytes.messages().empty());
+    EXPECT_EQ(fromBytes.title(), want);
+
+    TempDir dir;
+    SaveProfile(computed, (dir.path() / "t.flo").string());
+    MemoryForm fromFile;
+    OpenProfile(fromFile, (dir.path() / "t.flo").string());
+    EXPECT_TRUE(fromFile.messages().empty());
+    EXPECT_EQ(Snapshot(fromFile), Snapshot(fromBytes));
+
+    // Everything else is as it was saved.
+    fromFile.setTitle(computed.title());
+    fromFile.setBoxText(Box::YCont, computed.boxText(Box::YCont));
+    EXPECT_EQ(Snapshot(fromFile), Snapshot(computed));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Title, ::testing::ValuesIn(kTitles));
 
 // ---- Failing saves -----------------------------------------------------------------------
 
