@@ -1,9 +1,12 @@
 // Profile files: the saved bytes, the reader's rules, and saves that fail.
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -477,19 +480,69 @@ TEST_P(Reader, Opens) {
 INSTANTIATE_TEST_SUITE_P(Cases, Reader, ::testing::ValuesIn(kReadCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Reader, PathsThatCannotBeRead) {
-  TempDir dir;
-  for (const fs::path& path : {dir.path() / "missing.flo", dir.path()}) {
+// What an open of the path leaves, as one line; run in a child process that is killed when it has
+// not finished within a few seconds, so that a reader waiting on a device or pipe fails the test
+// instead of hanging it.
+std::string OpenInChild(const fs::path& path) {
+  int ends[2];
+  if (pipe(ends) != 0) return "no pipe";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(ends[0]);
     MemoryForm f = WorkedForm();
     ChooseSIUnits(f);
     OpenProfile(f, path.string());
-    ASSERT_EQ(f.messages().size(), 1u) << path;
-    EXPECT_EQ(f.messages()[0], CatalogueMessage(MessageId::FileFormatError));
-    ExpectCleared(f);
-    EXPECT_TRUE(f.isSIChecked());  // nothing was read, so nothing else changed
-    EXPECT_EQ(f.title(), "TRAPEZOIDAL CHANNEL");
-    EXPECT_FALSE(f.isWaitCursor());
+    std::string out;
+    for (const Message& m : f.messages()) out += m.title + ": " + m.text + " | ";
+    bool cleared = true;
+    for (Box b : kAllBoxes) cleared = cleared && f.boxText(b).empty();
+    for (int r = 1; r < kGridRows; ++r) cleared = cleared && f.cellText(r, 0).empty();
+    out += cleared ? "cleared" : "not cleared";
+    out += f.isSIChecked() ? ", SI" : ", English";
+    out += ", title " + f.title();
+    out += f.isWaitCursor() ? ", hourglass" : "";
+    if (write(ends[1], out.data(), out.size())) {}
+    _exit(0);
   }
+  close(ends[1]);
+  std::string out;
+  char buf[4096];
+  for (int waited = 0;; ++waited) {
+    pollfd p{ends[0], POLLIN, 0};
+    if (waited == 50) {
+      kill(child, SIGKILL);
+      out = "still reading after 5 s";
+      break;
+    }
+    if (poll(&p, 1, 100) <= 0) continue;
+    const ssize_t n = read(ends[0], buf, sizeof buf);
+    if (n <= 0) break;
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+  close(ends[0]);
+  waitpid(child, nullptr, 0);
+  return out;
+}
+
+TEST(Reader, OnlyRegularFilesOpenAndNothingWaits) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo((dir.path() / "fifo.flo").c_str(), 0600), 0);
+  fs::create_directory(dir.path() / "folder.flo");
+  fs::create_symlink("/dev/zero", dir.path() / "zero.flo");
+  const std::string refused = CatalogueMessage(MessageId::FileFormatError).title + ": " +
+                              CatalogueMessage(MessageId::FileFormatError).text +
+                              " | cleared, SI, title TRAPEZOIDAL CHANNEL";
+  for (const fs::path& path : {dir.path() / "missing.flo", dir.path() / "folder.flo", dir.path() / "fifo.flo",
+                               dir.path() / "zero.flo", fs::path("/dev/zero"), fs::path("/dev/full"),
+                               fs::path("/dev/null"), fs::path("/dev/tty")}) {
+    // Nothing was read, so nothing but the clearing changed.
+    EXPECT_EQ(OpenInChild(path), refused) << path;
+  }
+  EXPECT_TRUE(fs::is_fifo(dir.path() / "fifo.flo"));
+
+  fs::copy_file(DataPath("circular.flo"), dir.path() / "real.flo");
+  fs::create_symlink("real.flo", dir.path() / "link.flo");
+  EXPECT_EQ(OpenInChild(dir.path() / "link.flo"), "not cleared, English, title CIRCULAR CHANNEL");
 }
 
 // ---- Titles through save and open ---------------------------------------------------------
