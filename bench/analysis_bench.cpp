@@ -1,8 +1,11 @@
 // Rating curves and hydraulic jumps on the in-memory form, per shape.
 #include <benchmark/benchmark.h>
 
+#include <utility>
+
 #include "engine/commands.h"
 #include "engine/memoryform.h"
+#include "engine/jump.h"
 #include "engine/rating.h"
 
 namespace {
@@ -41,6 +44,33 @@ void BM_RatingCurve1000(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RatingCurve1000)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+struct JumpCase {
+  int type;
+  const char *length, *discharge, *width, *slope, *side, *upstream, *downstream;
+};
+
+// A jump in each shape on a mild slope, and one on a steep slope below its tailwater.
+constexpr JumpCase kJumps[] = {
+    {1, "500", "500", "10", "0.001", "2", "1.5", "4.6"}, {2, "200", "20", "3", "0.001", "", "0.6", "2.3"},
+    {3, "300", "40", "3", "0.001", "", "0.7", "2.6"},    {4, "300", "40", "3", "0.001", "1", "0.7", "2.8"},
+    {1, "300", "200", "10", "0.01", "0", "0.9", "4.0"},
+};
+
+void BM_HydraulicJump(benchmark::State& state) {
+  const JumpCase& c = kJumps[state.range(0)];
+  corvane::MemoryForm form;
+  corvane::SelectChannelType(form, c.type);
+  const std::pair<Box, const char*> boxes[] = {{Box::XL, c.length}, {Box::Q, c.discharge}, {Box::D, c.width},
+                                               {Box::RN, "0.013"},  {Box::SO, c.slope},    {Box::Slope, c.side}};
+  for (auto [box, text] : boxes) form.setBoxText(box, text);
+  for (auto _ : state) {
+    auto out = corvane::LocateJump(form, c.upstream, c.downstream);
+    if (!out.jump) state.SkipWithError("no jump");
+    benchmark::DoNotOptimize(out);
+  }
+}
+BENCHMARK(BM_HydraulicJump)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

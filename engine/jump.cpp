@@ -1,0 +1,327 @@
+#include "engine/jump.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include "engine/boxread.h"
+#include "engine/channel.h"
+#include "engine/channelinput.h"
+#include "engine/format.h"
+#include "engine/fp.h"
+#include "engine/profile.h"
+#include "messages/catalogue.h"
+
+namespace corvane {
+namespace {
+
+// Integration steps per unit of path, where the path is measured in channel lengths along the
+// channel and critical depths across it. Doubled until two runs agree.
+constexpr int kFirstSteps = 32;
+constexpr int kMostSteps = 16384;
+// A surface that rises or falls by more than this many critical depths within the channel is not
+// one this analysis can follow (a long adverse channel far above its critical depth).
+constexpr double kLongestPath = 64;
+
+// Two runs agree when the station moves by less than this share of itself (or of a thousandth of
+// the channel when the jump stands at its very start) and the depths by less than kDepthTolerance.
+constexpr double kStationTolerance = 0.002;
+constexpr double kDepthTolerance = 0.001;
+
+// One profile of gradually varied flow, traced in the direction dir (+1 downstream, -1 upstream).
+// The surface is followed as a path in (x / L, y / Y): dx/dy = f(y) is the slope function of the
+// compute command, and the path's unit tangent (f Y / L, 1) / |..| stays finite both where f
+// vanishes (at the critical depth, where the surface stands vertical) and where it has no bound
+// (towards the normal depth, where the surface turns level).
+class Tracer {
+ public:
+  Tracer(const ChannelShape& s, double L, double Y, double yc) : m_s(s), m_L(L), m_Y(Y), m_yc(yc) {}
+
+  TracedProfile Trace(double x0, double y0, int dir, int stepsPerUnit) {
+    m_dir = dir;
+    const Slope start = SlopeAt(y0);
+    m_frictionNegative = start.friction < 0;
+    m_froudeNegative = start.froude < 0;
+    m_uniformStart = start.uniform;
+    const double f0 = start.uniform ? 1 : start.f;
+    m_sy = dir * (f0 < 0 ? -1 : 1);
+
+    TracedProfile out;
+    out.points.push_back({x0, y0});
+    const double h = 1.0 / stepsPerUnit;
+    const double xEnd = dir > 0 ? m_L : 0;
+    double X = x0 / m_L, Yv = y0 / m_Y;
+    const long most = static_cast<long>(kLongestPath * stepsPerUnit) + 4L * stepsPerUnit;
+    for (long step = 0; step < most; ++step) {
+      const Vec k1 = Field(Yv);
+      const Vec k2 = Field(Yv + 0.5 * h * k1.y);
+      const Vec k3 = Field(Yv + 0.5 * h * k2.y);
+      const Vec k4 = Field(Yv + h * k3.y);
+      const double Xn = X + h / 6 * (k1.x + 2 * k2.x + 2 * k3.x + k4.x);
+      const double Yn = Yv + h / 6 * (k1.y + 2 * k2.y + 2 * k3.y + k4.y);
+      const double x = X * m_L, y = Yv * m_Y, xn = Xn * m_L, yn = Yn * m_Y;
+
+      // Whatever the step reaches first ends the profile there.
+      double t = 2;
+      ProfileEnd end = ProfileEnd::ChannelEnd;
+      auto reach = [&](double tt, ProfileEnd e) {
+        if (tt >= 0 && tt <= 1 && tt < t) {
+          t = tt;
+          end = e;
+        }
+      };
+      if ((xn - xEnd) * dir >= 0 && xn != x) reach((xEnd - x) / (xn - x), ProfileEnd::ChannelEnd);
+      if ((yn - m_yc) * (y0 - m_yc) <= 0 && yn != y) reach((m_yc - y) / (yn - y), ProfileEnd::CriticalDepth);
+      if (m_s.closed() && yn > m_s.height() && yn != y)
+        reach((m_s.height() - y) / (yn - y), ProfileEnd::Crown);
+      if (t <= 1) {
+        out.points.push_back({end == ProfileEnd::ChannelEnd ? xEnd : x + t * (xn - x), y + t * (yn - y)});
+        out.end = end;
+        if (dir < 0) std::reverse(out.points.begin(), out.points.end());
+        return out;
+      }
+      out.points.push_back({xn, yn});
+      X = Xn;
+      Yv = Yn;
+    }
+    throw ArithmeticError{};
+  }
+
+ private:
+  struct Vec {
+    double x, y;
+  };
+  struct Slope {
+    float froude, friction;
+    double f;
+    bool uniform;  // at the normal depth
+  };
+
+  Slope SlopeAt(double y) const {
+    // Substeps may look just past the crown, where the section functions are not defined.
+    float yf = static_cast<float>(y);
+    if (m_s.closed() && yf > m_s.height()) yf = m_s.height();
+    Slope s{m_s.FroudeTerm(yf), m_s.FrictionTerm(yf), 0, false};
+    // As in the compute command's dx/dy: the friction term times S0 is a float product.
+    const float fs = s.friction * m_s.slope();
+    if (fs == 0) {
+      s.uniform = true;
+      return s;
+    }
+    s.f = s.froude / static_cast<double>(fs);
+    if (m_s.type() != ChannelType::Circular) s.f = static_cast<float>(s.f);
+    if (!std::isfinite(s.f)) s.uniform = true;
+    return s;
+  }
+
+  Vec Field(double Yv) const {
+    const Slope s = SlopeAt(Yv * m_Y);
+    // On the normal depth, or numerically across it: the surface runs level. Past the critical
+    // depth the step only carries the path across it, where the profile ends.
+    if (s.uniform || m_uniformStart || (s.friction < 0) != m_frictionNegative) return {double(m_dir), 0};
+    if ((s.froude < 0) != m_froudeNegative) return {0, double(m_sy)};
+    const double g = s.f * m_Y / m_L;
+    const double n = std::sqrt(1 + g * g);
+    return {m_sy * g / n, m_sy / n};
+  }
+
+  const ChannelShape& m_s;
+  double m_L, m_Y, m_yc;
+  int m_dir = 1, m_sy = 1;
+  bool m_frictionNegative = false, m_froudeNegative = false, m_uniformStart = false;
+};
+
+double DepthAt(const TracedProfile& p, double x) {
+  const auto& pts = p.points;
+  if (x <= pts.front().station) return pts.front().depth;
+  if (x >= pts.back().station) return pts.back().depth;
+  auto it = std::upper_bound(pts.begin(), pts.end(), x,
+                             [](double v, const SurfacePoint& q) { return v < q.station; });
+  const SurfacePoint& b = *it;
+  const SurfacePoint& a = *(it - 1);
+  if (b.station == a.station) return b.depth;
+  return a.depth + (x - a.station) / (b.station - a.station) * (b.depth - a.depth);
+}
+
+struct Solution {
+  TracedProfile super, sub;
+  JumpOutcome outcome = JumpOutcome::Jump;
+  std::optional<HydraulicJump> jump;
+};
+
+Solution Solve(const ChannelShape& s, double L, double yc, float y1, float y2, int steps) {
+  const double Y = std::max({yc, double(y1), double(y2)});
+  Solution sol;
+  sol.super = Tracer(s, L, Y, yc).Trace(0, y1, +1, steps);
+  sol.sub = Tracer(s, L, Y, yc).Trace(L, y2, -1, steps);
+
+  // Supercritical momentum less tailwater momentum.
+  auto delta = [&](double x) {
+    return s.Momentum(static_cast<float>(DepthAt(sol.super, x))) -
+           s.Momentum(static_cast<float>(DepthAt(sol.sub, x)));
+  };
+  auto jumpAt = [&](double x) {
+    HydraulicJump j;
+    j.station = x;
+    j.depthBefore = DepthAt(sol.super, x);
+    j.depthAfter = DepthAt(sol.sub, x);
+    const float yb = static_cast<float>(j.depthBefore), ya = static_cast<float>(j.depthAfter);
+    j.froudeBefore = s.FroudeNumber(yb);
+    j.energyLoss = double(s.Energy(yb)) - double(s.Energy(ya));
+    j.length = 6.1 * j.depthAfter;
+    sol.outcome = JumpOutcome::Jump;
+    sol.jump = j;
+    return sol;
+  };
+
+  // Where both profiles exist. The tailwater profile may stop at the critical depth (no jump
+  // stands above that point) or at the crown; the supercritical one may stop at the critical
+  // depth (the jump stands before that point).
+  const double a = sol.sub.points.front().station, b = sol.super.points.back().station;
+  const bool tailwaterReachesGate = sol.sub.end != ProfileEnd::CriticalDepth;
+  if (a > b) {
+    sol.outcome = JumpOutcome::Drowned;
+    return sol;
+  }
+  double prevX = a, prevD = delta(a);
+  if (prevD < 0) {
+    if (tailwaterReachesGate) {
+      sol.outcome = JumpOutcome::Drowned;
+      return sol;
+    }
+    return jumpAt(a);
+  }
+  if (prevD == 0) return jumpAt(a);
+
+  std::vector<double> xs;
+  xs.reserve(sol.super.points.size() + sol.sub.points.size() + 1);
+  for (const auto* p : {&sol.super, &sol.sub})
+    for (const SurfacePoint& q : p->points)
+      if (q.station > a && q.station < b) xs.push_back(q.station);
+  xs.push_back(b);
+  std::sort(xs.begin(), xs.end());
+  for (double x : xs) {
+    const double d = delta(x);
+    if (d <= 0) {
+      // Both depths are straight between neighbouring stations: bisect for the crossing.
+      double lo = prevX, hi = x;
+      for (int i = 0; i < 60 && hi - lo > 1e-12 * L; ++i) {
+        const double mid = 0.5 * (lo + hi);
+        (delta(mid) > 0 ? lo : hi) = mid;
+      }
+      return jumpAt(0.5 * (lo + hi));
+    }
+    prevX = x;
+  }
+  if (sol.super.end == ProfileEnd::ChannelEnd) {
+    sol.outcome = JumpOutcome::SweptOut;
+    return sol;
+  }
+  return jumpAt(b);
+}
+
+bool Agree(const Solution& a, const Solution& b, double L) {
+  if (a.outcome != b.outcome) return false;
+  if (!a.jump || !b.jump) return true;
+  const HydraulicJump &p = *a.jump, &q = *b.jump;
+  return std::fabs(p.station - q.station) <= kStationTolerance * std::max(q.station, 0.001 * L) &&
+         std::fabs(p.depthBefore - q.depthBefore) <= kDepthTolerance &&
+         std::fabs(p.depthAfter - q.depthAfter) <= kDepthTolerance;
+}
+
+Message WithDepths(MessageId id, std::string_view first, float a, std::string_view second, float b) {
+  Message m = CatalogueMessage(id);
+  m.text += std::string(first) + " = " + FormatFixed2(a) + "\r" + std::string(second) + " = " + FormatFixed2(b);
+  return m;
+}
+
+std::optional<float> ReadDepth(std::string_view text) {
+  const double v = ReadLeadingNumber(text);
+  if (!(v > 0) || v > FLT_MAX) return std::nullopt;
+  return static_cast<float>(v);
+}
+
+}  // namespace
+
+JumpResult LocateJump(const ChannelProblem& channel, float y1, float y2) {
+  JumpResult r;
+  r.channel = channel;
+  r.upstreamDepth = y1;
+  r.downstreamDepth = y2;
+  const bool closed = channel.channelType == ChannelType::Circular || channel.channelType == ChannelType::Elongated;
+  const Message& geometry =
+      CatalogueMessage(closed ? MessageId::GeometryLong : MessageId::GeometryShort);
+  if (!(channel.length > 0)) {
+    r.refusal = CatalogueMessage(MessageId::JumpInsufficientInput);
+    return r;
+  }
+  if (!(y1 > 0) || !(y2 > 0)) {
+    r.refusal = CatalogueMessage(MessageId::JumpDepthsMissing);
+    return r;
+  }
+  const ProfileResult depths = ChannelDepths(channel);
+  if (depths.failure != GeometryFailure::None || depths.labelCount < 4) {
+    r.refusal = geometry;
+    return r;
+  }
+  r.criticalDepth = depths.labels[2];
+  if (depths.hasNormalDepth) r.normalDepth = depths.labels[0];
+  if (!(y1 < r.criticalDepth)) {
+    r.refusal = WithDepths(MessageId::JumpUpstreamDepth, "Upstream depth", y1, "Critical depth", r.criticalDepth);
+    return r;
+  }
+  if (!(y2 > r.criticalDepth)) {
+    r.refusal =
+        WithDepths(MessageId::JumpDownstreamDepth, "Downstream depth", y2, "Critical depth", r.criticalDepth);
+    return r;
+  }
+  try {
+    const ChannelShape s(channel);
+    if (s.closed()) {
+      r.crown = s.height();
+      if (y2 > s.height()) {
+        r.refusal = WithDepths(MessageId::JumpAboveCrown, "Downstream depth", y2, "Height", s.height());
+        return r;
+      }
+    }
+    const double L = channel.length;
+    Solution prev = Solve(s, L, r.criticalDepth, y1, y2, kFirstSteps);
+    int steps = kFirstSteps;
+    while (steps < kMostSteps) {
+      Solution next = Solve(s, L, r.criticalDepth, y1, y2, steps * 2);
+      steps *= 2;
+      const bool agree = Agree(prev, next, L);
+      prev = std::move(next);
+      if (agree) break;
+    }
+    r.supercritical = std::move(prev.super);
+    r.subcritical = std::move(prev.sub);
+    r.outcome = prev.outcome;
+    r.jump = prev.jump;
+    r.steps = steps;
+  } catch (const ArithmeticError&) {
+    r.refusal = geometry;
+  }
+  return r;
+}
+
+JumpResult LocateJump(const MainView& view, std::string_view upstreamDepth, std::string_view downstreamDepth) {
+  const ChannelInput in =
+      ReadChannelInput(view, ChannelNeeds::GeometryLengthDischarge, MessageId::JumpInsufficientInput);
+  if (in.refusal) {
+    JumpResult r;
+    r.channel = in.problem;
+    r.refusal = in.refusal;
+    return r;
+  }
+  const auto y1 = ReadDepth(upstreamDepth), y2 = ReadDepth(downstreamDepth);
+  if (!y1 || !y2) {
+    JumpResult r;
+    r.channel = in.problem;
+    r.refusal = CatalogueMessage(MessageId::JumpDepthsMissing);
+    return r;
+  }
+  return LocateJump(in.problem, *y1, *y2);
+}
+
+}  // namespace corvane
