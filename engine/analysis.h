@@ -1,0 +1,100 @@
+// What a profile means to the engineer reading it: the slope class and the textbook profile type
+// (M1, S2, A3 ...), and per row the Froude number, the flow regime, the station along the channel
+// and the elevations of the invert, the water surface and the energy line.
+//
+// Everything is worked out from the window's displayed texts, never from numbers kept from a
+// computation, so a computed and an opened profile give the same answer and the labels always
+// agree with what is on screen. Double precision throughout.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/mainview.h"
+#include "engine/records.h"
+
+namespace corvane {
+
+enum class SlopeClass { Mild, Steep, Critical, Adverse };
+// "mild", "steep", "critical", "adverse".
+std::string_view SlopeWord(SlopeClass slope);
+
+// Full: a closed conduit running full (no free surface, so no Froude number).
+enum class FlowRegime { Subcritical, Critical, Supercritical, Full };
+// "subcritical", "critical", "supercritical", "full".
+std::string_view RegimeWord(FlowRegime regime);
+
+// The slope class and profile type of a control depth y, from the displayed depths in hundredths
+// (the normal depth is empty on an adverse slope). type is "M1" ... "A3", or "uniform" when the
+// surface stays at the normal depth; regime is that of the profile's zone.
+struct ProfileClass {
+  SlopeClass slope;
+  std::string_view type;
+  FlowRegime regime;
+};
+ProfileClass ClassifyProfile(std::optional<long long> normalHundredths, long long criticalHundredths,
+                             long long controlHundredths);
+
+// Fr = V / sqrt(g A / T); empty where there is no free surface (top width 0: a full conduit) or
+// the area is not positive. The sign of V (a negative discharge) does not count.
+std::optional<double> FroudeNumber(double velocity, double area, double topWidth, double g);
+// "0.00", or "----" when there is none.
+std::string FroudeText(std::optional<double> froude);
+// Critical exactly when the number shows as "1.00".
+FlowRegime RegimeOf(std::optional<double> froude);
+
+// The shape and the dimensions the cross-section is drawn from: width is the bottom width of a
+// trapezoid or the diameter, side the trapezoid's side slope or the elongated section's wall height.
+struct SectionDims {
+  ChannelType type = ChannelType::Trapezoidal;
+  double width = 0.0;
+  double side = 0.0;
+};
+
+struct AnalysisRow {
+  double distance = 0.0;  // from the control, as the grid shows it
+  double station = 0.0;   // from the upstream end of the channel
+  double depth = 0.0;
+  double velocity = 0.0;
+  double invert = 0.0;  // elevation; 0 at the downstream end
+  double surface = 0.0;
+  double energyLine = 0.0;
+  std::optional<double> froude;
+  FlowRegime regime = FlowRegime::Subcritical;
+};
+
+struct ProfileAnalysis {
+  SectionDims section;
+  UnitSystem units = UnitSystem::English;
+  double g = 0.0;
+  double length = 0.0;
+  double invertSlope = 0.0;
+  ControlLocation control = ControlLocation::Downstream;
+  double controlDepth = 0.0;  // the first row's depth
+  std::optional<double> normalDepth;  // empty on an adverse slope
+  double criticalDepth = 0.0;
+  ProfileClass profile{SlopeClass::Mild, "", FlowRegime::Subcritical};
+  std::vector<AnalysisRow> rows;  // in the grid's order: the control row first
+};
+
+// Null when the view holds no profile: no channel type, no first row, or result labels that are
+// not a profile's (a critical depth that is no number, a control that is neither word).
+std::optional<ProfileAnalysis> AnalyseProfile(const MainView& view);
+
+// "M1 profile — mild slope, subcritical flow, control downstream".
+std::string ProfileCaption(const ProfileAnalysis& analysis);
+
+// The texts a table or a file shows for one row, all "0.00" but the Froude number's "----" and
+// the regime's word.
+struct AnalysisRowTexts {
+  std::string station, depth, surface, energyLine, froude;
+  std::string_view regime;
+};
+AnalysisRowTexts RowTexts(const AnalysisRow& row);
+
+// Length unit of the profile: "ft" or "m".
+std::string_view LengthUnit(UnitSystem units);
+
+}  // namespace corvane

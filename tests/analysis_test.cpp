@@ -1,0 +1,295 @@
+// Profile type, Froude number, stations and elevations of computed and opened profiles, and the
+// cross-section outlines they are drawn with.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/analysis.h"
+#include "engine/commands.h"
+#include "engine/crosssection.h"
+#include "engine/memoryform.h"
+#include "engine/section.h"
+#include "files/profilefile.h"
+
+namespace corvane {
+namespace {
+
+struct Channel {
+  int type = 1;
+  const char* slope = "0.001";
+  const char* control = "";
+  const char* discharge = "500";
+  const char* width = "10";
+  const char* side = "2";
+  bool si = false;
+};
+
+// Types the run into a fresh form and computes it, as the user would.
+MemoryForm Computed(const Channel& run) {
+  MemoryForm form;
+  if (run.si) ChooseSIUnits(form);
+  SelectChannelType(form, run.type);
+  const char* texts[] = {"500", run.discharge, run.width, "0.013", run.slope, run.control, run.side};
+  for (int i = 0; i < 7; ++i) form.setBoxText(kAllBoxes[i], texts[i]);
+  ComputeProfile(form);
+  return form;
+}
+
+ProfileAnalysis Analysed(const Channel& run) {
+  MemoryForm form = Computed(run);
+  EXPECT_TRUE(form.messages().empty()) << form.messages().front().title;
+  auto analysis = AnalyseProfile(form);
+  if (!analysis) ADD_FAILURE() << "no analysis";
+  return analysis.value_or(ProfileAnalysis{});
+}
+
+// The worked example's trapezoid (b = 10, m = 2, Q = 500, n = 0.013): normal depth 4.04 and
+// critical depth 3.38 at S0 = 0.001; 2.21 and 3.38 at S0 = 0.01; both 3.38 at S0 = 0.00201.
+TEST(ProfileType, EverySlopeClassAndZoneFromComputedProfiles) {
+  struct Case {
+    const char* slope;
+    const char* control;
+    const char* slopeWord;
+    const char* type;
+    FlowRegime regime;
+  } cases[] = {
+      {"0.001", "5", "mild", "M1", FlowRegime::Subcritical},
+      {"0.001", "3.7", "mild", "M2", FlowRegime::Subcritical},
+      {"0.001", "", "mild", "M2", FlowRegime::Subcritical},  // Y = C on screen
+      {"0.001", "4.04", "mild", "uniform", FlowRegime::Subcritical},  // Y = N on screen
+      {"0.001", "4.036", "mild", "uniform", FlowRegime::Subcritical},  // shows as 4.04
+      {"0.001", "2", "mild", "M3", FlowRegime::Supercritical},
+      {"0.01", "4", "steep", "S1", FlowRegime::Subcritical},
+      {"0.01", "", "steep", "S2", FlowRegime::Supercritical},  // Y = C on screen
+      {"0.01", "2.5", "steep", "S2", FlowRegime::Supercritical},
+      {"0.01", "2.21", "steep", "uniform", FlowRegime::Supercritical},  // Y = N on screen
+      {"0.01", "2", "steep", "S3", FlowRegime::Supercritical},
+      {"0.00201", "4", "critical", "C1", FlowRegime::Subcritical},
+      {"0.00201", "", "critical", "uniform", FlowRegime::Critical},  // Y = N = C
+      {"0.00201", "3", "critical", "C3", FlowRegime::Supercritical},
+      {"-0.001", "5", "adverse", "A2", FlowRegime::Subcritical},
+      {"-0.001", "", "adverse", "A2", FlowRegime::Subcritical},  // Y = C on screen
+      {"-0.001", "2", "adverse", "A3", FlowRegime::Supercritical},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("S0 ") + c.slope + ", control '" + c.control + "'");
+    Channel run;
+    run.slope = c.slope;
+    run.control = c.control;
+    const ProfileAnalysis a = Analysed(run);
+    EXPECT_EQ(SlopeWord(a.profile.slope), c.slopeWord);
+    EXPECT_EQ(a.profile.type, c.type);
+    EXPECT_EQ(a.profile.regime, c.regime);
+    EXPECT_EQ(a.normalDepth.has_value(), std::string(c.slope) != "-0.001");
+  }
+}
+
+TEST(ProfileType, CaptionNamesTypeSlopeRegimeAndControl) {
+  Channel m1;
+  m1.control = "5";
+  EXPECT_EQ(ProfileCaption(Analysed(m1)), "M1 profile \u2014 mild slope, subcritical flow, control downstream");
+  Channel s3;
+  s3.slope = "0.01";
+  s3.control = "2";
+  EXPECT_EQ(ProfileCaption(Analysed(s3)), "S3 profile \u2014 steep slope, supercritical flow, control upstream");
+  Channel uniform;
+  uniform.control = "4.04";
+  EXPECT_EQ(ProfileCaption(Analysed(uniform)), "Uniform flow \u2014 mild slope, subcritical flow, control downstream");
+}
+
+// Hand-worked from the section formulas at the control depth (the first row), with g = 32.2:
+// Fr = V / sqrt(g A / T), V = Q / A.
+TEST(FroudeNumber, FirstRowOfEachShapeAgainstHandWorkedValues) {
+  struct Case {
+    const char* what;
+    Channel run;
+    const char* froude;
+    FlowRegime regime;
+  } cases[] = {
+      // A = 5 (10 + 2 * 5) = 100, T = 30, V = 5: 5 / sqrt(32.2 * 100 / 30) = 0.483
+      {"trapezoid above critical", {1, "0.001", "5"}, "0.48", FlowRegime::Subcritical},
+      // A = 28, T = 18, V = 17.86: 2.523
+      {"trapezoid below critical", {1, "0.001", "2"}, "2.52", FlowRegime::Supercritical},
+      {"trapezoid at critical", {1, "0.001", ""}, "1.00", FlowRegime::Critical},
+      {"trapezoid at critical, SI", {1, "0.001", "", "500", "10", "2", true}, "1.00", FlowRegime::Critical},
+      // r = 1.5, theta = acos(1 - 2 / 1.5) = 1.9106, A = 2.25 (theta - cos sin) = 5.006,
+      // T = 3 sin theta = 2.828, V = 3.995: 0.529
+      {"pipe part full", {2, "0.001", "2", "20", "3"}, "0.53", FlowRegime::Subcritical},
+      // full: top width 0, no free surface
+      {"pipe full", {2, "0.001", "3", "20", "3"}, "----", FlowRegime::Full},
+      // theta = acos(1/3) = 1.2310, A = 2.063, T = 2.828, V = 9.697: 2.001
+      {"U-shape in its invert", {3, "0.001", "1", "20", "3"}, "2.00", FlowRegime::Supercritical},
+      // A = pi/2 * 2.25 + 3 * 0.5 = 5.034, T = 3, V = 3.973: 0.541
+      {"U-shape between its walls", {3, "0.001", "2", "20", "3"}, "0.54", FlowRegime::Subcritical},
+      {"elongated between its walls", {4, "0.001", "2", "20", "3", "1"}, "0.54", FlowRegime::Subcritical},
+      // the pipe's 5.006 at 2 plus the walls' 3 * 1: A = 8.006, T = 2.828, V = 2.498: 0.262
+      {"elongated in its crown", {4, "0.001", "3", "20", "3", "1"}, "0.26", FlowRegime::Subcritical},
+      {"elongated full", {4, "0.001", "4", "20", "3", "1"}, "----", FlowRegime::Full},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ProfileAnalysis a = Analysed(c.run);
+    ASSERT_FALSE(a.rows.empty());
+    EXPECT_EQ(FroudeText(a.rows.front().froude), c.froude);
+    EXPECT_EQ(a.rows.front().regime, c.regime);
+    EXPECT_EQ(RowTexts(a.rows.front()).regime, RegimeWord(c.regime));
+  }
+}
+
+TEST(FroudeNumber, CriticalOnlyWhereTheTextIsOne) {
+  EXPECT_EQ(RegimeOf(0.9949), FlowRegime::Subcritical);
+  EXPECT_EQ(RegimeOf(0.9951), FlowRegime::Critical);
+  EXPECT_EQ(RegimeOf(1.0049), FlowRegime::Critical);
+  EXPECT_EQ(RegimeOf(1.0051), FlowRegime::Supercritical);
+  EXPECT_EQ(RegimeOf(std::nullopt), FlowRegime::Full);
+  EXPECT_FALSE(FroudeNumber(5, 0, 10, 32.2));  // dry
+  EXPECT_FALSE(FroudeNumber(5, 10, -0.0, 32.2));  // "-0.00" of a full pipe
+  EXPECT_NEAR(*FroudeNumber(-5, 100, 30, 32.2), 0.4826, 1e-4);  // a negative discharge
+}
+
+struct StationCase {
+  int row;  // 0: the control row; -1 the last
+  const char* station;
+  const char* depth;
+  const char* surface;
+  const char* energyLine;
+};
+
+void ExpectRows(const ProfileAnalysis& a, std::initializer_list<StationCase> cases) {
+  for (const StationCase& c : cases) {
+    const AnalysisRowTexts t = RowTexts(c.row < 0 ? a.rows.back() : a.rows.at(c.row));
+    SCOPED_TRACE(c.row);
+    EXPECT_EQ(t.station, c.station);
+    EXPECT_EQ(t.depth, c.depth);
+    EXPECT_EQ(t.surface, c.surface);
+    EXPECT_EQ(t.energyLine, c.energyLine);
+  }
+}
+
+// Channel length 500, S0 = 0.001: the invert is at 0.5 upstream and 0 downstream.
+TEST(Stations, DownstreamControlCountsBackFromTheLength) {
+  const ProfileAnalysis a = Analysed({});
+  ASSERT_EQ(a.rows.size(), 14u);
+  EXPECT_EQ(a.control, ControlLocation::Downstream);
+  // 3.38 + 8.81^2 / 64.4 = 4.585; 0.5 + 3.94 = 4.44, + 7.10^2 / 64.4 = 5.223
+  ExpectRows(a, {{0, "500.00", "3.38", "3.38", "4.59"},
+                 {1, "498.93", "3.43", "3.43", "4.59"},
+                 {-1, "0.00", "3.94", "4.44", "5.22"}});
+  EXPECT_EQ(a.rows.back().invert, 0.5);
+  EXPECT_EQ(a.rows.front().invert, 0.0);
+}
+
+TEST(Stations, UpstreamControlCountsItsDistance) {
+  Channel run;
+  run.control = "2";
+  const ProfileAnalysis a = Analysed(run);
+  ASSERT_EQ(a.rows.size(), 16u);
+  EXPECT_EQ(a.control, ControlLocation::Upstream);
+  // 0.5 + 2 = 2.5, + 17.86^2 / 64.4 = 7.453; at 406.27: 0.001 * 93.73 + 3.38 = 3.474, + 1.205
+  ExpectRows(a, {{0, "0.00", "2.00", "2.50", "7.45"},
+                 {1, "36.57", "2.09", "2.55", "6.96"},
+                 {-1, "406.27", "3.38", "3.47", "4.68"}});
+}
+
+TEST(Stations, AdverseSlopeRisesDownstream) {
+  Channel run;
+  run.slope = "-0.001";
+  run.control = "5";
+  const ProfileAnalysis a = Analysed(run);
+  ASSERT_FALSE(a.rows.empty());
+  EXPECT_EQ(a.rows.front().invert, 0.0);
+  EXPECT_LT(a.rows.back().invert, 0.0);
+  EXPECT_DOUBLE_EQ(a.rows.back().invert, -0.001 * a.rows.back().distance);
+}
+
+TEST(Analysis, NoneWithoutAProfile) {
+  MemoryForm fresh;
+  EXPECT_FALSE(AnalyseProfile(fresh));
+  // The slope message leaves nothing computed.
+  Channel zeroSlope;
+  zeroSlope.slope = "0";
+  EXPECT_FALSE(AnalyseProfile(Computed(zeroSlope)));
+  // A failed run that wrote no row: a control depth above the pipe's crown.
+  MemoryForm above = Computed({2, "0.001", "4", "20", "3"});
+  ASSERT_FALSE(above.messages().empty());
+  EXPECT_FALSE(AnalyseProfile(above));
+  // Labels that are no profile's.
+  MemoryForm damaged = Computed({});
+  damaged.setLabelText(ResultLabel::Control, "sideways");
+  EXPECT_FALSE(AnalyseProfile(damaged));
+}
+
+TEST(Analysis, OpenedProfileGivesTheComputedAnswer) {
+  for (const Channel& run : {Channel{}, Channel{1, "-0.001", "2"}, Channel{2, "0.001", "3", "20", "3"},
+                         Channel{4, "0.01", "", "20", "3", "1", true}}) {
+    MemoryForm computed = Computed(run);
+    MemoryForm opened;
+    OpenProfileBytes(opened, FormatProfile(computed));
+    ASSERT_TRUE(opened.messages().empty());
+    const auto a = AnalyseProfile(computed), b = AnalyseProfile(opened);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(ProfileCaption(*a), ProfileCaption(*b));
+    ASSERT_EQ(a->rows.size(), b->rows.size());
+    for (std::size_t i = 0; i < a->rows.size(); ++i) {
+      const AnalysisRowTexts x = RowTexts(a->rows[i]), y = RowTexts(b->rows[i]);
+      EXPECT_EQ(std::tie(x.station, x.surface, x.energyLine, x.froude, x.regime),
+                std::tie(y.station, y.surface, y.energyLine, y.froude, y.regime));
+    }
+  }
+}
+
+double PolygonArea(const std::vector<SectionPoint>& p) {
+  double twice = 0.0;
+  for (std::size_t i = 0; i + 1 < p.size(); ++i) twice += p[i].x * p[i + 1].y - p[i + 1].x * p[i].y;
+  return std::fabs(twice) / 2.0;
+}
+
+// The drawn water is the section's own flow area and top width, to drawing accuracy.
+TEST(CrossSection, WaterMatchesTheSectionFunctions) {
+  const float pi = 3.141593f;
+  struct Case {
+    SectionDims dims;
+    double depth;
+    double area, topWidth;
+  } cases[] = {
+      {{ChannelType::Trapezoidal, 10, 2}, 4, TrapArea(4, 10, 2), TrapTopWidth(4, 10, 2)},
+      {{ChannelType::Trapezoidal, 10, 0}, 4, 40, 10},
+      {{ChannelType::Circular, 3, 0}, 0.7, CircArea(0.7f, 1.5f, pi), CircTopWidth(0.7f, 1.5f)},
+      {{ChannelType::Circular, 3, 0}, 2.4, CircArea(2.4f, 1.5f, pi), CircTopWidth(2.4f, 1.5f)},
+      {{ChannelType::Circular, 3, 0}, 3, CircArea(3, 1.5f, pi), 0},
+      {{ChannelType::UShaped, 3, 0}, 1, UArea(1, 1.5f, pi), UTopWidth(1, 1.5f)},
+      {{ChannelType::UShaped, 3, 0}, 4, UArea(4, 1.5f, pi), UTopWidth(4, 1.5f)},
+      {{ChannelType::Elongated, 3, 1}, 1, ElongArea(1, 1.5f, pi, 1), ElongTopWidth(1, 1.5f, 1)},
+      {{ChannelType::Elongated, 3, 1}, 2, ElongArea(2, 1.5f, pi, 1), ElongTopWidth(2, 1.5f, 1)},
+      {{ChannelType::Elongated, 3, 1}, 3.2, ElongArea(3.2f, 1.5f, pi, 1), ElongTopWidth(3.2f, 1.5f, 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.dims.type)) + " at " + std::to_string(c.depth));
+    const CrossSectionShape s = CrossSection(c.dims, c.depth, 6);
+    EXPECT_NEAR(PolygonArea(s.water), c.area, 0.002 * c.area);
+    EXPECT_NEAR(2 * SectionHalfWidth(c.dims, c.depth), c.topWidth, 1e-3);
+    EXPECT_EQ(s.water.front().y, c.depth);
+    EXPECT_EQ(s.water.front().x, s.water.back().x);
+  }
+}
+
+TEST(CrossSection, ClosedConduitsCloseAndHoldTheirWater) {
+  for (SectionDims dims : {SectionDims{ChannelType::Circular, 3, 0}, SectionDims{ChannelType::Elongated, 3, 1}}) {
+    const CrossSectionShape s = CrossSection(dims, 99, 6);
+    EXPECT_NEAR(s.outline.front().x, s.outline.back().x, 1e-12);
+    EXPECT_EQ(s.outline.front().y, s.outline.back().y);
+    EXPECT_EQ(s.height, *SectionCrown(dims));
+    EXPECT_EQ(s.depth, s.height);  // held at the crown
+    EXPECT_NEAR(s.halfWidth, 1.5, 1e-9);
+  }
+  // Open shapes go up to the height asked for; odd inputs draw without failing.
+  EXPECT_EQ(CrossSection({ChannelType::UShaped, 3, 0}, 1, 5).height, 5);
+  EXPECT_EQ(CrossSection({ChannelType::Trapezoidal, -10, 2}, 1, 5).halfWidth, 15);
+  const CrossSectionShape nan = CrossSection({ChannelType::Circular, NAN, 0}, NAN, NAN);
+  EXPECT_TRUE(nan.water.empty());
+  EXPECT_LE(CrossSection({ChannelType::Elongated, 1e30, 1e30}, 1e30, 1e30).outline.size(), 200u);
+}
+
+}  // namespace
+}  // namespace corvane
