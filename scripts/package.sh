@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Debian package of Corvane (the desktop program, corvane-cli, the desktop entry, icons,
-# file type and help) and prints its path.
+# file type, help, manual pages, copyright and changelog) and prints its path.
 #   scripts/package.sh [BUILD_DIR [OUT_DIR]]
 # BUILD_DIR defaults to build/release (configured and built here when missing); OUT_DIR to BUILD_DIR.
 # dpkg's triggers refresh the MIME, desktop and icon caches when the package is installed, so the
@@ -13,7 +13,7 @@ if [[ ! -f "$build/CPackConfig.cmake" ]]; then
   [[ $# -eq 0 ]] || { echo "package.sh: $build is not a configured build folder" >&2; exit 2; }
   cmake --preset release -S "$root" >/dev/null
 fi
-cmake --build "$build" --target corvane corvane-cli >/dev/null
+cmake --build "$build" --target corvane corvane-cli corvane_man corvane_changelog >/dev/null
 mkdir -p "$out"
 log="$out/cpack.log"
 cpack --config "$build/CPackConfig.cmake" -B "$out" >"$log" 2>&1 || { cat "$log" >&2; exit 1; }

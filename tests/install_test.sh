@@ -7,7 +7,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/installed_checks.sh"
 build=$1
 DATA=$2
-need_tools cmake readelf desktop-file-validate appstreamcli update-mime-database update-desktop-database timeout
+need_tools cmake readelf desktop-file-validate appstreamcli update-mime-database update-desktop-database timeout man zcat
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -18,4 +18,5 @@ prefix="$tmp/moved"
 check_tree "$prefix"
 check_desktop_files "$prefix" "$tmp"
 check_programs "$prefix" "$tmp"
+check_manuals "$prefix" "$tmp"
 echo "PASS: installed tree in $prefix"

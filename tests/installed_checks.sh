@@ -22,12 +22,49 @@ check_tree() {
   for f in bin/corvane bin/corvane-cli share/corvane/corvane.html \
     share/applications/org.corvane.Corvane.desktop share/metainfo/org.corvane.Corvane.metainfo.xml \
     share/mime/packages/org.corvane.Corvane.mime.xml share/icons/hicolor/scalable/apps/org.corvane.Corvane.svg \
-    share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/org.corvane.Corvane.png; do
+    share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/org.corvane.Corvane.png \
+    share/doc/corvane/copyright share/doc/corvane/changelog.Debian.gz \
+    share/man/man1/corvane.1.gz share/man/man1/corvane-cli.1.gz; do
     [[ -f "$prefix/$f" ]] || fail "$f is not installed"
   done
   for f in corvane corvane-cli; do
     [[ -x "$prefix/bin/$f" ]] || fail "bin/$f is not executable"
     if readelf -d "$prefix/bin/$f" | grep -qE 'R(UN)?PATH'; then fail "bin/$f carries a library path"; fi
+  done
+  grep -qx 'License: GPL-3+' "$prefix/share/doc/corvane/copyright" || fail "the copyright file names no GPL-3+ licence"
+  check_hardening "$prefix"
+}
+
+# Debian's hardening: a position-independent program whose relocations are resolved at start and
+# then read-only, its functions guarded by the stack protector.
+check_hardening() {
+  local prefix=$1 f
+  for f in corvane corvane-cli; do
+    local program="$prefix/bin/$f" header segments dynamic symbols
+    header=$(readelf -h "$program") segments=$(readelf -lW "$program") dynamic=$(readelf -d "$program")
+    symbols=$(readelf --dyn-syms -W "$program")
+    grep -qE 'Type: +DYN' <<<"$header" || fail "bin/$f is not position-independent"
+    grep -q GNU_RELRO <<<"$segments" || fail "bin/$f has no read-only relocations"
+    grep -qE 'FLAGS.*(BIND_NOW| NOW)' <<<"$dynamic" || fail "bin/$f is not bound at start"
+    grep -q ' __stack_chk_fail' <<<"$symbols" || fail "bin/$f has no stack protector"
+  done
+}
+
+# The manual pages read without a warning from man and name every option the programs' --help
+# names (compared on the page's source, where a dash is written \-).
+check_manuals() {
+  local prefix=$1 tmp=$2 f option
+  for f in corvane corvane-cli; do
+    local page="$prefix/share/man/man1/$f.1.gz"
+    LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" >/dev/null \
+      2>"$tmp/man.log" || fail "man cannot read $f.1"
+    [[ ! -s "$tmp/man.log" ]] || { cat "$tmp/man.log" >&2; fail "man warns about $f.1"; }
+    env -u LD_LIBRARY_PATH -u QT_PLUGIN_PATH QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$tmp/run" \
+      timeout 60 "$prefix/bin/$f" --help >"$tmp/help.txt" 2>&1 || fail "$f --help"
+    zcat "$page" | sed 's/\\-/-/g' >"$tmp/page.txt"
+    while read -r option; do
+      grep -qE -- "(^|[^a-z0-9-])$option([^a-z0-9-]|\$)" "$tmp/page.txt" || fail "$f.1 does not describe $option"
+    done < <(grep -oE -- '(^|[][ ,|(])(-[a-zA-Z]|--[a-z][a-z0-9-]*)' "$tmp/help.txt" | grep -oE -- '-.*' | sort -u)
   done
 }
 

@@ -8,7 +8,7 @@ source "$here/installed_checks.sh"
 build=$1
 DATA=$2
 need_tools cmake cpack dpkg-deb dpkg-shlibdeps dpkg-query readelf desktop-file-validate appstreamcli \
-  update-mime-database update-desktop-database timeout
+  update-mime-database update-desktop-database timeout man zcat lintian
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -39,6 +39,8 @@ cat >"$tmp/expected" <<'LIST'
 ./usr/bin/corvane-cli
 ./usr/share/applications/org.corvane.Corvane.desktop
 ./usr/share/corvane/corvane.html
+./usr/share/doc/corvane/changelog.Debian.gz
+./usr/share/doc/corvane/copyright
 ./usr/share/icons/hicolor/128x128/apps/org.corvane.Corvane.png
 ./usr/share/icons/hicolor/16x16/apps/org.corvane.Corvane.png
 ./usr/share/icons/hicolor/256x256/apps/org.corvane.Corvane.png
@@ -46,13 +48,24 @@ cat >"$tmp/expected" <<'LIST'
 ./usr/share/icons/hicolor/48x48/apps/org.corvane.Corvane.png
 ./usr/share/icons/hicolor/64x64/apps/org.corvane.Corvane.png
 ./usr/share/icons/hicolor/scalable/apps/org.corvane.Corvane.svg
+./usr/share/lintian/overrides/corvane
+./usr/share/man/man1/corvane-cli.1.gz
+./usr/share/man/man1/corvane.1.gz
 ./usr/share/metainfo/org.corvane.Corvane.metainfo.xml
 ./usr/share/mime/packages/org.corvane.Corvane.mime.xml
 LIST
 diff -u "$tmp/expected" "$tmp/files" || fail "the package holds other files"
 if dpkg-deb -c "$deb" | awk '{print $2}' | grep -qv '^root/root$'; then fail "files not owned by root"; fi
 
+# Debian's own checks of a package: no error and no warning (the info shown for the record).
+lintian --info --fail-on error,warning "$deb" || fail "lintian finds errors or warnings in the package"
+# The changelog's newest entry is this package, and its maintainer the package's.
 dpkg-deb -x "$deb" "$tmp/root"
+zcat "$tmp/root/usr/share/doc/corvane/changelog.Debian.gz" >"$tmp/changelog"
+version=$(dpkg-deb -f "$deb" Version)
+head -n 1 "$tmp/changelog" | grep -qF "corvane ($version) " || fail "the changelog does not begin with $version"
+grep -m 1 '^ -- ' "$tmp/changelog" | grep -qF -- " -- $(dpkg-deb -f "$deb" Maintainer)  " ||
+  fail "the changelog's maintainer is not the package's"
 for f in corvane corvane-cli; do
   readelf -S "$tmp/root/usr/bin/$f" | grep -q '\.debug_info' && fail "usr/bin/$f is not stripped"
 done
@@ -61,4 +74,5 @@ check_tree "$tmp/root/usr"
 appstreamcli validate-tree --no-net "$tmp/root" || fail "appstreamcli validate-tree"
 check_desktop_files "$tmp/root/usr" "$tmp"
 check_programs "$tmp/root/usr" "$tmp"
+check_manuals "$tmp/root/usr" "$tmp"
 echo "PASS: $(basename "$deb")"
