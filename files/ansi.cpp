@@ -79,6 +79,16 @@ std::string Utf8ToAnsi(std::string_view utf8) {
   return out;
 }
 
+bool IsWindows1252Text(std::string_view utf8) {
+  for (std::size_t i = 0; i < utf8.size();) {
+    char32_t cp = 0;
+    const std::size_t len = DecodeUtf8(utf8, i, cp);
+    if (len == 0 || AnsiCode(cp) < 0) return false;
+    i += len;
+  }
+  return true;
+}
+
 std::string AnsiToUtf8(std::string_view ansi) {
   std::string out;
   out.reserve(ansi.size());

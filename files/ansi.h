@@ -11,4 +11,7 @@ namespace corvane {
 std::string Utf8ToAnsi(std::string_view utf8);
 std::string AnsiToUtf8(std::string_view ansi);
 
+// True when Utf8ToAnsi changes no character: the text is UTF-8 and each character has a code.
+bool IsWindows1252Text(std::string_view utf8);
+
 }  // namespace corvane

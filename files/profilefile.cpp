@@ -430,6 +430,13 @@ std::string FormatProfile(MainView& view) {
   return out;
 }
 
+TitleFault ProfileTitleFault(std::string_view utf8Title) {
+  if (utf8Title.find_first_of("\r\n") != std::string_view::npos) return TitleFault::LineBreak;
+  if (!IsWindows1252Text(utf8Title)) return TitleFault::NotWindows1252;
+  if (Utf8ToAnsi(utf8Title).size() > kMaxLineBytes) return TitleFault::TooLong;
+  return TitleFault::None;
+}
+
 void SaveProfile(MainView& view, const std::string& path, FileWriter write) {
   SaveReportingFailure(view, path, MessageId::SaveError, [&view] { return FormatProfile(view); }, write);
 }

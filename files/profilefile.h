@@ -17,6 +17,16 @@ std::string FormatProfile(MainView& view);
 // of that name as it was. The window passes its own writer.
 void SaveProfile(MainView& view, const std::string& path, FileWriter write = WriteFileAtomically);
 
+// Why a title (UTF-8) would not come back from a profile file as it was saved, if it would not.
+// Leading blanks are not a fault: the title comes back without them.
+enum class TitleFault {
+  None,
+  NotWindows1252,  // a character without a Windows-1252 code, or bytes that are not UTF-8
+  LineBreak,       // a carriage return or a line feed
+  TooLong,         // longer than any line of a profile file may be (1 MiB in Windows-1252)
+};
+TitleFault ProfileTitleFault(std::string_view utf8Title);
+
 // Reads the file into the view. An unknown first line shows "File Open Error", any other failure
 // the format message; both leave the grid, the result labels and the inputs empty.
 void OpenProfile(MainView& view, const std::string& path);

@@ -608,6 +608,49 @@ TEST_P(Title, ComesBackFromTheFileWithTheRestOfTheWindow) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Title, ::testing::ValuesIn(kTitles));
 
+struct TitleFaultCase {
+  const char* name;
+  std::string title;
+  TitleFault fault;
+};
+
+void PrintTo(const TitleFaultCase& c, std::ostream* os) { *os << c.name; }
+
+const TitleFaultCase kTitleFaults[] = {
+    {"Plain", "Culvert A, Main St", TitleFault::None},
+    {"Empty", "", TitleFault::None},
+    {"Windows1252Letters", "\xE2\x82\xAC \xC3\x9C \xC5\x93 \xE2\x80\x9C\xE2\x80\x9D \xC3\xBF", TitleFault::None},
+    {"UndefinedCodesKeptAsControls", "\xC2\x81\xC2\x8D", TitleFault::None},
+    {"TabAndLeadingBlanks", "  a\tb", TitleFault::None},
+    {"GreekLetter", "Kanal \xCE\xA9mega", TitleFault::NotWindows1252},
+    {"Emoji", "pipe \xF0\x9F\x92\xA7", TitleFault::NotWindows1252},
+    {"NotUtf8", "bad\xFFname", TitleFault::NotWindows1252},
+    {"LineFeed", "two\nlines", TitleFault::LineBreak},
+    {"CarriageReturn", "two\rlines", TitleFault::LineBreak},
+    {"LineBreakBeforeAGreekLetter", "a\r\n\xCE\xA9", TitleFault::LineBreak},
+    {"AsLongAsALineMayBe", std::string(1 << 20, 'T'), TitleFault::None},
+    // Counted in the file's characters: two UTF-8 bytes each, one each in the file.
+    {"LongerInUtf8ThanInTheFile", std::string((1 << 20) - 1, 'x') + "\xC3\xA9", TitleFault::None},
+    {"OneCharacterTooLong", std::string((1 << 20) + 1, 'T'), TitleFault::TooLong},
+};
+
+class TitleFaults : public ::testing::TestWithParam<TitleFaultCase> {};
+
+// A title without a fault comes back as it was (but for leading blanks); one with a fault does not.
+TEST_P(TitleFaults, SayWhetherTheTitleComesBack) {
+  const TitleFaultCase& c = GetParam();
+  EXPECT_EQ(ProfileTitleFault(c.title), c.fault);
+  MemoryForm saved;
+  ApplyCustomChannelName(saved, c.title, 2);
+  MemoryForm opened;
+  OpenProfileBytes(opened, FormatProfile(saved));
+  const std::string expected = c.title.substr(std::min(c.title.find_first_not_of(' '), c.title.size()));
+  EXPECT_EQ(opened.title() == expected, c.fault == TitleFault::None);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TitleFaults, ::testing::ValuesIn(kTitleFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- Failing saves -----------------------------------------------------------------------
 
 // Mounts made by a test stay in a mount namespace of the test's own, so that none outlives it.
