@@ -22,6 +22,17 @@ namespace {
 const QColor kSetColours[] = {QColor(0x00, 0x00, 0xC0), QColor(0xC0, 0x00, 0x00), QColor(0x00, 0x80, 0x00),
                               QColor(0xA0, 0x00, 0xA0), QColor(0x00, 0x80, 0x80), QColor(0x80, 0x80, 0x00)};
 
+// Each set's own dash pattern for patterned lines, in pen widths: long dash, dot, dash-dot,
+// dash-dot-dot, long-short.
+const QList<qreal> kSetDashes[] = {{5, 3}, {1, 2.5}, {5, 2.5, 1, 2.5}, {5, 2.5, 1, 2.5, 1, 2.5}, {9, 2.5, 2.5, 2.5}};
+
+// Line widths in screen pixels. The pens scale with the painter, so a printout or image keeps
+// the proportions of the screen.
+constexpr qreal kThinWidth = 1.0;
+constexpr qreal kThickWidth = 3.0;
+// Thinner than this a printed line is hard to see.
+constexpr qreal kMinPrintedWidthMm = 0.25;
+
 // The graph holds single-precision values, as the profile's numbers are.
 void RequireFinite(double value) {
   if (!(std::fabs(value) <= FLT_MAX)) throw GraphError("The graph cannot show a value that large.");
@@ -160,8 +171,7 @@ void Graph::redraw() {
       yMax = std::max(yMax, p.y());
     }
     const QColor colour = kSetColours[(set - 1) % std::size(kSetColours)];
-    QPen pen(colour, m_thickLines ? 3.0 : 1.0, m_patternedLines ? Qt::DashLine : Qt::SolidLine);
-    pen.setCosmetic(true);
+    const QPen pen = linePen(set);
     auto* line = new QLineSeries;
     line->replace(points);
     QAbstractSeries* series = line;
@@ -190,6 +200,26 @@ void Graph::redraw() {
   m_chart->legend()->setVisible(true);
 }
 
+QPen Graph::linePen(int set) const {
+  const QColor colour = kSetColours[(set - 1) % std::size(kSetColours)];
+  QPen pen(colour, (m_thickLines ? kThickWidth : kThinWidth) * m_widthFactor);
+  if (m_patternedLines) {
+    pen.setDashPattern(kSetDashes[(set - 1) % std::size(kSetDashes)]);
+    pen.setCapStyle(Qt::FlatCap);  // dashes as long as their pattern says
+  }
+  return pen;
+}
+
+void Graph::applyPens() {
+  const auto series = m_chart->series();
+  for (int i = 0; i < series.size(); ++i) {
+    if (auto* line = qobject_cast<QLineSeries*>(series[i]))
+      line->setPen(linePen(i + 1));
+    else if (auto* area = qobject_cast<QAreaSeries*>(series[i]))
+      area->setPen(linePen(i + 1));
+  }
+}
+
 void Graph::print() {
   // Whatever goes wrong here is not reported: the print button says nothing either way.
   if (!m_printer) return;
@@ -199,8 +229,19 @@ void Graph::print() {
   QPainter painter;
   if (!painter.begin(m_printer)) return;
   const QRectF page(0, 0, m_printer->width(), m_printer->height());
-  m_view->render(&painter, page, m_view->viewport()->rect(), Qt::KeepAspectRatio);
+  const QRect source = m_view->viewport()->rect();
+  // The page shows the screen's picture enlarged, lines and all; only on a page so small that
+  // a thin line would come out thinner than can be seen are the lines widened.
+  const qreal scale = std::min(page.width() / std::max(1, source.width()), page.height() / std::max(1, source.height()));
+  const qreal thinMm = kThinWidth * scale * 25.4 / m_printer->resolution();
+  m_widthFactor = thinMm < kMinPrintedWidthMm ? kMinPrintedWidthMm / thinMm : 1.0;
+  if (m_widthFactor != 1.0) applyPens();
+  m_view->render(&painter, page, source, Qt::KeepAspectRatio);
   painter.end();
+  if (m_widthFactor != 1.0) {
+    m_widthFactor = 1.0;
+    applyPens();
+  }
 }
 
 }  // namespace corvane

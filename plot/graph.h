@@ -2,6 +2,7 @@
 // through a current point and a current set, drawn only when asked to (draw mode).
 #pragma once
 
+#include <QPen>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -91,6 +92,9 @@ class Graph : public QWidget {
   void advance();
   void redraw();
   void print();
+  QPen linePen(int set) const;
+  // Gives the drawn series the pens of the present line style.
+  void applyPens();
 
   QChartView* m_view;
   QChart* m_chart;
@@ -107,6 +111,7 @@ class Graph : public QWidget {
   QString m_graphTitle, m_bottomTitle, m_leftTitle;
   int m_graphType = kLineGraph;
   bool m_thickLines = true, m_patternedLines = false;
+  double m_widthFactor = 1.0;  // above 1 only while printing on a small page
 };
 
 }  // namespace corvane

@@ -2,6 +2,7 @@
 #include <QAbstractAxis>
 #include <QAreaSeries>
 #include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
@@ -10,11 +11,14 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
+#include <numeric>
 
 #include "engine/grid.h"
 #include "messages/catalogue.h"
 #include "widgets/twips.h"
 #include "plot/graph.h"
+#include "plot/graphimage.h"
 #include "ui/plotcommand.h"
 #include "plot/plotsetupdialog.h"
 #include "plot/plotwindow.h"
@@ -45,6 +49,81 @@ T* Child(QWidget* parent, const char* name) {
   T* child = parent ? parent->findChild<T*>(QString::fromLatin1(name)) : nullptr;
   if (!child) qWarning("no %s", name);
   return child;
+}
+
+// Five level curves, one above the other: depth 0.5, energy 1.5 ... top 4.5 at every row.
+std::unique_ptr<MemoryForm> LevelCurves() {
+  auto form = ThirtyOneRows();
+  for (int row = 1; row <= 31; ++row)
+    for (int col = 1; col < kGridCols; ++col) form->setCellText(row, col, QString::number(col - 0.5).toStdString());
+  return form;
+}
+
+// Where a level curve of one colour lies in a picture, looked for between 25 % and 60 % of the
+// width (clear of the axis labels and the legend).
+struct CurveTrace {
+  int thickness = 0;         // rows the curve covers, in pixels
+  QList<int> onRuns, offRuns;  // along its middle row, left to right
+  double duty() const {
+    const auto sum = [](const QList<int>& runs) { return std::accumulate(runs.begin(), runs.end(), 0); };
+    const int on = sum(onRuns), all = on + sum(offRuns);
+    return all ? double(on) / all : 0.0;
+  }
+  // Share of the dashes shorter than half the longest.
+  double shortShare() const {
+    if (onRuns.isEmpty()) return 0.0;
+    const int longest = *std::max_element(onRuns.begin(), onRuns.end());
+    return double(std::count_if(onRuns.begin(), onRuns.end(), [longest](int r) { return 2 * r < longest; })) /
+           onRuns.size();
+  }
+};
+
+bool IsOf(QRgb pixel, const QColor& colour) {
+  const auto distance = [pixel](int r, int g, int b) {
+    return qAbs(qRed(pixel) - r) + qAbs(qGreen(pixel) - g) + qAbs(qBlue(pixel) - b);
+  };
+  const int toColour = distance(colour.red(), colour.green(), colour.blue());
+  return toColour < 120 && toColour < distance(255, 255, 255);
+}
+
+CurveTrace TraceCurve(const QImage& image, const QColor& colour) {
+  const int x0 = image.width() / 4, x1 = image.width() * 3 / 5;
+  QList<int> counts(image.height(), 0);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = x0; x < x1; ++x) counts[y] += IsOf(image.pixel(x, y), colour);
+  CurveTrace trace;
+  const int middle = int(std::max_element(counts.begin(), counts.end()) - counts.begin());
+  if (counts[middle] == 0) return trace;
+  for (int y = middle; y >= 0 && 2 * counts[y] >= counts[middle]; --y) ++trace.thickness;
+  for (int y = middle + 1; y < image.height() && 2 * counts[y] >= counts[middle]; ++y) ++trace.thickness;
+  bool on = IsOf(image.pixel(x0, middle), colour);
+  int run = 0;
+  for (int x = x0; x < x1; ++x) {
+    if (IsOf(image.pixel(x, middle), colour) == on) {
+      ++run;
+      continue;
+    }
+    // Runs cut by the edges of the range are left out.
+    if (run > 0 && x - run > x0) (on ? trace.onRuns : trace.offRuns) << run;
+    on = !on;
+    run = 1;
+  }
+  return trace;
+}
+
+QList<QColor> CurveColours(const Graph& graph) {
+  QList<QColor> colours;
+  for (QAbstractSeries* series : graph.chart()->series())
+    if (auto* line = qobject_cast<QLineSeries*>(series)) colours << line->pen().color();
+  return colours;
+}
+
+// The first page of a PDF as pdftoppm draws it, without smoothing.
+QImage RasterisedPage(const QString& pdf, int dpi) {
+  const QString stem = pdf + "-page";
+  RunTool("pdftoppm", {"-r", QString::number(dpi), "-aa", "no", "-aaVector", "no", "-png", "-singlefile",
+                       "-f", "1", "-l", "1", pdf, stem});
+  return QImage(stem + ".png").convertToFormat(QImage::Format_RGB32);
 }
 
 QString AxisTitle(const Graph& graph, Qt::Orientation orientation) {
@@ -271,8 +350,8 @@ class PlotTest : public QObject {
     QTest::addColumn<int>("penStyle");
     QTest::newRow("thick") << "optThickLines" << "optThickLines" << 1 << 0 << 3 << int(Qt::SolidLine);
     QTest::newRow("thin") << "optThickLines" << "optThinLines" << 0 << 0 << 1 << int(Qt::SolidLine);
-    QTest::newRow("patterned thick") << "optThickLines" << "optPtrnLines" << 1 << 1 << 3 << int(Qt::DashLine);
-    QTest::newRow("patterned thin") << "optThinLines" << "optPtrnLines" << 0 << 1 << 1 << int(Qt::DashLine);
+    QTest::newRow("patterned thick") << "optThickLines" << "optPtrnLines" << 1 << 1 << 3 << int(Qt::CustomDashLine);
+    QTest::newRow("patterned thin") << "optThinLines" << "optPtrnLines" << 0 << 1 << 1 << int(Qt::CustomDashLine);
   }
 
   void lineStyles() {
@@ -291,10 +370,97 @@ class PlotTest : public QObject {
     const Graph& graph = window->graph();
     QCOMPARE(graph.thickLines(), thick);
     QCOMPARE(graph.patternedLines(), patterned);
-    auto* line = qobject_cast<QLineSeries*>(graph.chart()->series().value(0));
-    QVERIFY(line);
-    QCOMPARE(line->pen().width(), penWidth);
-    QCOMPARE(int(line->pen().style()), penStyle);
+    QList<QList<qreal>> patterns;
+    for (QAbstractSeries* series : graph.chart()->series()) {
+      auto* line = qobject_cast<QLineSeries*>(series);
+      QVERIFY(line);
+      QCOMPARE(line->pen().width(), penWidth);
+      QCOMPARE(int(line->pen().style()), penStyle);
+      QVERIFY(!line->pen().isCosmetic());  // scales onto paper and into images
+      if (patterned) {
+        QVERIFY2(!patterns.contains(line->pen().dashPattern()), "each curve has a pattern of its own");
+        patterns << line->pen().dashPattern();
+      }
+    }
+  }
+
+  // Printed lines are as wide, against the page, as they are against the window on screen, and
+  // at least a quarter millimetre; thick ones clearly wider. Measured on the rasterised page.
+  void printedLineWidths_data() {
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<bool>("landscape");
+    QTest::newRow("thin A4") << "optThinLines" << "A4" << false;
+    QTest::newRow("thick A4") << "optThickLines" << "A4" << false;
+    QTest::newRow("thin A4 landscape") << "optThinLines" << "A4" << true;
+    QTest::newRow("thick A4 landscape") << "optThickLines" << "A4" << true;
+    QTest::newRow("thin A6") << "optThinLines" << "A6" << false;
+    QTest::newRow("thick A6") << "optThickLines" << "A6" << false;
+  }
+
+  void printedLineWidths() {
+    QFETCH(QString, style);
+    QFETCH(QString, paper);
+    QFETCH(bool, landscape);
+    constexpr int kDpi = 400;
+    m_form = LevelCurves();
+    const QString pdf = m_dir.filePath(QString(QTest::currentDataTag()).replace(' ', '-') + ".pdf");
+    m_printer->setOutputFileName(pdf);
+    m_printer->setPageSize(QPageSize(paper == "A6" ? QPageSize::A6 : QPageSize::A4));
+    PlotWindow* window = plot();
+    PlotSetupDialog* setup = customize();
+    QTest::mouseClick(Child<QRadioButton>(setup, qPrintable(style)), Qt::LeftButton);
+    if (landscape) QTest::mouseClick(Child<QRadioButton>(setup, "optLandscape"), Qt::LeftButton);
+    Child<QPushButton>(setup, "cmdOk")->click();
+    QCoreApplication::processEvents();
+    Child<QPushButton>(window, "cmdPrint")->click();
+    const QImage page = RasterisedPage(pdf, kDpi);
+    QVERIFY(!page.isNull());
+    const Graph& graph = window->graph();
+    const QColor first = CurveColours(graph).value(0);
+    const double mm = TraceCurve(page, first).thickness * 25.4 / kDpi;
+    QVERIFY2(mm >= 0.25, qPrintable(QString::number(mm)));
+    // In proportion to the screen: the graph fills the printable area as it fills its window.
+    const QSize view = graph.chartView()->viewport()->size();
+    const QRectF paperMm = m_printer->pageLayout().paintRect(QPageLayout::Millimeter);
+    const qreal mmPerScreenPx = std::min(paperMm.width() / view.width(), paperMm.height() / view.height());
+    const qreal expected = std::max(1.0, 0.25 / mmPerScreenPx) * (style == "optThickLines" ? 3.0 : 1.0) * mmPerScreenPx;
+    QVERIFY2(qAbs(mm - expected) <= 2 * 25.4 / kDpi, qPrintable(QString("%1 mm, expected %2").arg(mm).arg(expected)));
+    if (style == "optThickLines") QVERIFY(mm >= 0.75);
+    for (const QColor& colour : CurveColours(graph)) QVERIFY(TraceCurve(page, colour).thickness > 0);
+  }
+
+  // Patterned lines: each curve dashed in its own way, on screen, on paper and in the image.
+  void patternsEverywhere() {
+    m_form = LevelCurves();
+    const QString pdf = m_dir.filePath("patterned.pdf");
+    m_printer->setOutputFileName(pdf);
+    PlotWindow* window = plot();
+    PlotSetupDialog* setup = customize();
+    QTest::mouseClick(Child<QRadioButton>(setup, "optPtrnLines"), Qt::LeftButton);
+    Child<QPushButton>(setup, "cmdOk")->click();
+    QCoreApplication::processEvents();
+    Child<QPushButton>(window, "cmdPrint")->click();
+    Graph& graph = window->graph();
+    const QList<QPair<const char*, QImage>> pictures = {
+        {"screen", graph.grab().toImage().convertToFormat(QImage::Format_RGB32)},
+        {"paper", RasterisedPage(pdf, 300)},
+        {"image", QImage::fromData(GraphImage(graph, ImageFormat::Png)).convertToFormat(QImage::Format_RGB32)},
+    };
+    for (const auto& [where, picture] : pictures) {
+      QVERIFY2(!picture.isNull(), where);
+      QList<CurveTrace> traces;
+      for (const QColor& colour : CurveColours(graph)) traces << TraceCurve(picture, colour);
+      QCOMPARE(traces.size(), 5);
+      for (int i = 0; i < traces.size(); ++i) {
+        QVERIFY2(traces[i].offRuns.size() >= 4, qPrintable(QString("%1: curve %2 is not dashed").arg(where).arg(i + 1)));
+        for (int j = 0; j < i; ++j) {
+          const bool differ = qAbs(traces[i].duty() - traces[j].duty()) > 0.04 ||
+                              qAbs(traces[i].shortShare() - traces[j].shortShare()) > 0.1;
+          QVERIFY2(differ, qPrintable(QString("%1: curves %2 and %3 look alike").arg(where).arg(j + 1).arg(i + 1)));
+        }
+      }
+    }
   }
 
   void cancelAppliesNothingButIsRemembered() {
