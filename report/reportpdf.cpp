@@ -14,7 +14,14 @@
 
 namespace corvane {
 
-QByteArray ReportPdf(MainView& view) {
+QPageLayout DefaultReportPageLayout() {
+  const bool us = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
+  // Half an inch all round, about what a printer cannot reach anyway.
+  return QPageLayout(QPageSize(us ? QPageSize::Letter : QPageSize::A4), QPageLayout::Portrait,
+                     QMarginsF(36, 36, 36, 36), QPageLayout::Point);
+}
+
+QByteArray ReportPdf(MainView& view, const QPageLayout& layout) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -23,17 +30,14 @@ QByteArray ReportPdf(MainView& view) {
     QPdfWriter writer(&buffer);
     writer.setTitle(QStringLiteral("Water-Surface Profile Report"));
     writer.setCreator(QStringLiteral("Corvane 1.0a"));
-    const bool us = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
-    // Half an inch all round, about what a printer cannot reach anyway.
-    writer.setPageLayout(QPageLayout(QPageSize(us ? QPageSize::Letter : QPageSize::A4), QPageLayout::Portrait,
-                                     QMarginsF(36, 36, 36, 36), QPageLayout::Point));
+    writer.setPageLayout(layout);
     ok = PrintReport(view, writer, 1, MessageId::ExportError);
   }  // the writer finishes the document into the buffer here
   return ok ? bytes : QByteArray();
 }
 
-void ExportReportPdf(MainView& view, const std::string& path, FileWriter write) {
-  const QByteArray pdf = ReportPdf(view);
+void ExportReportPdf(MainView& view, const std::string& path, const QPageLayout& layout, FileWriter write) {
+  const QByteArray pdf = ReportPdf(view, layout);
   if (pdf.isEmpty()) return;
   SaveReportingFailure(view, path, MessageId::ExportError,
                        [&pdf] { return std::string(pdf.constData(), static_cast<std::size_t>(pdf.size())); }, write);

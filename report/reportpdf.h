@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QPageLayout>
 #include <string>
 
 #include "engine/mainview.h"
@@ -9,13 +10,18 @@
 
 namespace corvane {
 
-// One copy of the report, laid out by PrintReport, on a page of the system's usual size (Letter
-// where US measures are the custom, A4 elsewhere). Empty when it cannot be made; "Export Error"
-// has been shown then. Needs a QGuiApplication (fonts).
-QByteArray ReportPdf(MainView& view);
+// The page of a report that follows no printer: the system's usual size (Letter where US measures
+// are the custom, A4 elsewhere), portrait, half an inch all round.
+QPageLayout DefaultReportPageLayout();
+
+// One copy of the report, laid out by PrintReport, on the given page: the printer's, for a PDF
+// that matches the printout line for line and point for point. Empty when it cannot be made;
+// "Export Error" has been shown then. Needs a QGuiApplication (fonts).
+QByteArray ReportPdf(MainView& view, const QPageLayout& layout = DefaultReportPageLayout());
 
 // Writes ReportPdf into the file atomically. A failure shows "Export Error" with the system's
 // text and leaves any earlier file of that name as it was.
-void ExportReportPdf(MainView& view, const std::string& path, FileWriter write = WriteFileAtomically);
+void ExportReportPdf(MainView& view, const std::string& path, const QPageLayout& layout = DefaultReportPageLayout(),
+                     FileWriter write = WriteFileAtomically);
 
 }  // namespace corvane

@@ -196,6 +196,34 @@ class ExportTest : public QObject {
     QCOMPARE(PdfPageLines(printed), pages);
   }
 
+  // The command lays the PDF out on the page its source gives (the window's printer): margins,
+  // size and orientation as printed there.
+  void pdfFollowsThePrinterPage() {
+    auto form = WorkedExample();
+    const QPageLayout layout(QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF(50, 20, 30, 40),
+                             QPageLayout::Point);
+    ExportCommands commands(nullptr, *form);
+    FakeDialog dialog;
+    dialog.name = path("on-the-printer-page.pdf");
+    commands.setDialogRunner(dialog.runner());
+    commands.setPageLayoutSource([&layout] { return layout; });
+    commands.exportPdf();
+    QVERIFY(form->messages().empty());
+
+    const QString printed = path("printer-page.pdf");
+    auto printer = PdfPrinter(printed);
+    printer->setPageLayout(layout);
+    QVERIFY(PrintReport(*form, *printer, 1));
+    QCOMPARE(PdfPageSize(dialog.name), PdfPageSize(printed));
+    const QList<PdfWord> exported = PdfWords(dialog.name), expected = PdfWords(printed);
+    QCOMPARE(exported.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+      QCOMPARE(exported[i].text, expected[i].text);
+      QVERIFY(qAbs(exported[i].xMin - expected[i].xMin) < 0.01 && qAbs(exported[i].yMin - expected[i].yMin) < 0.01);
+    }
+    for (const PdfWord& w : exported) QVERIFY2(w.xMin >= 49.5, qPrintable(w.text));  // inside the left margin
+  }
+
   // ---- Inputs, results and table as CSV ------------------------------------------------
 
   void csvOfTheWorkedExample() {

@@ -11,10 +11,30 @@
 #include "plot/plotsetupdialog.h"
 #include "plot/plotwindow.h"
 #include "ui/printcommand.h"
+#include "widgets/printer.h"
+#include "report/reportpdf.h"
 #include "output_support.h"
 
 using namespace corvane;
 using namespace corvane::testing;
+
+namespace {
+
+// The first page at 144 dpi in black and white.
+QImage Rasterised(const QString& pdf, const QString& stem) {
+  RunTool("pdftoppm", {"-r", "144", "-mono", "-singlefile", "-f", "1", "-l", "1", pdf, stem});
+  return QImage(stem + ".pbm").convertToFormat(QImage::Format_RGB32);
+}
+
+QRect InkBox(const QImage& image) {
+  QRect box;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qGray(image.pixel(x, y)) < 128) box |= QRect(x, y, 1, 1);
+  return box;
+}
+
+}  // namespace
 
 class PrintQueueTest : public QObject {
   Q_OBJECT
@@ -56,6 +76,45 @@ class PrintQueueTest : public QObject {
       QVERIFY(page.contains("Width = 10 Control Depth = 3.38 Control is downstream"));
       QCOMPARE(page.last(), QStringLiteral("500.00 3.94 4.72 70.46 7.10 25.76 228.62"));
     }
+  }
+
+  // The exported PDF is the printed page: the same words from the same left ends, and drawn,
+  // the same ink in the same places. (Not word boxes' heights: the queue embeds the fonts anew,
+  // with other ascents.)
+  void exportedPdfMatchesThePrintout() {
+    auto form = WorkedExample();
+    QPrinter printer(QPrinter::HighResolution);  // as the main window has it
+    PrintCommand command(nullptr, *form, printer);
+    command.setPrintDialog([](QPrinter&, QWidget*) { return std::optional<int>(1); });
+    command.run();
+    QTemporaryDir dir;
+    const QString exported = dir.filePath("report.pdf");
+    ExportReportPdf(*form, exported.toStdString(), widgets::PrintedPageLayout(printer, DefaultReportPageLayout()));
+    QVERIFY(form->messages().empty());
+    const QStringList pdfs = waitForPdfs(1);
+    QCOMPARE(pdfs.size(), 1);
+    QCOMPARE(PdfPageSize(exported), PdfPageSize(pdfs[0]));
+    const QList<PdfWord> printedWords = PdfWords(pdfs[0]);
+    const QList<PdfWord> exportedWords = PdfWords(exported);
+    QVERIFY(printedWords.size() > 100);
+    QCOMPARE(exportedWords.size(), printedWords.size());
+    for (qsizetype i = 0; i < printedWords.size(); ++i) {
+      QCOMPARE(exportedWords[i].text, printedWords[i].text);
+      QVERIFY2(qAbs(exportedWords[i].xMin - printedWords[i].xMin) < 0.1, qPrintable(printedWords[i].text));
+    }
+    const QImage printedInk = Rasterised(pdfs[0], dir.filePath("printed"));
+    const QImage exportedInk = Rasterised(exported, dir.filePath("exported"));
+    QCOMPARE(exportedInk.size(), printedInk.size());
+    QCOMPARE(InkBox(exportedInk), InkBox(printedInk));
+    qint64 ink = 0, differing = 0;
+    for (int y = 0; y < printedInk.height(); ++y)
+      for (int x = 0; x < printedInk.width(); ++x) {
+        const bool a = qGray(printedInk.pixel(x, y)) < 128, b = qGray(exportedInk.pixel(x, y)) < 128;
+        ink += a;
+        differing += a != b;
+      }
+    QVERIFY(ink > 1000);
+    QVERIFY2(differing * 20 < ink, qPrintable(QString("%1 of %2 ink pixels differ").arg(differing).arg(ink)));
   }
 
   // The queue's sheet is A4 either way; a landscape graph comes on it turned by a quarter, so

@@ -33,7 +33,8 @@ void ExportCommands::exportPdf() {
   const QString name = chooseFileName(pdf, m_lastPdf);
   if (name.isEmpty()) return;
   m_view.processPendingEvents();
-  ExportReportPdf(m_view, QFile::encodeName(name).toStdString(), WriteFileWithQSaveFile);
+  ExportReportPdf(m_view, QFile::encodeName(name).toStdString(),
+                  m_pageLayout ? m_pageLayout() : DefaultReportPageLayout(), WriteFileWithQSaveFile);
 }
 
 void ExportCommands::exportCsv() {

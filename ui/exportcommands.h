@@ -3,7 +3,10 @@
 #pragma once
 
 #include <QObject>
+#include <QPageLayout>
 #include <QString>
+
+#include <functional>
 
 #include "widgets/filedialog.h"
 
@@ -22,6 +25,10 @@ class ExportCommands : public QObject {
   using DialogRunner = widgets::FileDialogRunner;
   void setDialogRunner(DialogRunner runner);
 
+  // The page the report PDF is laid out on, asked for at each export: the printer's, so that the
+  // PDF matches the printout. Without one, the default report page.
+  void setPageLayoutSource(std::function<QPageLayout()> source) { m_pageLayout = std::move(source); }
+
   // The name last chosen for the table, proposed by the next dialog of that kind.
   QString lastCsvName() const { return m_lastCsv; }
 
@@ -36,6 +43,7 @@ class ExportCommands : public QObject {
   QWidget* m_parent;
   MainView& m_view;
   DialogRunner m_runner;
+  std::function<QPageLayout()> m_pageLayout;
   QString m_lastPdf, m_lastCsv;
 };
 

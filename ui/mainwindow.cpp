@@ -32,6 +32,8 @@
 #include "ui/filecommands.h"
 #include "ui/plotcommand.h"
 #include "ui/printcommand.h"
+#include "widgets/printer.h"
+#include "report/reportpdf.h"
 
 namespace corvane::ui {
 namespace {
@@ -135,6 +137,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 
   m_fileCommands = new ProfileFileCommands(this, *this);
   m_exportCommands = new ExportCommands(this, *this);
+#include "widgets/printer.h"
+#include "report/reportpdf.h"
 
   m_helpFile = FindHelpFile(QCoreApplication::applicationDirPath());
 

@@ -29,6 +29,12 @@ void AdoptQueuePageSize(QPrinter& printer) {
   if (size.isValid()) printer.setPageSize(size);
 }
 
+QPageLayout PrintedPageLayout(QPrinter& printer, const QPageLayout& fallback) {
+  if (printer.outputFormat() != QPrinter::NativeFormat || !printer.isValid()) return fallback;
+  AdoptQueuePageSize(printer);
+  return printer.pageLayout();
+}
+
 QString PrinterStartFailureText(const QPrinter& printer) {
   if (printer.outputFormat() == QPrinter::PdfFormat) {
     // Without any print system Qt turns the printer into a PDF writer without a file.

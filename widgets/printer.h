@@ -1,6 +1,7 @@
 // What the report and the graph need from the printer beyond QPrinter itself.
 #pragma once
 
+#include <QPageLayout>
 #include <QString>
 
 class QPrinter;
@@ -11,6 +12,11 @@ namespace corvane::widgets {
 // Qt starts every printer with the locale's page size instead. Later choices of the user (the
 // printer setup or print dialog) are kept.
 void AdoptQueuePageSize(QPrinter& printer);
+
+// The page the printer prints the report on (size, orientation and the margins it cannot print
+// in), for a PDF of the report that matches the printout; the fallback when the printer goes to
+// no print queue.
+QPageLayout PrintedPageLayout(QPrinter& printer, const QPageLayout& fallback);
 
 // The system's text for a printer that could not be started.
 QString PrinterStartFailureText(const QPrinter& printer);
