@@ -1,7 +1,13 @@
 // The printed report and the print command, printed into PDFs and read back with poppler.
 #include <QDate>
 #include <QFile>
+#include <QComboBox>
+#include <QLabel>
+#include <QPrintDialog>
 #include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
@@ -10,6 +16,7 @@
 #include "messages/catalogue.h"
 #include "ui/printcommand.h"
 #include "report/report.h"
+#include "ui/printsetupdialog.h"
 #include "output_support.h"
 
 using namespace corvane;
@@ -273,6 +280,57 @@ class OutputReportTest : public QObject {
     QVERIFY(m.text.starts_with(lead));
     QVERIFY(m.text.size() > lead.size() + 5);
     QVERIFY(!form->isWaitCursor());
+  }
+
+  // The print dialog asks for the printer and the copies; its page-range group is gone.
+  void printDialogOffersNoPageRange() {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer);
+    PrintCommand::PreparePrintDialog(dialog);
+    dialog.show();
+    QWidget* range = dialog.findChild<QWidget*>("gbPrintRange");
+    QVERIFY(range);
+    QVERIFY(range->isHidden());
+    QVERIFY(dialog.findChild<QWidget*>("copies") && !dialog.findChild<QWidget*>("copies")->isHidden());
+    dialog.reject();
+  }
+
+  // Print Setup is the setup form: printer, paper, orientation, OK and Cancel, and nothing that
+  // prints. OK applies the choice to the printer; Cancel leaves it.
+  void printSetupForm_data() {
+    QTest::addColumn<bool>("confirm");
+    QTest::newRow("ok") << true;
+    QTest::newRow("cancel") << false;
+  }
+
+  void printSetupForm() {
+    QFETCH(bool, confirm);
+    auto printer = PdfPrinter(pdfPath("setup"));
+    ui::PrintSetupDialog dialog(*printer);
+    dialog.show();
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Print Setup"));
+    QStringList buttons;
+    for (QPushButton* b : dialog.findChildren<QPushButton*>()) buttons << b->text();
+    QCOMPARE(buttons, (QStringList{"&OK", "&Cancel"}));
+    QVERIFY(!dialog.findChild<QSpinBox*>());  // no copies
+    const bool printers = !QPrinterInfo::availablePrinterNames().isEmpty();
+    QCOMPARE(dialog.printerBox()->isVisibleTo(&dialog), printers);
+    QCOMPARE(dialog.findChild<QLabel*>("lblNoPrinter")->isVisibleTo(&dialog), !printers);
+    QVERIFY(dialog.portrait()->isChecked());
+    const auto find = [&dialog](QPageSize::PageSizeId id) {
+      const auto& papers = dialog.papers();
+      return int(std::find_if(papers.begin(), papers.end(), [id](const QPageSize& p) { return p.id() == id; }) -
+                 papers.begin());
+    };
+    const int letter = find(QPageSize::Letter);
+    QVERIFY(letter < dialog.paperBox()->count());
+    QCOMPARE(dialog.paperBox()->currentIndex(), find(QPageSize::A4));
+    dialog.paperBox()->setCurrentIndex(letter);
+    dialog.landscape()->click();
+    QTest::keyClick(&dialog, confirm ? Qt::Key_Return : Qt::Key_Escape);
+    QVERIFY(dialog.isHidden());
+    QCOMPARE(printer->pageLayout().orientation(), confirm ? QPageLayout::Landscape : QPageLayout::Portrait);
+    QCOMPARE(printer->pageLayout().pageSize().id(), confirm ? QPageSize::Letter : QPageSize::A4);
   }
 
   // With no print system at all Qt hands out a PDF printer without a file, whose start fails

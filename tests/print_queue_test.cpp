@@ -1,6 +1,7 @@
 // The report and the graph through a real print queue: CUPS with a cups-pdf queue as the default
 // printer, whose PDFs are read back. ctest runs it under scripts/print-queue.sh run, which starts the
 // queue and names itself in CORVANE_PRINT_QUEUE_SCRIPT; skipped when run without one.
+#include <QComboBox>
 #include <QFileInfo>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include "ui/printcommand.h"
 #include "widgets/printer.h"
 #include "report/reportpdf.h"
+#include "ui/printsetupdialog.h"
 #include "output_support.h"
 
 using namespace corvane;
@@ -76,6 +78,28 @@ class PrintQueueTest : public QObject {
       QVERIFY(page.contains("Width = 10 Control Depth = 3.38 Control is downstream"));
       QCOMPARE(page.last(), QStringLiteral("500.00 3.94 4.72 70.46 7.10 25.76 228.62"));
     }
+  }
+
+  // Print Setup lists the queue; the paper chosen there is the paper of the next printout.
+  void printSetupChoosesThePaper() {
+    auto form = WorkedExample();
+    QPrinter printer(QPrinter::HighResolution);
+    ui::PrintSetupDialog setup(printer);
+    QCOMPARE(setup.printerBox()->currentText(), QPrinterInfo::defaultPrinterName());
+    QCOMPARE(setup.paperBox()->currentText(), QPageSize(QPageSize::A4).name());  // the queue's
+    int letter = -1;
+    for (int i = 0; i < setup.papers().size(); ++i)
+      if (setup.papers()[i].id() == QPageSize::Letter) letter = i;
+    QVERIFY(letter >= 0);
+    setup.paperBox()->setCurrentIndex(letter);
+    setup.accept();
+    PrintCommand command(nullptr, *form, printer);
+    command.setPrintDialog([](QPrinter&, QWidget*) { return std::optional<int>(1); });
+    command.run();
+    QVERIFY(form->messages().empty());
+    const QStringList pdfs = waitForPdfs(1);
+    QCOMPARE(pdfs.size(), 1);
+    QCOMPARE(PdfPageSize(pdfs[0]).toSize(), QSize(612, 792));
   }
 
   // The exported PDF is the printed page: the same words from the same left ends, and drawn,

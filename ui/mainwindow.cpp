@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPrintDialog>
 #include <QResizeEvent>
 
 #include <exception>
@@ -34,6 +33,7 @@
 #include "ui/printcommand.h"
 #include "widgets/printer.h"
 #include "report/reportpdf.h"
+#include "ui/printsetupdialog.h"
 
 namespace corvane::ui {
 namespace {
@@ -459,8 +459,7 @@ void MainWindow::plotProfile() {
 }
 
 void MainWindow::printSetup() {
-  QPrintDialog dialog(&printer(), this);
-  dialog.setWindowTitle(QStringLiteral("Print Setup"));
+  PrintSetupDialog dialog(printer(), this);
   dialog.exec();  // cancelled: the previous printer stays, no message
 }
 

@@ -1,5 +1,6 @@
 #include "ui/printcommand.h"
 
+#include <QEvent>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <exception>
@@ -10,6 +11,19 @@
 #include "report/report.h"
 
 namespace corvane {
+namespace {
+
+class RangeHider : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show)
+      if (auto* range = watched->findChild<QWidget*>(QStringLiteral("gbPrintRange"))) range->hide();
+    return false;
+  }
+};
+
+}  // namespace
 
 bool PrintReportOnPrinter(MainView& view, QPrinter& printer, int copies) {
   widgets::AdoptQueuePageSize(printer);
@@ -25,12 +39,19 @@ PrintCommand::PrintCommand(QWidget* parent, MainView& view, QPrinter& printer)
   widgets::AdoptQueuePageSize(m_printer);
 }
 
-std::optional<int> PrintCommand::ShowPrintDialog(QPrinter& printer, QWidget* parent) {
-  QPrintDialog dialog(&printer, parent);
+void PrintCommand::PreparePrintDialog(QPrintDialog& dialog) {
   dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
   dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
   dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+  // Qt greys the page range out but shows its group again each time the dialog is shown, with a
+  // page-set choice besides: hidden once the dialog is up.
+  dialog.installEventFilter(new RangeHider(&dialog));
+}
+
+std::optional<int> PrintCommand::ShowPrintDialog(QPrinter& printer, QWidget* parent) {
+  QPrintDialog dialog(&printer, parent);
+  PreparePrintDialog(dialog);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return printer.copyCount();
 }

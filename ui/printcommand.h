@@ -6,6 +6,7 @@
 
 #include "engine/mainview.h"
 
+class QPrintDialog;
 class QPrinter;
 class QWidget;
 
@@ -28,6 +29,7 @@ class PrintCommand {
   void setPrintDialog(PrintDialog dialog) { m_dialog = std::move(dialog); }
   // The standard print dialog: copies, no page range, no selection, no print to file.
   static std::optional<int> ShowPrintDialog(QPrinter& printer, QWidget* parent);
+  static void PreparePrintDialog(QPrintDialog& dialog);
 
  private:
   QWidget* m_parent;
