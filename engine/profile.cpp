@@ -3,7 +3,9 @@
 #include "engine/depth.h"
 #include "engine/energy.h"
 #include "engine/fp.h"
+#include "engine/profiletrace.h"
 #include "engine/section.h"
+#include "engine/sectiondepth.h"
 
 namespace corvane {
 
@@ -28,190 +30,65 @@ struct TrapSection {
   float Momentum(float y) const { return TrapMomentum(y, b, m, Q, g); }
 };
 
-struct CircSection {
+// The round shapes keep their last few depths: each depth's half-angle, sine, cosine and area are
+// computed once and shared by every quantity asked of it.
+
+struct CircSection : CircParams {
   static constexpr GeometryFailure kFailure = GeometryFailure::Long;
   static constexpr bool kClosed = true;
   static constexpr ExactZero kNormalAtZero = ExactZero::Stops;
-  float D, r, pi, Q, g, K, S0;
+  float D;
+  DepthCache<CircDepth> depths;
 
+  CircSection(float D_, float r_, float pi_, float Q_, float g_, float K_, float S0_)
+      : CircParams(r_, pi_, Q_, g_, K_, S0_), D(D_) {}
   double Ceiling() const { return D; }
-  float Froude(float y) const { return CircFroudeTerm(y, r, Q, pi, g); }
-  float Friction(float y) const { return CircFrictionTerm(y, r, Q, pi, K); }
-  double DxDy(float y) const { return CircDxDy(y, r, Q, pi, g, K, S0); }
-  float Energy(float y) const { return CircEnergy(y, r, Q, pi, g); }
-  float Area(float y) const { return CircArea(y, r, pi); }
-  float TopWidth(float y) const { return CircTopWidth(y, r); }
-  double Momentum(float y) const { return CircMomentum(y, r, pi, Q, g); }
+  float Froude(float y) { return depths.at(y).froudeTerm(*this); }
+  float Friction(float y) { return depths.at(y).frictionTerm(*this); }
+  double DxDy(float y) { return depths.at(y).dxdy(*this); }
+  float Energy(float y) { return depths.at(y).energy(*this); }
+  float Area(float y) { return depths.at(y).area(*this); }
+  float TopWidth(float y) { return depths.at(y).topWidth(*this); }
+  double Momentum(float y) { return depths.at(y).momentum(*this); }
 };
 
-struct USection {
+struct USection : UParams {
   static constexpr GeometryFailure kFailure = GeometryFailure::Short;
   static constexpr bool kClosed = false;
   static constexpr ExactZero kNormalAtZero = ExactZero::Stops;
-  float r, pi, Q, g, K, S0;
+  DepthCache<UDepth> depths;
 
+  using UParams::UParams;
   double Ceiling() const { return 100; }
-  float Froude(float y) const { return UFroudeTerm(y, r, Q, pi, g); }
-  float Friction(float y) const { return UFrictionTerm(y, r, Q, pi, K); }
-  float DxDy(float y) const { return UDxDy(y, r, Q, pi, g, K, S0); }
-  float Energy(float y) const { return UEnergy(y, r, Q, pi, g); }
-  float Area(float y) const { return UArea(y, r, pi); }
-  float TopWidth(float y) const { return UTopWidth(y, r); }
-  double Momentum(float y) const { return UMomentum(y, r, pi, Q, g); }
+  float Froude(float y) { return depths.at(y).froudeTerm(*this); }
+  float Friction(float y) { return depths.at(y).frictionTerm(*this); }
+  float DxDy(float y) { return depths.at(y).dxdy(*this); }
+  float Energy(float y) { return depths.at(y).energy(*this); }
+  float Area(float y) { return depths.at(y).area(*this); }
+  float TopWidth(float y) { return depths.at(y).topWidth(*this); }
+  double Momentum(float y) { return depths.at(y).momentum(*this); }
 };
 
-struct ElongSection {
+struct ElongSection : ElongParams {
   static constexpr GeometryFailure kFailure = GeometryFailure::Long;
   static constexpr bool kClosed = true;
   static constexpr ExactZero kNormalAtZero = ExactZero::Stops;
   double height;  // D + h with the wall height in double, as the problem holds it
-  float r, pi, h, Q, g, K, S0;
+  DepthCache<ElongDepth> depths;
 
+  ElongSection(double height_, float r_, float pi_, float h_, float Q_, float g_, float K_, float S0_)
+      : ElongParams(r_, pi_, h_, Q_, g_, K_, S0_), height(height_) {}
   double Ceiling() const { return height; }
-  float Froude(float y) const { return ElongFroudeTerm(y, r, Q, pi, g, h); }
-  float Friction(float y) const { return ElongFrictionTerm(y, r, Q, pi, K, h); }
-  float DxDy(float y) const { return ElongDxDy(y, r, Q, pi, g, K, S0, h); }
-  float Energy(float y) const { return ElongEnergy(y, r, Q, pi, g, h); }
-  float Area(float y) const { return ElongArea(y, r, pi, h); }
-  float TopWidth(float y) const { return ElongTopWidth(y, r, h); }
-  double Momentum(float y) const { return ElongMomentum(y, r, pi, Q, g, h); }
+  float Froude(float y) { return depths.at(y).froudeTerm(*this); }
+  float Friction(float y) { return depths.at(y).frictionTerm(*this); }
+  float DxDy(float y) { return depths.at(y).dxdy(*this); }
+  float Energy(float y) { return depths.at(y).energy(*this); }
+  float Area(float y) { return depths.at(y).area(*this); }
+  float TopWidth(float y) { return depths.at(y).topWidth(*this); }
+  double Momentum(float y) { return depths.at(y).momentum(*this); }
 };
 
 constexpr double kPi = 3.141593;
-
-// Depth steps per run; the steep channel with an upstream control takes twice as many.
-constexpr int kSteps = 30;
-constexpr int kSteepSteps = 60;
-
-template <class Section>
-float CapAtHeight(const Section& s, float y) {
-  if constexpr (Section::kClosed) {
-    if (y > s.Ceiling()) return F(s.Ceiling());
-  }
-  return y;
-}
-
-// All seven values are computed before the row is written, so a failure inside a row leaves none
-// of it behind.
-template <class Section>
-void AddRow(ProfileResult& result, const Section& s, float x, float y, float E) {
-  const float A = s.Area(y);
-  const ProfileRow row{x, y, E, A, F(Div(s.Q, A)), F(s.TopWidth(y)), F(s.Momentum(y))};
-  result.rows[result.rowCount++] = row;
-}
-
-// The first stage of every run: the two searches, the control-depth default between them, and the
-// four depth labels. A rating curve runs this stage alone, so its depths are a compute's depths.
-template <class Section>
-void SolveDepths(ProfileResult& result, const Section& s, float& controlDepth, float& yc, float& yn) {
-  const float H = F(s.Ceiling());
-  yc = Bisect(H, [&s](float y) { return s.Froude(y); });
-
-  if (controlDepth == 0) controlDepth = yc;
-
-  if (s.S0 <= 0) {
-    // Not a depth of the channel: it only places the normal depth far above the critical one.
-    yn = F(3.0 * yc);
-    result.hasNormalDepth = false;
-    result.labelCount = 2;
-  } else {
-    yn = Bisect(H, [&s](float y) { return s.Friction(y); }, Section::kNormalAtZero);
-    result.labels[result.labelCount++] = yn;
-    result.labels[result.labelCount++] = s.Area(yn);
-  }
-  result.labels[result.labelCount++] = yc;
-  result.labels[result.labelCount++] = s.Area(yc);
-}
-
-template <class Section>
-void TraceProfile(ProfileResult& result, const Section& s, float XL, float& controlDepth) {
-  float yc, yn;
-  SolveDepths(result, s, controlDepth, yc, yn);
-  const float yCtl = controlDepth;
-
-  // Towards the critical depth, or to 99.8 per cent of the way to the normal depth, which the
-  // surface only reaches at an infinite distance.
-  float d;
-  int N = kSteps;
-  float dy;
-  if (yn >= yc) {
-    if (yCtl < yc) {
-      result.control = ControlLocation::Upstream;
-      d = 1;
-      dy = F(Div(yc - yCtl, kSteps));
-    } else {
-      result.control = ControlLocation::Downstream;
-      d = -1;
-      dy = F(Div((yCtl - yn) * 0.998, kSteps));
-    }
-  } else if (yCtl > yc) {
-    result.control = ControlLocation::Downstream;
-    d = -1;
-    dy = F(Div(yCtl - yc, kSteps));
-  } else {
-    result.control = ControlLocation::Upstream;
-    d = 1;
-    N = kSteepSteps;
-    dy = F(Div((yn - yCtl) * 0.998, kSteepSteps));
-  }
-  result.controlDepthUsed = yCtl;
-
-  float x = 0;
-  float y = yCtl;
-  float E = s.Energy(y);
-  AddRow(result, s, x, y, E);
-
-  for (int i = 1; i <= N; i += 2) {
-    // Depths are always taken from the control depth; the step is never accumulated.
-    const float y2 = CapAtHeight(s, F(yCtl + (d * dy) * (i + 1)));
-    const float ym = F(yCtl + (d * i) * dy);
-    // Simpson's rule over the pair of steps. dy rather than d * dy multiplies the sum, so dx is
-    // positive whenever the depths move the way the flow requires. The bracket is float for the
-    // float-valued slopes and double for the circular one.
-    const auto fy = s.DxDy(y);
-    const auto fy2 = s.DxDy(y2);
-    const auto fym = s.DxDy(ym);
-    const float dx = F(Div(dy * ((fy + fy2) + 4 * fym), 3));
-    x = F(x + dx);
-    if (x > XL) {
-      // Back along the last pair of steps to exactly the channel length.
-      y = CapAtHeight(s, F(y2 - Div(((d * 2) * dy) * (x - XL), dx)));
-      E = s.Energy(y);
-      AddRow(result, s, XL, y, E);
-      return;
-    }
-    y = y2;
-    E = s.Energy(y);
-    if (i == N - 1 && x < 0) x = XL;
-    AddRow(result, s, x, y, E);
-  }
-}
-
-template <class Section, class MakeSection>
-ProfileResult RunProfile(UnitSystem units, float XL, float n, float S0, float& controlDepth,
-                         MakeSection make) {
-  ProfileResult result;
-  try {
-    const Section s = make(MakeUnitConstants(units, n, S0));
-    TraceProfile(result, s, XL, controlDepth);
-  } catch (const ArithmeticError&) {
-    result.failure = Section::kFailure;
-  }
-  return result;
-}
-
-template <class Section, class MakeSection>
-ProfileResult RunDepths(UnitSystem units, float n, float S0, MakeSection make) {
-  ProfileResult result;
-  float controlDepth = 0, yc, yn;
-  try {
-    const Section s = make(MakeUnitConstants(units, n, S0));
-    SolveDepths(result, s, controlDepth, yc, yn);
-  } catch (const ArithmeticError&) {
-    result.failure = Section::kFailure;
-  }
-  return result;
-}
 
 }  // namespace
 

@@ -1,0 +1,149 @@
+// The stepping of one profile run, shared by the four drivers.
+//
+// A Section is one shape bound to one run's parameters: its search ceiling (Ceiling), whether the
+// depth is capped at the top of a closed section (kClosed), what an exact zero does to the normal
+// depth search (kNormalAtZero), the wording of its failure (kFailure), Q and S0, and the residuals,
+// slope, energy, area, top width and momentum as functions of depth.
+#pragma once
+
+#include "engine/depth.h"
+#include "engine/fp.h"
+#include "engine/records.h"
+
+namespace corvane {
+
+// Depth steps per run; the steep channel with an upstream control takes twice as many.
+constexpr int kSteps = 30;
+constexpr int kSteepSteps = 60;
+
+template <class Section>
+float CapAtHeight(const Section& s, float y) {
+  if constexpr (Section::kClosed) {
+    if (y > s.Ceiling()) return F(s.Ceiling());
+  }
+  return y;
+}
+
+// All seven values are computed before the row is written, so a failure inside a row leaves none
+// of it behind.
+template <class Section>
+void AddProfileRow(ProfileResult& result, Section& s, float x, float y, float E) {
+  const float A = s.Area(y);
+  const ProfileRow row{x, y, E, A, F(Div(s.Q, A)), F(s.TopWidth(y)), F(s.Momentum(y))};
+  result.rows[result.rowCount++] = row;
+}
+
+// The first stage of every run: the two searches, the control-depth default between them, and the
+// four depth labels. A rating curve runs this stage alone, so its depths are a compute's depths.
+template <class Section>
+void SolveDepths(ProfileResult& result, Section& s, float& controlDepth, float& yc, float& yn) {
+  const float H = F(s.Ceiling());
+  yc = Bisect(H, [&s](float y) { return s.Froude(y); });
+
+  if (controlDepth == 0) controlDepth = yc;
+
+  if (s.S0 <= 0) {
+    // Not a depth of the channel: it only places the normal depth far above the critical one.
+    yn = F(3.0 * yc);
+    result.hasNormalDepth = false;
+    result.labelCount = 2;
+  } else {
+    yn = Bisect(H, [&s](float y) { return s.Friction(y); }, Section::kNormalAtZero);
+    result.labels[result.labelCount++] = yn;
+    result.labels[result.labelCount++] = s.Area(yn);
+  }
+  result.labels[result.labelCount++] = yc;
+  result.labels[result.labelCount++] = s.Area(yc);
+}
+
+template <class Section>
+void TraceProfile(ProfileResult& result, Section& s, float XL, float& controlDepth) {
+  float yc, yn;
+  SolveDepths(result, s, controlDepth, yc, yn);
+  const float yCtl = controlDepth;
+
+  // Towards the critical depth, or to 99.8 per cent of the way to the normal depth, which the
+  // surface only reaches at an infinite distance.
+  float d;
+  int N = kSteps;
+  float dy;
+  if (yn >= yc) {
+    if (yCtl < yc) {
+      result.control = ControlLocation::Upstream;
+      d = 1;
+      dy = F(Div(yc - yCtl, kSteps));
+    } else {
+      result.control = ControlLocation::Downstream;
+      d = -1;
+      dy = F(Div((yCtl - yn) * 0.998, kSteps));
+    }
+  } else if (yCtl > yc) {
+    result.control = ControlLocation::Downstream;
+    d = -1;
+    dy = F(Div(yCtl - yc, kSteps));
+  } else {
+    result.control = ControlLocation::Upstream;
+    d = 1;
+    N = kSteepSteps;
+    dy = F(Div((yn - yCtl) * 0.998, kSteepSteps));
+  }
+  result.controlDepthUsed = yCtl;
+
+  float x = 0;
+  float y = yCtl;
+  float E = s.Energy(y);
+  AddProfileRow(result, s, x, y, E);
+
+  for (int i = 1; i <= N; i += 2) {
+    // Depths are always taken from the control depth; the step is never accumulated.
+    const float y2 = CapAtHeight(s, F(yCtl + (d * dy) * (i + 1)));
+    const float ym = F(yCtl + (d * i) * dy);
+    // Simpson's rule over the pair of steps. dy rather than d * dy multiplies the sum, so dx is
+    // positive whenever the depths move the way the flow requires. The bracket is float for the
+    // float-valued slopes and double for the circular one.
+    const auto fy = s.DxDy(y);
+    const auto fy2 = s.DxDy(y2);
+    const auto fym = s.DxDy(ym);
+    const float dx = F(Div(dy * ((fy + fy2) + 4 * fym), 3));
+    x = F(x + dx);
+    if (x > XL) {
+      // Back along the last pair of steps to exactly the channel length.
+      y = CapAtHeight(s, F(y2 - Div(((d * 2) * dy) * (x - XL), dx)));
+      E = s.Energy(y);
+      AddProfileRow(result, s, XL, y, E);
+      return;
+    }
+    y = y2;
+    E = s.Energy(y);
+    if (i == N - 1 && x < 0) x = XL;
+    AddProfileRow(result, s, x, y, E);
+  }
+}
+
+template <class Section, class MakeSection>
+ProfileResult RunProfile(UnitSystem units, float XL, float n, float S0, float& controlDepth,
+                         MakeSection make) {
+  ProfileResult result;
+  try {
+    Section s = make(MakeUnitConstants(units, n, S0));
+    TraceProfile(result, s, XL, controlDepth);
+  } catch (const ArithmeticError&) {
+    result.failure = Section::kFailure;
+  }
+  return result;
+}
+
+template <class Section, class MakeSection>
+ProfileResult RunDepths(UnitSystem units, float n, float S0, MakeSection make) {
+  ProfileResult result;
+  float controlDepth = 0, yc, yn;
+  try {
+    Section s = make(MakeUnitConstants(units, n, S0));
+    SolveDepths(result, s, controlDepth, yc, yn);
+  } catch (const ArithmeticError&) {
+    result.failure = Section::kFailure;
+  }
+  return result;
+}
+
+}  // namespace corvane
