@@ -20,8 +20,9 @@
 # CUPS client and Qt use), PRINTER and LPDEST (the queue, over any lpoptions of the user), and
 # CORVANE_PRINT_QUEUE_SCRIPT (this script, for the tests' mark and wait-pdf).
 #
-# Each queue is private to its run, so concurrent runs neither share nor wait for anything and need
-# no lock; the system's own scheduler, queues and /etc/cups/cups-pdf.conf are left as they are. The
+# Each queue is private to its run, so concurrent runs neither share nor wait for anything: the
+# script takes no lock (a caller may still hold one of its own around it without a deadlock), and
+# the system's own scheduler, queues and /etc/cups/cups-pdf.conf are left as they are. The
 # one file outside the folder is the cups-pdf settings of this queue, /etc/cups/cups-pdf-NAME.conf
 # (the backend reads its settings from there only), removed again by stop.
 #
