@@ -7,12 +7,16 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QIcon>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include <unistd.h>
 
 #include "engine/mainview.h"
 #include "ui/filecommands.h"
@@ -77,6 +81,10 @@ class StartupTest : public QObject {
   void startupFileOpensAsTheOpenCommand_data();
   void startupFileOpensAsTheOpenCommand();
   void openWaitsForTheEventLoop();
+  void fileNamesAreBytes_data();
+  void fileNamesAreBytes();
+  void helpWithoutWindowSystem_data();
+  void helpWithoutWindowSystem();
   void helpFileBesideOrInstalled_data();
   void helpFileBesideOrInstalled();
   void applicationIcon();
@@ -127,7 +135,7 @@ void StartupTest::commandLine() {
   const corvane::ui::CommandLine line = corvane::ui::ParseCommandLine(arguments);
   QCOMPARE(line.start, start);
   QCOMPARE(line.exitStatus, status);
-  QCOMPARE(line.profileFile, file);
+  QCOMPARE(line.profileFile, QFile::encodeName(file));
   QVERIFY2(line.text.contains(textHas), qPrintable(line.text));
   // A usage error always shows the usage.
   if (status != 0) QVERIFY(line.text.contains("Usage:"));
@@ -181,7 +189,7 @@ void StartupTest::startupFileOpensAsTheOpenCommand() {
   g_messages.clear();
 
   auto w = ShownWindow();
-  corvane::ui::OpenStartupFile(*w, path);
+  corvane::ui::OpenStartupFile(*w, QFile::encodeName(path));
   QCOMPARE(Snapshot(*w), byMenu);
   if (message) {
     QCOMPARE(g_messages.size(), std::size_t{1});
@@ -212,7 +220,7 @@ void StartupTest::startupFileOpensAsTheOpenCommand() {
 
 void StartupTest::openWaitsForTheEventLoop() {
   auto w = ShownWindow();
-  corvane::ui::OpenStartupFileWhenShown(*w, QStringLiteral(CORVANE_TEST_DATA "/circular.flo"));
+  corvane::ui::OpenStartupFileWhenShown(*w, CORVANE_TEST_DATA "/circular.flo");
   QVERIFY(w->isTitleBlinking());
   QVERIFY(w->boxText(corvane::Box::XL).empty());
   QTRY_VERIFY(!w->isTitleBlinking());
@@ -220,10 +228,77 @@ void StartupTest::openWaitsForTheEventLoop() {
   QVERIFY(g_messages.empty());
   // A window that is gone before the loop runs is left alone.
   auto gone = ShownWindow();
-  corvane::ui::OpenStartupFileWhenShown(*gone, QStringLiteral(CORVANE_TEST_DATA "/circular.flo"));
+  corvane::ui::OpenStartupFileWhenShown(*gone, CORVANE_TEST_DATA "/circular.flo");
   gone.reset();
   QTest::qWait(10);
   QVERIFY(g_messages.empty());
+}
+
+// A name that is no valid UTF-8 reaches the file as the bytes it was given, as a path or a URL.
+void StartupTest::fileNamesAreBytes_data() {
+  QTest::addColumn<QByteArray>("argument");
+  QTest::addColumn<QByteArray>("name");
+  QTest::newRow("invalid byte") << QByteArray("bad\xffname.flo") << QByteArray("bad\xffname.flo");
+  QTest::newRow("Latin-1 letter") << QByteArray("r\xe9sum\xe9.flo") << QByteArray("r\xe9sum\xe9.flo");
+  QTest::newRow("url") << QByteArray("file://DIR/bad%FFname%20two.flo") << QByteArray("bad\xffname two.flo");
+}
+
+void StartupTest::fileNamesAreBytes() {
+  QFETCH(QByteArray, argument);
+  QFETCH(QByteArray, name);
+  const QByteArray dir = QFile::encodeName(m_dir.path());
+  const QByteArray path = dir + '/' + name;
+  QFile golden(CORVANE_TEST_DATA "/circular.flo");
+  QVERIFY(golden.open(QIODevice::ReadOnly));
+  const QByteArray content = golden.readAll();
+  {
+    // Written through the system call: Qt's own file names are text.
+    FILE* out = std::fopen(path.constData(), "wb");
+    QVERIFY(out);
+    QCOMPARE(std::fwrite(content.constData(), 1, std::size_t(content.size()), out), std::size_t(content.size()));
+    std::fclose(out);
+  }
+  QByteArray given = argument;
+  given.replace("DIR", dir);
+  if (!given.startsWith("file:")) given = dir + '/' + given;
+  const corvane::ui::CommandLine line = corvane::ui::ParseCommandLine(QList<QByteArray>{"corvane", given});
+  QVERIFY(line.start);
+  QCOMPARE(line.profileFile, path);
+  auto w = ShownWindow();
+  corvane::ui::OpenStartupFile(*w, line.profileFile);
+  QVERIFY2(g_messages.empty(), g_messages.empty() ? "" : g_messages[0].text.c_str());
+  QCOMPARE(w->title(), std::string("CIRCULAR CHANNEL"));
+  ::unlink(path.constData());
+}
+
+// Help and version are printed without any window system: no display, no platform named.
+void StartupTest::helpWithoutWindowSystem_data() {
+  QTest::addColumn<QStringList>("arguments");
+  QTest::addColumn<int>("status");
+  QTest::addColumn<QString>("output");  // stdout for status 0, else stderr
+  QTest::newRow("--help") << QStringList{"--help"} << 0 << "Usage: ";
+  QTest::newRow("-h") << QStringList{"-h"} << 0 << "Usage: ";
+  QTest::newRow("--version") << QStringList{"--version"} << 0 << "Corvane " CORVANE_VERSION_TEXT "\n";
+  QTest::newRow("-v with a file") << QStringList{"-v", "x.flo"} << 0 << "Corvane " CORVANE_VERSION_TEXT "\n";
+  QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << "corvane: Unknown option 'bogus'.\nUsage: ";
+}
+
+void StartupTest::helpWithoutWindowSystem() {
+  QFETCH(QStringList, arguments);
+  QFETCH(int, status);
+  QFETCH(QString, output);
+  QProcess program;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"}) env.remove(name);
+  program.setProcessEnvironment(env);
+  program.start(CORVANE_PROGRAM, arguments);
+  QVERIFY(program.waitForFinished(20000));
+  QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(program.exitCode(), status);
+  const QByteArray out = program.readAllStandardOutput(), err = program.readAllStandardError();
+  const QString text = QString::fromLocal8Bit(status == 0 ? out : err);
+  QVERIFY2(text.startsWith(output), qPrintable(text));
+  QVERIFY((status == 0 ? err : out).isEmpty());
 }
 
 void StartupTest::helpFileBesideOrInstalled_data() {

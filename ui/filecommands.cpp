@@ -32,10 +32,10 @@ void ProfileFileCommands::open() {
   OpenProfile(m_view, QFile::encodeName(name).toStdString());
 }
 
-void ProfileFileCommands::openFile(const QString& name) {
-  m_lastName = name;
+void ProfileFileCommands::openFile(const std::string& name) {
+  m_lastName = QFile::decodeName(QByteArray::fromStdString(name));  // shown and proposed only
   m_view.processPendingEvents();
-  OpenProfile(m_view, QFile::encodeName(name).toStdString());
+  OpenProfile(m_view, name);
 }
 
 void ProfileFileCommands::save() {

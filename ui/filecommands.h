@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+#include <string>
+
 #include "widgets/filedialog.h"
 
 class QWidget;
@@ -26,7 +28,8 @@ class ProfileFileCommands : public QObject {
 
   // Opens the named file as if it had been chosen in the Open dialog: it becomes the name both
   // dialogs propose. For a file handed to the program when it starts.
-  void openFile(const QString& name);
+  // The name is in the system's bytes, as the command line gives it.
+  void openFile(const std::string& name);
 
  public slots:
   void open();

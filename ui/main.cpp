@@ -4,9 +4,10 @@
 #include "ui/startup.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  if (const auto status = corvane::ui::AnswerWithoutWindowSystem(argc, argv)) return *status;
+  QApplication app(argc, argv);  // takes its own options out of argv
   corvane::ui::SetUpApplication();
-  const corvane::ui::CommandLine line = corvane::ui::ParseCommandLine(QCoreApplication::arguments());
+  const corvane::ui::CommandLine line = corvane::ui::ParseCommandLine(corvane::ui::RawArguments(argc, argv));
   if (!line.start) return corvane::ui::EndWithoutWindow(line);
   auto window = corvane::ui::StartMainWindow();
   if (!window) return 1;

@@ -2,7 +2,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
+#include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -20,13 +23,25 @@ struct CommandLine {
   bool start = true;
   int exitStatus = 0;
   QString text;
-  // The profile file to open once the window is shown, as an absolute path; empty for none.
-  QString profileFile;
+  // The profile file to open once the window is shown, as an absolute path in the system's own
+  // bytes (a name need not be valid in any encoding); empty for none.
+  QByteArray profileFile;
 };
 
 // At most one profile file (a path, or a file:// URL as some file managers pass), -h/--help and
 // -v/--version. An unknown option or a second file is a usage error: status 2, usage on stderr.
+// The arguments as the system passed them, program name first.
+CommandLine ParseCommandLine(const QList<QByteArray>& arguments);
+// The same for arguments given as text (encoded in the system's encoding).
 CommandLine ParseCommandLine(const QStringList& arguments);
+
+// The program's arguments as bytes, program name first.
+QList<QByteArray> RawArguments(int argc, char** argv);
+
+// Help, version and usage errors need no window system: a command line that does not start the
+// window is answered here, before one is loaded, and its exit status returned. Nothing for one
+// that starts the window or names an option of the window system.
+std::optional<int> AnswerWithoutWindowSystem(int argc, char** argv);
 
 // Writes the text of a command line that does not start the program and returns its status.
 int EndWithoutWindow(const CommandLine& line);
@@ -41,11 +56,11 @@ std::unique_ptr<MainWindow> StartMainWindow();
 
 // Opens the file as the Open command does once its dialog has returned the name: the window shows
 // the profile or the file's message, and both file dialogs propose the name from then on.
-void OpenStartupFile(MainWindow& window, const QString& path);
+void OpenStartupFile(MainWindow& window, const QByteArray& path);
 
 // The same once the event loop runs, so that the window is on screen and any message box comes up
 // over it.
-void OpenStartupFileWhenShown(MainWindow& window, const QString& path);
+void OpenStartupFileWhenShown(MainWindow& window, const QByteArray& path);
 
 // For start-up measurements: quits the application's event loop once the window has painted.
 void QuitAfterFirstPaint(QWidget* window);
