@@ -557,7 +557,7 @@ class ExportTest : public QObject {
     ui::MainWindow w;
     FakeDialog dialog;
     dialog.name = path(name);
-    w.exportCommands()->setDialogRunner(dialog.runner());
+    w.commands().exportCommands().setDialogRunner(dialog.runner());
     QAction* action = w.findChild<QAction*>(item);
     QVERIFY(action);
     const QString statusBefore = w.statusText();

@@ -179,7 +179,7 @@ void StartupTest::startupFileOpensAsTheOpenCommand() {
   QStringList byMenu;
   {
     auto w = ShownWindow();
-    w->fileCommands()->setDialogRunner([&](QFileDialog& d) {
+    w->commands().fileCommands().setDialogRunner([&](QFileDialog& d) {
       d.selectFile(path);
       return true;
     });
@@ -205,15 +205,15 @@ void StartupTest::startupFileOpensAsTheOpenCommand() {
   }
   // Save, and the next Open, propose the file the program was started with.
   QStringList proposed;
-  w->fileCommands()->setDialogRunner([&](QFileDialog& d) {
+  w->commands().fileCommands().setDialogRunner([&](QFileDialog& d) {
     proposed = d.selectedFiles();
     return false;
   });
-  w->fileCommands()->open();
+  w->commands().fileCommands().open();
   QCOMPARE(proposed, QStringList{path});
   if (!message) {
     proposed.clear();
-    w->fileCommands()->save();
+    w->commands().fileCommands().save();
     QCOMPARE(proposed, QStringList{path});
   }
 }

@@ -154,9 +154,7 @@ static void EnterWorkedExample(corvane::MainView& w) {
 void UiTest::startUpFailsWithoutThe3DLook() {
   m_window.reset();
   g_messages.clear();
-  corvane::widgets::ForceRegister3DFailureForTesting(true);
-  auto started = corvane::ui::StartMainWindow();
-  corvane::widgets::ForceRegister3DFailureForTesting(false);
+  auto started = corvane::ui::StartMainWindow([] { return false; });
   QVERIFY(!started);
   QCOMPARE(g_messages.size(), 1u);
   QCOMPARE(g_messages[0], corvane::CatalogueMessage(MessageId::ThreeDRegistration));
@@ -470,7 +468,8 @@ void UiTest::dialogPreselection() {
   QFETCH(int, preselected);
   QFETCH(QString, proposed);
   if (menuType) window().channelTypeAction(menuType)->trigger();
-  corvane::ui::ChanNameDialog dialog(window(), &window());
+  corvane::ui::ChanNameDialog dialog(corvane::CustomNamePreselection(window()),
+                                    QString::fromStdString(corvane::CustomNameProposal(window())), &window());
   QCOMPARE(dialog.objectName(), QStringLiteral("frmChanName"));
   QCOMPARE(dialog.windowTitle(), QStringLiteral("Custom Channel Name"));
   QCOMPARE(dialog.chanType(), preselected);
@@ -534,10 +533,9 @@ void UiTest::ribbonReleasedAfterCommand_data() {
 void UiTest::ribbonReleasedAfterCommand() {
   QFETCH(QString, button);
   QFETCH(QString, title);
-  QVERIFY(window().fileCommands());
-  bool downWhileRunning = false;
+    bool downWhileRunning = false;
   auto* b = qobject_cast<QToolButton*>(child(qPrintable(button)));
-  window().fileCommands()->setDialogRunner([&](QFileDialog&) {
+  window().commands().fileCommands().setDialogRunner([&](QFileDialog&) {
     downWhileRunning = b->isChecked();
     return false;
   });
@@ -641,7 +639,7 @@ void UiTest::noProfileOnRealGrid() {
   QCOMPARE(w.currentCol(), 0);
   // Saving then passes its precondition and reaches the (cancelled) file dialog.
   bool asked = false;
-  w.fileCommands()->setDialogRunner([&](QFileDialog&) { return asked = true, false; });
+  w.commands().fileCommands().setDialogRunner([&](QFileDialog&) { return asked = true, false; });
   action("mnuSave")->trigger();
   QVERIFY(asked);
   QVERIFY(g_messages.empty());
@@ -688,31 +686,31 @@ void UiTest::helpOpensAtContents() {
   file.write("<html><body><h1 id=\"contents\">Contents</h1><p>Corvane help</p></body></html>");
   file.close();
   MainWindow& w = window();
-  w.setHelpFile(path);
+  w.commands().setHelpFile(path);
   // Help > Contents, and F1 in a box.
   for (bool byMenu : {true, false}) {
-    if (w.helpViewer()) w.helpViewer()->close();
+    if (w.commands().helpViewer()) w.commands().helpViewer()->close();
     if (byMenu) {
       action("mnuHelpContents")->trigger();
     } else {
       child("txtRN")->setFocus();
       QTest::keyClick(child("txtRN"), Qt::Key_F1);
     }
-    QVERIFY(w.helpViewer());
-    QTRY_VERIFY(w.helpViewer()->isVisible());
-    QVERIFY(w.helpViewer()->browser()->toPlainText().contains("Corvane help"));
+    QVERIFY(w.commands().helpViewer());
+    QTRY_VERIFY(w.commands().helpViewer()->isVisible());
+    QVERIFY(w.commands().helpViewer()->browser()->toPlainText().contains("Corvane help"));
   }
   QVERIFY(g_messages.empty());
   // Closing the main window closes the viewer too.
   w.close();
-  QVERIFY(!w.helpViewer() || !w.helpViewer()->isVisible());
+  QVERIFY(!w.commands().helpViewer() || !w.commands().helpViewer()->isVisible());
 }
 
 void UiTest::missingHelpShowsNothing() {
-  window().setHelpFile("/nonexistent/corvane.html");
+  window().commands().setHelpFile("/nonexistent/corvane.html");
   action("mnuHelpContents")->trigger();
   QTest::keyClick(child("txtXL"), Qt::Key_F1);
-  QVERIFY(!window().helpViewer());
+  QVERIFY(!window().commands().helpViewer());
   QVERIFY(g_messages.empty());
 }
 

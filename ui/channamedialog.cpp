@@ -6,11 +6,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "engine/commands.h"
-#include "messages/report.h"
+#include "engine/channeltype.h"
 #include "widgets/inputbox.h"
 #include "widgets/panel3d.h"
 #include "widgets/platform.h"
+#include "widgets/text.h"
 #include "widgets/twips.h"
 
 namespace corvane::ui {
@@ -20,20 +20,20 @@ namespace {
 constexpr int kSelectOnFocus = 1000;
 
 struct OptionDesign {
-  const char* caption;
+  ChannelType type;
   int left, top, width;
 };
 
 constexpr OptionDesign kOptions[] = {
-    {"Trapezoidal", 240, 360, 1455},
-    {"Circular", 2040, 360, 1455},
-    {"U-shaped", 240, 840, 1455},
-    {"Elongated Circular", 2040, 840, 2055},
+    {ChannelType::Trapezoidal, 240, 360, 1455},
+    {ChannelType::Circular, 2040, 360, 1455},
+    {ChannelType::UShaped, 240, 840, 1455},
+    {ChannelType::Elongated, 2040, 840, 2055},
 };
 
 }  // namespace
 
-ChanNameDialog::ChanNameDialog(MainView& view, QWidget* parent) : QDialog(parent), m_view(view) {
+ChanNameDialog::ChanNameDialog(int preselected, const QString& proposed, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmChanName"));
   setWindowTitle(QStringLiteral("Custom Channel Name"));
   setFont(widgets::SansSerifFont());
@@ -42,9 +42,9 @@ ChanNameDialog::ChanNameDialog(MainView& view, QWidget* parent) : QDialog(parent
   auto* frame = new QGroupBox(QStringLiteral("Select a channel type"), this);
   frame->setObjectName(QStringLiteral("Frame3D1"));
   widgets::PlaceTwips(frame, 120, 120, 4215, 1335);
-  for (int i = 1; i <= 4; ++i) {
-    const OptionDesign& d = kOptions[i - 1];
-    auto* option = new QRadioButton(QString::fromLatin1(d.caption), frame);
+  for (const OptionDesign& d : kOptions) {
+    const int i = MenuIndexOf(d.type);
+    auto* option = new QRadioButton(widgets::ToQString(NamesOf(d.type).optionCaption), frame);
     option->setObjectName(QStringLiteral("optChannelType"));
     option->setProperty("index", i);
     widgets::PlaceTwips(option, d.left, d.top, d.width, 375);
@@ -65,7 +65,7 @@ ChanNameDialog::ChanNameDialog(MainView& view, QWidget* parent) : QDialog(parent
   m_title = new widgets::InputBox(kSelectOnFocus, panel);
   m_title->setObjectName(QStringLiteral("txtNewlbl"));
   m_title->setGeometry(panel->contentsRect());
-  connect(m_title, &widgets::InputBox::enterPressed, this, &ChanNameDialog::onOk);
+  connect(m_title, &widgets::InputBox::enterPressed, this, &QDialog::accept);
 
   m_ok = new QPushButton(QStringLiteral("&OK"), this);
   m_ok->setObjectName(QStringLiteral("cmdOK"));
@@ -73,7 +73,7 @@ ChanNameDialog::ChanNameDialog(MainView& view, QWidget* parent) : QDialog(parent
   m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
   m_cancel->setObjectName(QStringLiteral("cmdCancel"));
   widgets::PlaceTwips(m_cancel, 3120, 2400, 1215, 375);
-  connect(m_ok, &QPushButton::clicked, this, &ChanNameDialog::onOk);
+  connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 
   QWidget::setTabOrder(m_ok, m_cancel);
@@ -87,8 +87,8 @@ ChanNameDialog::ChanNameDialog(MainView& view, QWidget* parent) : QDialog(parent
   widgets::MakeDialog3D(this);
   widgets::CenterForm(this);
   widgets::TrimSystemMenu(this);
-  m_options[CustomNamePreselection(m_view)]->setChecked(true);
-  m_title->setText(QString::fromStdString(CustomNameProposal(m_view)));
+  if (QRadioButton* chosen = option(preselected)) chosen->setChecked(true);
+  m_title->setText(proposed);
   m_ok->setFocus();
 }
 
@@ -100,20 +100,13 @@ bool ChanNameDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      onOk();
+      accept();
       return true;
     }
   }
   return QDialog::eventFilter(watched, event);
 }
 
-void ChanNameDialog::onOk() {
-  try {
-    ApplyCustomChannelName(m_view, m_title->text().toStdString(), m_chanType);
-  } catch (...) {
-    ReportUnexpectedError(m_view);
-  }
-  accept();
-}
+QString ChanNameDialog::title() const { return m_title->text(); }
 
 }  // namespace corvane::ui

@@ -8,10 +8,6 @@
 class QRadioButton;
 class QPushButton;
 
-namespace corvane {
-class MainView;
-}
-
 namespace corvane::widgets {
 class InputBox;
 }
@@ -22,11 +18,14 @@ class ChanNameDialog : public QDialog {
   Q_OBJECT
 
  public:
-  // Loads with the main window's title and checked type preselected.
-  explicit ChanNameDialog(MainView& view, QWidget* parent = nullptr);
+  // Loads with the given type (1 to 4) chosen and the given title proposed. Hands back what was
+  // chosen; the caller applies it once the dialog is accepted.
+  ChanNameDialog(int preselected, const QString& proposed, QWidget* parent = nullptr);
 
-  // The index of the option button clicked last (0 before any).
+  // The index of the option button chosen last.
   int chanType() const { return m_chanType; }
+  // The title exactly as typed.
+  QString title() const;
   QRadioButton* option(int index) const;
   widgets::InputBox* titleBox() const { return m_title; }
   QPushButton* okButton() const { return m_ok; }
@@ -36,9 +35,6 @@ class ChanNameDialog : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void onOk();
-
-  MainView& m_view;
   int m_chanType = 0;
   std::array<QRadioButton*, 5> m_options{};  // items 1 to 4
   widgets::InputBox* m_title = nullptr;

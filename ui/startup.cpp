@@ -175,13 +175,13 @@ void SetUpApplication() {
   QApplication::setWindowIcon(icon);
 }
 
-std::unique_ptr<MainWindow> StartMainWindow() {
-  if (!widgets::Register3D()) {
+std::unique_ptr<MainWindow> StartMainWindow(const std::function<bool()>& register3D) {
+  if (!register3D()) {
     widgets::ShowMessageBox(nullptr, CatalogueMessage(MessageId::ThreeDRegistration));
     return nullptr;
   }
   auto window = std::make_unique<MainWindow>();
-  const QString help = window->helpFile();
+  const QString help = window->commands().helpFile();
   qCInfo(lcStartup).noquote() << "help file" << help << (QFileInfo::exists(help) ? "found" : "missing");
   window->show();
   return window;
@@ -190,12 +190,8 @@ std::unique_ptr<MainWindow> StartMainWindow() {
 void OpenStartupFile(MainWindow& window, const QByteArray& path) {
   qCInfo(lcStartup).noquote() << "opening" << QFile::decodeName(path);
   // One unit of failure handling, as a command from the menu is.
-  try {
-    if (ProfileFileCommands* commands = window.fileCommands()) commands->openFile(path.toStdString());
-  } catch (...) {
-    window.setWaitCursor(false);
-    ReportUnexpectedError(window);
-  }
+  MainCommands& commands = window.commands();
+  commands.guarded([&] { commands.fileCommands().openFile(path.toStdString()); });
 }
 
 void OpenStartupFileWhenShown(MainWindow& window, const QByteArray& path) {

@@ -1,6 +1,7 @@
 // The start of the program: the command line, the 3D look, then the main window.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -9,6 +10,8 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+
+#include "widgets/platform.h"
 
 class QWidget;
 
@@ -52,7 +55,7 @@ void SetUpApplication();
 // Registers the 3D look and shows the main window. When the registration fails it shows the
 // "3D registration error" message and returns null: no window has been shown, and the program
 // ends.
-std::unique_ptr<MainWindow> StartMainWindow();
+std::unique_ptr<MainWindow> StartMainWindow(const std::function<bool()>& register3D = &widgets::Register3D);
 
 // Opens the file as the Open command does once its dialog has returned the name: the window shows
 // the profile or the file's message, and both file dialogs propose the name from then on.

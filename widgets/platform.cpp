@@ -7,28 +7,14 @@
 #include <QStyleFactory>
 
 namespace corvane::widgets {
-namespace {
-
-bool g_registered = false;
-bool g_forceFailure = false;
-
-}  // namespace
 
 bool Register3D() {
-  if (g_forceFailure) return false;
   // Fusion draws the same bevelled panels, buttons and frames on every desktop.
   QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"));
   if (!style) return false;
   QApplication::setStyle(style);
-  g_registered = true;
   return true;
 }
-
-void Unregister3D() { g_registered = false; }
-
-bool Is3DRegistered() { return g_registered; }
-
-void ForceRegister3DFailureForTesting(bool fail) { g_forceFailure = fail; }
 
 QFont SansSerifFont(bool bold) {
   QFont font(QStringLiteral("Liberation Sans"));

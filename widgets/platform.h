@@ -11,11 +11,6 @@ namespace corvane::widgets {
 // Switches on the three-dimensional look of the program's controls and dialogs. False when it
 // cannot be had; start-up then ends with the "3D registration error" message.
 bool Register3D();
-void Unregister3D();
-bool Is3DRegistered();
-
-// Makes Register3D fail, so that tests can follow the start-up failure path.
-void ForceRegister3DFailureForTesting(bool fail);
 
 // The metric twin of MS Sans Serif 8.25 point, the windows' default font (bold for captions).
 QFont SansSerifFont(bool bold = true);

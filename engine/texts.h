@@ -1,0 +1,26 @@
+// Fixed texts and sizes that more than one part of the program shows.
+#pragma once
+
+#include <string_view>
+
+#include "engine/records.h"
+
+namespace corvane {
+
+inline constexpr std::string_view kProgramCaption = "Corvane 1.0a";
+inline constexpr std::string_view kProgramVersion = "1.0a";
+
+// "English Units" or "SI Units".
+constexpr std::string_view UnitsHeading(UnitSystem units) {
+  return units == UnitSystem::English ? "English Units" : "SI Units";
+}
+// The unit of lengths: "ft" or "m".
+constexpr std::string_view LengthUnit(UnitSystem units) { return units == UnitSystem::English ? "ft" : "m"; }
+
+// The side row's caption for the trapezoid: its side slope m (horizontal per vertical).
+inline constexpr std::string_view kSideSlopeCaption = "Side Slope, m";
+
+// The grid panel's designed width in twips, which the column widths are laid out from.
+inline constexpr int kDesignedGridPanelWidth = 5895;
+
+}  // namespace corvane

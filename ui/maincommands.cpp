@@ -1,0 +1,120 @@
+#include "ui/maincommands.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QPrinter>
+#include <QWidget>
+
+#include "engine/commands.h"
+#include "engine/mainview.h"
+#include "messages/report.h"
+#include "ui/aboutdialog.h"
+#include "ui/channamedialog.h"
+#include "ui/exportcommands.h"
+#include "ui/filecommands.h"
+#include "ui/helpviewer.h"
+#include "ui/plotcommand.h"
+#include "report/reportpdf.h"
+#include "ui/printcommand.h"
+#include "ui/printsetupdialog.h"
+#include "widgets/printer.h"
+
+namespace corvane::ui {
+
+MainCommands::MainCommands(QWidget& window, MainView& view, StatusSink status)
+    : m_window(window),
+      m_view(view),
+      m_status(std::move(status)),
+      m_fileCommands(new ProfileFileCommands(&window, view)),
+      m_exportCommands(new ExportCommands(&window, view)),
+      m_helpFile(FindHelpFile(QCoreApplication::applicationDirPath())) {
+  // The report PDF is laid out on the printer's page, so that it matches the printout.
+  m_exportCommands->setPageLayoutSource(
+      [this] { return widgets::PrintedPageLayout(printer(), DefaultReportPageLayout()); });
+}
+
+MainCommands::~MainCommands() = default;
+
+QPrinter& MainCommands::printer() {
+  if (!m_printer) m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  return *m_printer;
+}
+
+PrintCommand& MainCommands::printCommand() {
+  if (!m_printCommand) m_printCommand = std::make_unique<PrintCommand>(&m_window, m_view, printer());
+  return *m_printCommand;
+}
+
+PlotCommand& MainCommands::plotCommand() {
+  if (!m_plotCommand) m_plotCommand = std::make_unique<PlotCommand>(&m_window, m_view, printer());
+  return *m_plotCommand;
+}
+
+void MainCommands::guarded(const std::function<void()>& work) {
+  try {
+    work();
+  } catch (...) {
+    m_view.setWaitCursor(false);
+    ReportUnexpectedError(m_view);
+  }
+}
+
+void MainCommands::run(Command command) {
+  guarded([this, command] { dispatch(command); });
+}
+
+void MainCommands::dispatch(Command command) {
+  switch (command) {
+    case Command::Open: return m_fileCommands->open();
+    case Command::Save: return m_fileCommands->save();
+    case Command::Print: return printCommand().run();
+    case Command::PrintSetup: return printSetup();
+    case Command::ExportPdf: return m_exportCommands->exportPdf();
+    case Command::ExportCsv: return m_exportCommands->exportCsv();
+    case Command::Exit: m_window.close(); return;
+    case Command::CustomName: return chooseCustomName();
+    case Command::Compute: return ComputeProfile(m_view);
+    case Command::Plot: return plotCommand().run();
+    case Command::HelpContents: return askForHelp();
+    case Command::About: {
+      AboutDialog dialog(&m_window);
+      dialog.exec();
+      return;
+    }
+  }
+}
+
+void MainCommands::printSetup() {
+  PrintSetupDialog dialog(printer(), &m_window);
+  dialog.exec();  // cancelled: the previous printer stays, no message
+}
+
+void MainCommands::chooseCustomName() {
+  {
+    ChanNameDialog dialog(CustomNamePreselection(m_view), QString::fromStdString(CustomNameProposal(m_view)),
+                          &m_window);
+    if (dialog.exec() == QDialog::Accepted)
+      guarded([&] { ApplyCustomChannelName(m_view, dialog.title().toStdString(), dialog.chanType()); });
+  }
+  m_status(QStringLiteral("Choose a channel type and enter a channel name."));
+}
+
+// Asks for help the way a user does, with F1 to the window that has the focus.
+void MainCommands::askForHelp() {
+  QWidget* target = QApplication::focusWidget();
+  if (!target || target->window() != &m_window) target = &m_window;
+  QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &f1);
+}
+
+HelpViewer* MainCommands::helpViewer() const { return m_helpViewer; }
+
+void MainCommands::showHelpContents() {
+  if (!QFileInfo::exists(m_helpFile)) return;
+  if (!m_helpViewer) m_helpViewer = new HelpViewer(&m_window);
+  m_helpViewer->showContents(m_helpFile);
+}
+
+}  // namespace corvane::ui

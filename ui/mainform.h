@@ -1,0 +1,69 @@
+// The designed form frmMain: every widget and menu item at its designed place, with its name and
+// caption, built from the tables in mainform.cpp. It holds no behaviour; MainWindow connects it.
+#pragma once
+
+#include <array>
+#include <utility>
+#include <vector>
+
+#include <QString>
+
+#include "engine/mainview.h"
+#include "ui/maincommands.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QMainWindow;
+class QWidget;
+
+namespace corvane::widgets {
+class InputBox;
+class Panel3D;
+class RibbonButton;
+}  // namespace corvane::widgets
+
+namespace corvane::ui {
+
+class ResultsGrid;
+
+// Designed height of the grid's panel, in twips, before any resize (the width is the engine's).
+inline constexpr int kDesignedGridPanelHeight = 4815;
+
+struct MainForm {
+  // Builds the form on the window: menu bar, client area and everything on it.
+  explicit MainForm(QMainWindow& window);
+
+  // Places the grid's panel and the grid at the given size (twips); the position stays.
+  void placeGridPanel(int widthTwips, int heightTwips) const;
+  // The tool bar along the top and the status bar along the bottom of the client area.
+  void layoutDockedPanels() const;
+
+  QWidget* client = nullptr;
+  widgets::Panel3D* toolBar = nullptr;
+  widgets::Panel3D* statusBar = nullptr;
+  widgets::Panel3D* inputs = nullptr;
+  widgets::Panel3D* outputs = nullptr;
+  widgets::Panel3D* gridBack = nullptr;
+  widgets::Panel3D* sidesFrame = nullptr;
+  ResultsGrid* grid = nullptr;
+  QLabel* title = nullptr;
+  QLabel* diamWidth = nullptr;
+  QLabel* sides = nullptr;
+  std::array<widgets::InputBox*, 7> boxes{};  // by Box
+  std::array<QLabel*, 5> resultLabels{};      // by ResultLabel
+  widgets::RibbonButton* btnOpen = nullptr;
+  widgets::RibbonButton* btnSave = nullptr;
+  widgets::RibbonButton* btnPrint = nullptr;
+
+  // The menus, with the status text each shows when it opens.
+  std::vector<std::pair<QMenu*, QString>> menus;
+  // The items and buttons that run a command.
+  std::vector<std::pair<QAction*, Command>> commandItems;
+  std::vector<std::pair<widgets::RibbonButton*, Command>> commandButtons;
+  std::array<QAction*, 4> channelTypes{};  // menu items 1 to 4
+  QAction* english = nullptr;
+  QAction* si = nullptr;
+};
+
+}  // namespace corvane::ui
