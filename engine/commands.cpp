@@ -160,6 +160,12 @@ bool NoProfile(MainView& view) {
   return view.cellText(1, 0).empty();
 }
 
+bool RequireProfile(MainView& view, MessageId refusal) {
+  if (!NoProfile(view)) return true;
+  view.showMessage(CatalogueMessage(refusal));
+  return false;
+}
+
 void SelectChannelType(MainView& view, int index) {
   if (index < 1 || index > 4) return;
   const auto type = static_cast<ChannelType>(index);

@@ -6,6 +6,7 @@
 
 #include "engine/mainview.h"
 #include "engine/records.h"
+#include "messages/catalogue.h"
 
 namespace corvane {
 
@@ -36,6 +37,9 @@ void ClearInputs(MainView& view);
 // True when there is no complete problem with a computed or opened profile (save, print and
 // plot refuse then). Leaves the grid's current cell at row 1, column 0.
 bool NoProfile(MainView& view);
+// The precondition of every command on the shown profile (save, the exports, print, plot): false,
+// once the refusal has been shown, when there is none.
+bool RequireProfile(MainView& view, MessageId refusal);
 
 // A choice from the channel-type menu (index 1 to 4; anything else does nothing).
 void SelectChannelType(MainView& view, int index);

@@ -5,7 +5,6 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -56,8 +55,7 @@ QLineEdit* TitleBox(QWidget* frame, const char* panelName, const char* boxName, 
 
 }  // namespace
 
-PlotSetupDialog::PlotSetupDialog(QWidget* parent, QPrinter& printer, MessageSink& messages)
-    : QDialog(parent), m_printer(printer), m_messages(messages) {
+PlotSetupDialog::PlotSetupDialog(QWidget* parent, MessageSink& messages) : QDialog(parent), m_messages(messages) {
   setObjectName(QStringLiteral("frmPlotSetup"));
   setWindowTitle(QStringLiteral("Plot Setup"));
   resize(widgets::TwipsSize(5655, 4050));
@@ -124,7 +122,18 @@ PlotSetupDialog::PlotSetupDialog(QWidget* parent, QPrinter& printer, MessageSink
   widgets::CenterForm(this);
 }
 
-void PlotSetupDialog::setTarget(Graph* graph) { m_graph = graph; }
+PlotSettings PlotSetupDialog::settings() const {
+  PlotSettings settings;
+  settings.orientation = m_portrait->isChecked() ? QPageLayout::Portrait : QPageLayout::Landscape;
+  settings.areaGraph = !m_line->isChecked();
+  settings.lines = m_thick->isChecked()  ? PlotSettings::Lines::Thick
+                   : m_thin->isChecked() ? PlotSettings::Lines::Thin
+                                         : PlotSettings::Lines::Patterned;
+  if (m_chkGraph->isChecked()) settings.graphTitle = m_graphTitle->text();
+  if (m_chkX->isChecked()) settings.bottomTitle = m_bottomTitle->text();
+  if (m_chkY->isChecked()) settings.leftTitle = m_leftTitle->text();
+  return settings;
+}
 
 void PlotSetupDialog::showTitles(const QString& graph, const QString& bottom, const QString& left) {
   // Only a text that differs is a change of the box.
@@ -162,24 +171,8 @@ void PlotSetupDialog::confirm() {
 
 void PlotSetupDialog::ApplyPlotSetup() {
   try {
-    if (!m_printer.setPageOrientation(m_portrait->isChecked() ? QPageLayout::Portrait : QPageLayout::Landscape))
-      throw GraphError("The printer does not accept the page orientation.");
-    if (!m_graph) throw GraphError("The plot window is not loaded.");
-    Graph& graph = *m_graph;
-    graph.setGraphType(m_line->isChecked() ? Graph::kLineGraph : Graph::kAreaGraph);
-    if (m_thick->isChecked()) {
-      graph.setPatternedLines(0);
-      graph.setThickLines(1);
-    } else if (m_thin->isChecked()) {
-      graph.setPatternedLines(0);
-      graph.setThickLines(0);
-    } else {
-      graph.setPatternedLines(1);
-    }
-    if (m_chkGraph->isChecked()) graph.setGraphTitle(m_graphTitle->text());
-    if (m_chkX->isChecked()) graph.setBottomTitle(m_bottomTitle->text());
-    if (m_chkY->isChecked()) graph.setLeftTitle(m_leftTitle->text());
-    graph.setDrawMode(Graph::kDrawRedraw);
+    if (!m_apply) throw GraphError("The plot window is not loaded.");
+    m_apply(settings());
   } catch (const std::exception& e) {
     m_messages.showMessage(WithSystemText(MessageId::ErrorOccurred, e.what()));
   }

@@ -1,31 +1,34 @@
 // The plot setup dialog frmPlotSetup: page orientation, graph style, line style and titles.
 #pragma once
 
+#include <functional>
+
 #include <QDialog>
-#include <QPointer>
+
+#include "plot/plotsettings.h"
 
 class QCheckBox;
 class QLineEdit;
-class QPrinter;
 class QRadioButton;
 
 namespace corvane {
 
-class Graph;
 class MessageSink;
 
 class PlotSetupDialog : public QDialog {
   Q_OBJECT
 
  public:
-  PlotSetupDialog(QWidget* parent, QPrinter& printer, MessageSink& messages);
+  PlotSetupDialog(QWidget* parent, MessageSink& messages);
 
-  // The graph the settings go to.
-  void setTarget(Graph* graph);
+  // Where OK hands the settings (the plot window that opened the dialog); it may throw.
+  using Apply = std::function<void(const PlotSettings&)>;
+  void setApply(Apply apply) { m_apply = std::move(apply); }
+  PlotSettings settings() const;
   // Writes the graph's titles into the title boxes; a box whose text changes checks its box.
   void showTitles(const QString& graph, const QString& bottom, const QString& left);
 
-  // Applies the dialog's settings to the graph and redraws it; shows "Error Occurred" on failure.
+  // Hands the dialog's settings on; shows "Error Occurred" with the system's text on failure.
   void ApplyPlotSetup();
 
   // Closed from the system menu: the next "Customize" loads it afresh.
@@ -38,9 +41,8 @@ class PlotSetupDialog : public QDialog {
  private:
   void confirm();
 
-  QPrinter& m_printer;
   MessageSink& m_messages;
-  QPointer<Graph> m_graph;
+  Apply m_apply;
   bool m_unloaded = false;
 
   QRadioButton *m_portrait, *m_landscape, *m_line, *m_area, *m_thick, *m_thin, *m_patterned;

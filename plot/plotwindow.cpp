@@ -17,6 +17,7 @@ namespace corvane {
 
 PlotWindow::PlotWindow(QWidget* parent, QPrinter& printer, std::function<PlotSetupDialog&()> setupDialog)
     : QDialog(parent),
+      m_printer(printer),
       m_setupDialog(std::move(setupDialog)),
       m_imageDialogRunner(&widgets::ExecFileDialog) {
   setObjectName(QStringLiteral("frmPlot"));
@@ -68,7 +69,7 @@ void PlotWindow::printGraph() {
 
 void PlotWindow::customize() {
   PlotSetupDialog& setup = m_setupDialog();
-  setup.setTarget(m_graph);
+  setup.setApply([this](const PlotSettings& settings) { ApplyPlotSettings(settings, *m_graph, m_printer); });
   setup.showTitles(m_graph->graphTitle(), m_graph->bottomTitle(), m_graph->leftTitle());
   m_setupRunner(setup);
 }

@@ -48,6 +48,7 @@ class PlotWindow : public QDialog {
   void printGraph();
   void customize();
 
+  QPrinter& m_printer;
   std::function<PlotSetupDialog&()> m_setupDialog;
   widgets::ModalRunner m_setupRunner = &widgets::RunModal;
   MessageSink* m_messages = nullptr;

@@ -534,7 +534,7 @@ class PlotTest : public QObject {
   void applyFailureIsReported() {
     plot();
     PlotSetupDialog* setup = customize();
-    setup->setTarget(nullptr);
+    setup->setApply({});
     Child<QPushButton>(setup, "cmdOk")->click();
     QCOMPARE(m_form->messages().size(), std::size_t(1));
     const Message& m = m_form->messages()[0];

@@ -1,6 +1,5 @@
 #include "ui/exportcommands.h"
 
-#include <QFile>
 #include <QWidget>
 
 #include "engine/commands.h"
@@ -8,6 +7,7 @@
 #include "files/qsavefile.h"
 #include "files/tablecsv.h"
 #include "messages/catalogue.h"
+#include "ui/profilecommand.h"
 #include "report/reportpdf.h"
 
 namespace corvane {
@@ -24,30 +24,20 @@ QString ExportCommands::chooseFileName(const widgets::FileDialogOptions& options
 }
 
 void ExportCommands::exportPdf() {
-  if (NoProfile(m_view)) {
-    m_view.showMessage(CatalogueMessage(MessageId::ExportingError));
-    return;
-  }
   const widgets::FileDialogOptions pdf{QStringLiteral("Export Report as PDF"), true,
                                        {QStringLiteral("PDF Documents (*.pdf)")}, {QStringLiteral("pdf")}};
-  const QString name = chooseFileName(pdf, m_lastPdf);
-  if (name.isEmpty()) return;
-  m_view.processPendingEvents();
-  ExportReportPdf(m_view, QFile::encodeName(name).toStdString(),
-                  m_pageLayout ? m_pageLayout() : DefaultReportPageLayout(), WriteFileWithQSaveFile);
+  RunOnProfile(
+      m_view, MessageId::ExportingError, [&] { return widgets::FileSystemName(chooseFileName(pdf, m_lastPdf)); },
+      [this](const std::string& name) { ExportReportPdf(m_view, name, m_pageLayout ? m_pageLayout() : DefaultReportPageLayout(),
+                                          WriteFileWithQSaveFile); });
 }
 
 void ExportCommands::exportCsv() {
-  if (NoProfile(m_view)) {
-    m_view.showMessage(CatalogueMessage(MessageId::ExportingError));
-    return;
-  }
   const widgets::FileDialogOptions csv{QStringLiteral("Export Table as CSV"), true,
                                        {QStringLiteral("CSV Files (*.csv)")}, {QStringLiteral("csv")}};
-  const QString name = chooseFileName(csv, m_lastCsv);
-  if (name.isEmpty()) return;
-  m_view.processPendingEvents();
-  SaveTableCsv(m_view, QFile::encodeName(name).toStdString(), WriteFileWithQSaveFile);
+  RunOnProfile(
+      m_view, MessageId::ExportingError, [&] { return widgets::FileSystemName(chooseFileName(csv, m_lastCsv)); },
+      [this](const std::string& name) { SaveTableCsv(m_view, name, WriteFileWithQSaveFile); });
 }
 
 }  // namespace corvane

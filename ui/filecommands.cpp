@@ -8,6 +8,7 @@
 #include "files/profilefile.h"
 #include "files/qsavefile.h"
 #include "messages/catalogue.h"
+#include "ui/profilecommand.h"
 
 namespace corvane {
 
@@ -26,10 +27,10 @@ QString ProfileFileCommands::chooseFileName(Purpose purpose) {
 }
 
 void ProfileFileCommands::open() {
-  const QString name = chooseFileName(Purpose::Open);
-  if (name.isEmpty()) return;
+  const auto name = widgets::FileSystemName(chooseFileName(Purpose::Open));
+  if (!name) return;
   m_view.processPendingEvents();
-  OpenProfile(m_view, QFile::encodeName(name).toStdString());
+  OpenProfile(m_view, *name);
 }
 
 void ProfileFileCommands::openFile(const std::string& name) {
@@ -39,14 +40,9 @@ void ProfileFileCommands::openFile(const std::string& name) {
 }
 
 void ProfileFileCommands::save() {
-  if (NoProfile(m_view)) {
-    m_view.showMessage(CatalogueMessage(MessageId::SavingError));
-    return;
-  }
-  const QString name = chooseFileName(Purpose::Save);
-  if (name.isEmpty()) return;
-  m_view.processPendingEvents();
-  SaveProfile(m_view, QFile::encodeName(name).toStdString(), WriteFileWithQSaveFile);
+  RunOnProfile(
+      m_view, MessageId::SavingError, [this] { return widgets::FileSystemName(chooseFileName(Purpose::Save)); },
+      [this](const std::string& name) { SaveProfile(m_view, name, WriteFileWithQSaveFile); });
 }
 
 }  // namespace corvane

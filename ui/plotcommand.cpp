@@ -50,7 +50,7 @@ PlotSetupDialog& PlotCommand::loadSetupDialog() {
   // Not deleted here while it may still be on the stack of its own close: only once unloaded
   // and asked for again.
   if (m_setup && m_setup->isUnloaded()) m_setup->deleteLater(), m_setup = nullptr;
-  if (!m_setup) m_setup = new PlotSetupDialog(m_parent, m_printer, m_view);
+  if (!m_setup) m_setup = new PlotSetupDialog(m_parent, m_view);
   return *m_setup;
 }
 
@@ -79,10 +79,7 @@ void PlotCommand::fillGraph(PlotWindow& window) {
 }
 
 void PlotCommand::run() {
-  if (NoProfile(m_view)) {
-    m_view.showMessage(CatalogueMessage(MessageId::PlottingError));
-    return;
-  }
+  if (!RequireProfile(m_view, MessageId::PlottingError)) return;
   PlotWindow* window = nullptr;
   try {
     window = &loadPlotWindow();

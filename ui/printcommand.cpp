@@ -7,6 +7,7 @@
 
 #include "engine/commands.h"
 #include "messages/catalogue.h"
+#include "ui/profilecommand.h"
 #include "widgets/printer.h"
 #include "report/report.h"
 
@@ -57,20 +58,16 @@ std::optional<int> PrintCommand::ShowPrintDialog(QPrinter& printer, QWidget* par
 }
 
 void PrintCommand::run() {
-  if (NoProfile(m_view)) {
-    m_view.showMessage(CatalogueMessage(MessageId::PrintingError));
-    return;
-  }
-  std::optional<int> copies;
-  try {
-    m_printer.setCopyCount(1);
-    copies = m_dialog(m_printer, m_parent);
-  } catch (const std::exception&) {
-    return;  // a failed dialog ends the command like a cancelled one
-  }
-  if (!copies) return;
-  m_view.processPendingEvents();
-  PrintReportOnPrinter(m_view, m_printer, *copies == 0 ? 1 : *copies);
+  const auto askForCopies = [this]() -> std::optional<int> {
+    try {
+      m_printer.setCopyCount(1);
+      return m_dialog(m_printer, m_parent);
+    } catch (const std::exception&) {
+      return std::nullopt;  // a failed dialog ends the command like a cancelled one
+    }
+  };
+  RunOnProfile(m_view, MessageId::PrintingError, askForCopies,
+               [this](int copies) { PrintReportOnPrinter(m_view, m_printer, copies == 0 ? 1 : copies); });
 }
 
 }  // namespace corvane

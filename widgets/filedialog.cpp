@@ -1,5 +1,6 @@
 #include "widgets/filedialog.h"
 
+#include <QFile>
 #include <QFileDialog>
 
 namespace corvane::widgets {
@@ -30,6 +31,11 @@ FileChoice ChooseFileName(QWidget* parent, const FileDialogOptions& options, con
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty() || chosen.front().isEmpty()) return {};
   return {chosen.front(), dialog.selectedNameFilter()};
+}
+
+std::optional<std::string> FileSystemName(const QString& name) {
+  if (name.isEmpty()) return std::nullopt;
+  return QFile::encodeName(name).toStdString();
 }
 
 }  // namespace corvane::widgets

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string>
 
 #include <QString>
 #include <QStringList>
@@ -35,5 +37,8 @@ struct FileChoice {
 // that reads it reports it.
 FileChoice ChooseFileName(QWidget* parent, const FileDialogOptions& options, const QString& proposed,
                           const FileDialogRunner& runner);
+
+// A chosen name as the file system's bytes; nothing for the empty name of a cancelled dialog.
+std::optional<std::string> FileSystemName(const QString& name);
 
 }  // namespace corvane::widgets
