@@ -28,8 +28,10 @@ void ExportCommands::exportPdf() {
                                        {QStringLiteral("PDF Documents (*.pdf)")}, {QStringLiteral("pdf")}};
   RunOnProfile(
       m_view, MessageId::ExportingError, [&] { return widgets::FileSystemName(chooseFileName(pdf, m_lastPdf)); },
-      [this](const std::string& name) { ExportReportPdf(m_view, name, m_pageLayout ? m_pageLayout() : DefaultReportPageLayout(),
-                                          WriteFileWithQSaveFile); });
+      [this](const std::string& name) {
+        ExportReportPdf(m_view, name, m_pageLayout ? m_pageLayout() : DefaultReportPageLayout(),
+                        WriteFileWithQSaveFile);
+      });
 }
 
 void ExportCommands::exportCsv() {
