@@ -1,27 +1,27 @@
 #include "cli/app.h"
 
-#include <QCommandLineParser>
-#include <QCoreApplication>
-#include <QStringList>
-#if CORVANE_CLI_PDF
-#include <QGuiApplication>
-#endif
+#include <CLI/CLI.hpp>
+#include <fcntl.h>
+#include <sched.h>
+#include <unistd.h>
 
-#include <fstream>
-#include <iostream>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <functional>
 #include <memory>
-#include <optional>
 #include <ostream>
+#include <thread>
 
 #include "cli/batch.h"
+#include "cli/caseinput.h"
+#include "cli/drawn.h"
 #include "cli/report.h"
 #include "engine/commands.h"
 #include "engine/memoryform.h"
+#include "files/atomicfile.h"
 #include "files/profilefile.h"
 #include "messages/catalogue.h"
-#if CORVANE_CLI_PDF
-#include "report/reportpdf.h"
-#endif
 
 namespace corvane::cli {
 namespace {
@@ -33,186 +33,306 @@ constexpr const char* kUsage =
     "                           [--control T] [--side T] [--title T]\n"
     "                           [--format text|json|csv|flo|pdf] [-o FILE]\n"
     "       corvane-cli open FILE [--format text|json|csv|flo|pdf] [-o FILE]\n"
-    "       corvane-cli batch [--format csv|jsonl] FILE|-\n"
+    "       corvane-cli batch [--format csv|jsonl] [--jobs N] FILE|-\n"
     "\n"
     "Each T is the text typed into that box of the window; an omitted box stays empty.\n"
     "pdf is the printed report, written to the FILE of -o.\n"
     "Exit status: 0 no message, 1 one or more messages (shown in the output), 2 usage error.\n";
 
-// Box options in the order of the window's boxes.
-constexpr const char* kBoxOptions[] = {"length", "discharge", "width", "n", "slope", "control", "side"};
+constexpr const char* kExamples =
+    "Examples:\n"
+    "  corvane-cli compute --shape trapezoidal --length 500 --discharge 500 --width 10 \\\n"
+    "      --n 0.013 --slope 0.001 --side 2 --format json\n"
+    "  corvane-cli compute --units si --shape circular --length 150 --discharge 0.5 --width 0.9 \\\n"
+    "      --n 0.013 --slope 0.002 --format flo -o culvert.flo\n"
+    "  corvane-cli open culvert.flo --format pdf -o culvert.pdf\n"
+    "  corvane-cli batch --format csv cases.csv > results.csv\n";
 
-struct Usage {
+struct UsageError {
   std::string what;
 };
 
-int UsageError(std::ostream& err, const std::string& what) {
+int ShowUsageError(std::ostream& err, const std::string& what) {
   err << "corvane-cli: " << what << "\n" << kUsage;
   return 2;
 }
 
-std::optional<int> ShapeIndex(const std::string& name) {
-  if (name == "trapezoidal") return 1;
-  if (name == "circular") return 2;
-  if (name == "ushaped") return 3;
-  if (name == "elongated") return 4;
-  return std::nullopt;
-}
-
 // A carriage return alone would overwrite the line on a terminal.
 std::string TerminalText(std::string text) {
-  for (char& c : text)
-    if (c == '\r') c = '\n';
+  std::replace(text.begin(), text.end(), '\r', '\n');
   return text;
 }
 
-#if CORVANE_CLI_PDF
-// The report's fonts need a graphical application; without a screen named, the offscreen one.
-// Null when one is running already, or when a non-graphical one is (then fonts cannot be had).
-std::unique_ptr<QGuiApplication> GuiApplicationForPdf(bool& usable) {
-  if (QCoreApplication::instance()) {
-    usable = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-    return nullptr;
-  }
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "corvane-cli";
-  static char* argv[] = {name, nullptr};
-  usable = true;
-  return std::make_unique<QGuiApplication>(argc, argv);
+// The -o FILE of every format: replaced whole or left as it was, a failure shown as the save
+// command shows it.
+void WriteOutputFile(MemoryForm& form, const std::string& path, MessageId failure, const std::string& bytes) {
+  SaveReportingFailure(form, path, failure, [&bytes] { return bytes; });
 }
-#endif
 
-// The chosen output of the form, or its messages on stderr for the formats that have no place
-// for them. The flo format is the save command's: refused without a profile, and written to a
-// file through the same atomic save with the same messages; pdf is the report export's, alike.
-int Emit(MemoryForm& form, const std::string& format, const std::string& outPath, std::ostream& out,
-         std::ostream& err) {
-  std::string text;
-  bool handled = false;  // nothing (more) to write: refused, or saved by SaveProfile
-  if (format == "pdf") {
-#if CORVANE_CLI_PDF
-    if (NoProfile(form)) {
-      form.showMessage(CatalogueMessage(MessageId::ExportingError));
+// A subcommand: the options it adds to its CLI11 app, and what it does once they are parsed.
+// A new command (say `rating`) is a class like these and one line in Run's table.
+class Command {
+ public:
+  virtual ~Command() = default;
+  virtual const char* name() const = 0;
+  virtual const char* about() const = 0;
+  virtual void define(CLI::App& app) = 0;
+  virtual int run(std::ostream& out, std::ostream& err) = 0;
+};
+
+// --format and -o of the commands that show one form.
+class FormOutput {
+ public:
+  void define(CLI::App& app) {
+    app.add_option("--format", m_format,
+                   "text: a summary for the terminal; json: every box, result, row and message;\n"
+                   "csv: the table; flo: the profile file the window saves; pdf: the printed\n"
+                   "report (needs -o). Default: text")
+        ->type_name("F");
+    app.add_option("-o", m_path,
+                   "write to FILE instead of standard output: the file is replaced whole,\n"
+                   "or left as it was when writing fails")
+        ->type_name("FILE");
+  }
+
+  // Refuses what cannot be written before anything is computed.
+  void check() const {
+    if (m_format != "text" && m_format != "json" && m_format != "csv" && m_format != "flo" &&
+        !IsDrawnFormat(m_format))
+      throw UsageError{"unknown format " + Quoted(m_format)};
+    if (IsDrawnFormat(m_format) && m_path.empty()) throw UsageError{"the " + m_format + " format needs -o FILE"};
+  }
+
+  // The chosen output of the form, or its messages on stderr for the formats that have no place
+  // for them. The flo format is the save command's: refused without a profile, and written through
+  // the same atomic save with the same messages; a drawn format is the export's, alike.
+  int write(MemoryForm& form, std::ostream& out, std::ostream& err) const {
+    std::string text;
+    bool written = false;  // nothing (more) to write: refused, or saved already
+    if (IsDrawnFormat(m_format)) {
+      if (NoProfile(form)) {
+        form.showMessage(CatalogueMessage(MessageId::ExportingError));
+      } else {
+        const Drawing drawing = Draw(form, m_format);
+        if (!drawing.failure.empty()) {
+          err << "corvane-cli: cannot write " << m_format << ": " << drawing.failure << "\n";
+          return 2;
+        }
+        if (drawing.drawn) WriteOutputFile(form, m_path, MessageId::ExportError, drawing.bytes);
+      }
+      written = true;
+    } else if (m_format == "json") {
+      text = FormatJson(form, true);
+    } else if (m_format == "csv") {
+      text = FormatCsv(form);
+    } else if (m_format == "text") {
+      text = FormatText(form);
+    } else if (NoProfile(form)) {
+      form.showMessage(CatalogueMessage(MessageId::SavingError));
+      written = true;
+    } else if (m_path.empty()) {
+      text = FormatProfile(form);
     } else {
-      bool usable = false;
-      const auto app = GuiApplicationForPdf(usable);
-      if (!usable) {
-        err << "corvane-cli: the pdf format needs a graphical Qt application\n";
+      SaveProfile(form, m_path);
+      written = true;
+    }
+    // The JSON holds the messages shown so far; a failure to write it comes after.
+    const std::size_t inText = m_format == "json" ? form.messages().size() : 0;
+    if (!written && m_path.empty()) out << text;
+    else if (!written) WriteOutputFile(form, m_path, MessageId::SaveError, text);
+    for (std::size_t i = inText; i < form.messages().size(); ++i) {
+      const Message& m = form.messages()[i];
+      err << m.title << "\n" << TerminalText(m.text) << "\n";
+    }
+    return form.messages().empty() ? 0 : 1;
+  }
+
+ private:
+  std::string m_format = "text";
+  std::string m_path;
+};
+
+class ComputeCommand final : public Command {
+ public:
+  const char* name() const override { return "compute"; }
+  const char* about() const override { return "a profile from the window's choices and boxes"; }
+  void define(CLI::App& app) override {
+    app.add_option("--units", m_units, "english (ft, ft3/s) or si (m, m3/s); default: english")->type_name("U");
+    app.add_option("--shape", m_shape, "the channel type: trapezoidal, circular, ushaped or elongated")
+        ->type_name("S");
+    static constexpr const char* kMeanings[7] = {
+        "channel length, ft or m",
+        "discharge, ft3/s or m3/s",
+        "bottom width of the trapezoid, or the diameter of the circular,\n"
+        "U-shaped and elongated pipes; ft or m",
+        "Manning's roughness n (no unit)",
+        "invert slope, ft/ft or m/m (0.001 falls 1 in 1000)",
+        "depth at the control section, ft or m",
+        "trapezoid: side slope m, horizontal per unit of vertical (no unit);\n"
+        "elongated pipe: side height, the straight part of its sides, ft or m"};
+    for (int i = 0; i < 7; ++i)
+      app.add_option("--" + std::string(kBoxOptionNames[i]), m_boxes[i], kMeanings[i])->type_name("T");
+    app.add_option("--title", m_title,
+                   "the channel's name, as typed into Custom Name: one line of characters a\n"
+                   "profile file holds (Windows-1252)")
+        ->type_name("T");
+    m_output.define(app);
+    m_app = &app;
+  }
+  int run(std::ostream& out, std::ostream& err) override {
+    m_output.check();
+    CaseInput input;
+    if (m_app->count("--units")) input.units = m_units;
+    if (m_app->count("--shape")) input.shape = m_shape;
+    if (m_app->count("--title")) {
+      if (std::string refusal = TitleRefusal(m_title); !refusal.empty()) throw UsageError{refusal};
+      input.title = m_title;
+    }
+    for (int i = 0; i < 7; ++i)
+      if (m_app->count("--" + std::string(kBoxOptionNames[i]))) input.boxes[i] = m_boxes[i];
+    MemoryForm form;
+    if (std::string error = ApplyCase(form, input); !error.empty()) throw UsageError{error};
+    ComputeProfile(form);
+    return m_output.write(form, out, err);
+  }
+
+ private:
+  std::string m_units, m_shape, m_title;
+  std::string m_boxes[7];
+  FormOutput m_output;
+  CLI::App* m_app = nullptr;
+};
+
+class OpenCommand final : public Command {
+ public:
+  const char* name() const override { return "open"; }
+  const char* about() const override { return "what the window shows after opening a profile file"; }
+  void define(CLI::App& app) override {
+    app.add_option("FILE", m_path, "a profile file (.flo)")->required()->type_name("");
+    m_output.define(app);
+  }
+  int run(std::ostream& out, std::ostream& err) override {
+    m_output.check();
+    MemoryForm form;
+    OpenProfile(form, m_path);
+    return m_output.write(form, out, err);
+  }
+
+ private:
+  std::string m_path;
+  FormOutput m_output;
+};
+
+int CoreCount() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+class BatchCommand final : public Command {
+ public:
+  const char* name() const override { return "batch"; }
+  const char* about() const override {
+    return "one case a line: JSON objects with the compute options as keys, or CSV\n"
+           "under a heading line naming them; one record a line out, in input order";
+  }
+  void define(CLI::App& app) override {
+    app.add_option("FILE", m_path, "the cases, or - for standard input")->required()->type_name("");
+    app.add_option("--format", m_format, "csv or jsonl (one JSON object a line); default: jsonl")->type_name("F");
+    app.add_option("--jobs", m_jobs, "cases computed at once; default: the number of cores")->type_name("N");
+    m_app = &app;
+  }
+  int run(std::ostream& out, std::ostream& err) override {
+    if (m_format != "csv" && m_format != "jsonl") throw UsageError{"batch writes csv or jsonl"};
+    if (!m_app->count("--jobs")) m_jobs = CoreCount();
+    if (m_jobs < 1 || m_jobs > 1024) throw UsageError{"--jobs takes 1 to 1024"};
+    const BatchFormat format = m_format == "csv" ? BatchFormat::Csv : BatchFormat::JsonLines;
+    int fd = STDIN_FILENO;
+    if (m_path != "-") {
+      fd = open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) {
+        err << "corvane-cli: cannot read " << m_path << ": " << std::strerror(errno) << "\n";
         return 2;
       }
-      ExportReportPdf(form, outPath);
     }
-#endif
-    handled = true;
-  } else if (format == "json") text = FormatJson(form, true);
-  else if (format == "csv") text = FormatCsv(form);
-  else if (format == "text") text = FormatText(form);
-  else if (NoProfile(form)) {
-    form.showMessage(CatalogueMessage(MessageId::SavingError));
-    handled = true;
-  } else if (outPath.empty()) {
-    text = FormatProfile(form);
-  } else {
-    SaveProfile(form, outPath);
-    handled = true;
+    const ByteReader read = [fd](char* buffer, std::size_t size) -> std::ptrdiff_t {
+      return ::read(fd, buffer, size);
+    };
+    const int status = RunBatch(read, out, err, format, m_jobs, m_path == "-" ? "standard input" : m_path);
+    if (fd != STDIN_FILENO) close(fd);
+    return status;
   }
-  if (format != "json")
-    for (const Message& m : form.messages()) err << m.title << "\n" << TerminalText(m.text) << "\n";
-  if (handled) {
-    // the messages above are the whole outcome
-  } else if (outPath.empty()) {
-    out << text;
-  } else {
-    std::ofstream f(outPath, std::ios::binary);
-    f << text;
-    if (!f) {
-      err << "corvane-cli: cannot write " << outPath << "\n";
-      return 2;
-    }
-  }
-  return form.messages().empty() ? 0 : 1;
-}
 
-int RunBatchCommand(const QCommandLineParser& parser, const QStringList& positional, std::ostream& out,
-                    std::ostream& err) {
-  if (positional.size() != 2) return UsageError(err, "batch takes one FILE, or - for standard input");
-  const QString format = parser.isSet("format") ? parser.value("format") : QString("jsonl");
-  if (format != "csv" && format != "jsonl") return UsageError(err, "batch writes csv or jsonl");
-  const BatchFormat batchFormat = format == "csv" ? BatchFormat::Csv : BatchFormat::JsonLines;
-  const std::string path = positional[1].toLocal8Bit().toStdString();
-  if (path == "-") return RunBatch(std::cin, out, batchFormat);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    err << "corvane-cli: cannot read " << path << "\n";
-    return 2;
+ private:
+  std::string m_path, m_format = "jsonl";
+  int m_jobs = 1;
+  CLI::App* m_app = nullptr;
+};
+
+// Indents every line of an option's meaning under the first.
+void PrintOptions(std::ostream& out, const CLI::App& app) {
+  for (const CLI::Option* option : app.get_options()) {
+    if (option->get_name() == "--help") continue;
+    std::string left = option->get_name(false, true);
+    if (option->get_type_size() != 0 && !option->get_type_name().empty()) left += " " + option->get_type_name();
+    left.resize(std::max<std::size_t>(left.size() + 2, 18), ' ');
+    std::string meaning = option->get_description();
+    std::size_t start = 0;
+    for (std::size_t nl; (nl = meaning.find('\n', start)) != std::string::npos; start = nl + 1)
+      meaning.insert(nl + 1, std::string(4 + left.size(), ' '));
+    out << "    " << left << meaning << "\n";
   }
-  return RunBatch(in, out, batchFormat);
 }
 
 }  // namespace
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  QCommandLineParser parser;
-  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-  for (const char* name : kBoxOptions) parser.addOption(QCommandLineOption(QString(name), {}, "T"));
-  parser.addOption(QCommandLineOption("units", {}, "U"));
-  parser.addOption(QCommandLineOption("shape", {}, "S"));
-  parser.addOption(QCommandLineOption("title", {}, "T"));
-  parser.addOption(QCommandLineOption("format", {}, "F", "text"));
-  parser.addOption(QCommandLineOption("o", {}, "FILE"));
-  parser.addOption(QCommandLineOption(QStringList{"h", "help"}));
+  CLI::App app("Gradually varied water-surface profiles in channels and pipes, without a screen.", "corvane-cli");
+  // As before the options were parsed by hand: the last of a repeated option counts.
+  app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app.require_subcommand(1);
+  app.set_version_flag("-v,--version", "corvane-cli " CORVANE_VERSION, "the program's version");
 
-  QStringList list{"corvane-cli"};
-  for (const std::string& a : args) list << QString::fromLocal8Bit(a.data(), static_cast<qsizetype>(a.size()));
-  if (!parser.parse(list)) return UsageError(err, parser.errorText().toStdString());
-  if (parser.isSet("help")) {
-    out << kUsage;
+  std::vector<std::unique_ptr<Command>> commands;
+  commands.push_back(std::make_unique<ComputeCommand>());
+  commands.push_back(std::make_unique<OpenCommand>());
+  commands.push_back(std::make_unique<BatchCommand>());
+  std::vector<std::pair<CLI::App*, Command*>> subcommands;
+  for (const auto& command : commands) {
+    CLI::App* sub = app.add_subcommand(command->name(), command->about());
+    command->define(*sub);
+    subcommands.emplace_back(sub, command.get());
+  }
+
+  try {
+    std::vector<std::string> reversed(args.rbegin(), args.rend());  // as CLI11 takes them
+    app.parse(reversed);
+    for (auto [sub, command] : subcommands)
+      if (sub->parsed()) return command->run(out, err);
+    return ShowUsageError(err, "no command given");
+  } catch (const CLI::CallForVersion& version) {
+    out << version.what() << "\n";
     return 0;
-  }
-  const QStringList positional = parser.positionalArguments();
-  if (positional.isEmpty()) return UsageError(err, "no command given");
-  const std::string command = positional.front().toStdString();
-  const std::string format = parser.value("format").toStdString();
-  if (command == "batch") return RunBatchCommand(parser, positional, out, err);
-#if CORVANE_CLI_PDF
-  constexpr bool kPdf = true;
-#else
-  constexpr bool kPdf = false;
-#endif
-  if (format == "pdf" && !kPdf) return UsageError(err, "this build writes no pdf");
-  if (format != "text" && format != "json" && format != "csv" && format != "flo" && format != "pdf")
-    return UsageError(err, "unknown format '" + format + "'");
-  const std::string outPath = parser.value("o").toLocal8Bit().toStdString();
-  if (format == "pdf" && outPath.empty()) return UsageError(err, "the pdf format needs -o FILE");
-
-  MemoryForm form;
-  if (command == "compute") {
-    if (positional.size() != 1) return UsageError(err, "compute takes no file");
-    if (parser.isSet("units")) {
-      const QString units = parser.value("units");
-      if (units == "si") ChooseSIUnits(form);
-      else if (units == "english") ChooseEnglishUnits(form);
-      else return UsageError(err, "unknown units '" + units.toStdString() + "'");
+  } catch (const CLI::Success&) {  // -h, --help
+    out << kUsage << "\n";
+    for (auto [sub, command] : subcommands) {
+      std::string about = sub->get_description();
+      for (std::size_t nl = about.find('\n'); nl != std::string::npos; nl = about.find('\n', nl + 1))
+        about.insert(nl + 1, "    ");
+      out << sub->get_name() << ": " << about << "\n";
+      PrintOptions(out, *sub);
+      out << "\n";
     }
-    if (parser.isSet("shape")) {
-      const auto index = ShapeIndex(parser.value("shape").toStdString());
-      if (!index) return UsageError(err, "unknown shape '" + parser.value("shape").toStdString() + "'");
-      SelectChannelType(form, *index);
-    }
-    if (parser.isSet("title"))
-      ApplyCustomChannelName(form, parser.value("title").toStdString(), CustomNamePreselection(form));
-    for (int i = 0; i < 7; ++i)
-      if (parser.isSet(kBoxOptions[i])) form.setBoxText(kAllBoxes[i], parser.value(kBoxOptions[i]).toStdString());
-    ComputeProfile(form);
-    return Emit(form, format, outPath, out, err);
+    out << kExamples;
+    return 0;
+  } catch (const CLI::RequiredError& e) {
+    if (app.get_subcommands().empty()) return ShowUsageError(err, "no command given");
+    return ShowUsageError(err, e.what());
+  } catch (const CLI::ParseError& e) {
+    return ShowUsageError(err, e.what());
+  } catch (const UsageError& e) {
+    return ShowUsageError(err, e.what);
   }
-  if (command == "open") {
-    if (positional.size() != 2) return UsageError(err, "open takes one FILE");
-    OpenProfile(form, positional[1].toLocal8Bit().toStdString());
-    return Emit(form, format, outPath, out, err);
-  }
-  return UsageError(err, "unknown command '" + command + "'");
 }
 
 }  // namespace corvane::cli

@@ -1,13 +1,21 @@
 #include "cli/batch.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonValue>
+#include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <charconv>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <exception>
 #include <istream>
+#include <memory>
+#include <mutex>
+#include <new>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "cli/caseinput.h"
@@ -15,12 +23,83 @@
 #include "engine/commands.h"
 #include "engine/grid.h"
 #include "engine/memoryform.h"
+#include "files/tablecsv.h"
 
 namespace corvane::cli {
 namespace {
 
+// The lines of an input, holding at most kMaxBatchLine bytes of one in memory.
+class LineReader {
+ public:
+  enum class Kind { Line, TooLong, End, Failed };
+
+  explicit LineReader(const ByteReader& read) : m_read(read), m_buffer(64 * 1024) {}
+
+  // The next line without its line end, and its number. A line that is too long is reported as
+  // soon as it is seen to be, with its start in `line`; the rest of it is skipped unread.
+  Kind next(std::string& line, long& lineNo);
+  int error() const { return m_errno; }
+
+ private:
+  bool fill();
+
+  const ByteReader& m_read;
+  std::vector<char> m_buffer;
+  std::size_t m_pos = 0, m_end = 0;
+  bool m_atEnd = false, m_skipping = false;
+  int m_errno = 0;
+  long m_lineNo = 0;
+};
+
+bool LineReader::fill() {
+  while (!m_atEnd && m_errno == 0) {
+    errno = 0;
+    const std::ptrdiff_t n = m_read(m_buffer.data(), m_buffer.size());
+    if (n > 0) {
+      m_pos = 0;
+      m_end = static_cast<std::size_t>(n);
+      return true;
+    }
+    if (n == 0) m_atEnd = true;
+    else if (errno != EINTR) m_errno = errno ? errno : EIO;
+  }
+  return false;
+}
+
+LineReader::Kind LineReader::next(std::string& line, long& lineNo) {
+  line.clear();
+  bool started = false;
+  for (;;) {
+    if (m_pos == m_end && !fill()) {
+      if (m_errno) return Kind::Failed;
+      if (!started) return Kind::End;
+      break;  // a last line without a line end
+    }
+    const char* begin = m_buffer.data() + m_pos;
+    const auto* nl = static_cast<const char*>(std::memchr(begin, '\n', m_end - m_pos));
+    const std::size_t length = nl ? static_cast<std::size_t>(nl - begin) : m_end - m_pos;
+    m_pos += length + (nl ? 1 : 0);
+    if (m_skipping) {
+      m_skipping = !nl;
+      continue;
+    }
+    started = true;
+    // One byte more than the bound: room for the carriage return of a CRLF line end.
+    line.append(begin, std::min(length, kMaxBatchLine + 2 - line.size()));
+    if (line.size() > kMaxBatchLine + 1) {
+      m_skipping = !nl;
+      lineNo = ++m_lineNo;
+      return Kind::TooLong;
+    }
+    if (nl) break;
+  }
+  lineNo = ++m_lineNo;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line.size() > kMaxBatchLine ? Kind::TooLong : Kind::Line;
+}
+
 // Splits one CSV line; quoted fields may hold commas and doubled quotes.
-bool SplitCsv(const std::string& line, std::vector<std::string>& fields) {
+bool SplitCsv(std::string_view line, std::vector<std::string>& fields) {
   fields.clear();
   std::string field;
   bool quoted = false, wasQuoted = false;
@@ -52,29 +131,49 @@ std::string PlainNumber(double v) {
   return ec == std::errc{} ? std::string(buf, end) : std::string();
 }
 
-std::string ParseJsonCase(const std::string& line, CaseInput& input) {
-  QJsonParseError error;
-  const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(line), &error);
-  if (error.error != QJsonParseError::NoError) return "not valid JSON: " + error.errorString().toStdString();
-  if (!doc.isObject()) return "not a JSON object";
-  const QJsonObject object = doc.object();
-  for (auto it = object.begin(); it != object.end(); ++it) {
-    const std::string key = it.key().toStdString();
-    std::string value;
-    if (it.value().isString()) value = it.value().toString().toStdString();
-    else if (it.value().isDouble()) value = PlainNumber(it.value().toDouble());
-    else if (it.value().isNull()) continue;
-    else return "the value of '" + key + "' is neither a text nor a number";
-    if (!SetCaseField(input, key, std::move(value))) return "unknown option '" + key + "'";
-  }
-  return {};
+// The library's description of a parse failure, without its own error number, and short.
+std::string ParseFailure(const nlohmann::json::exception& e) {
+  std::string_view what = e.what();
+  if (what.starts_with("[json.exception.")) what.remove_prefix(std::min(what.size(), what.find(']') + 2));
+  constexpr std::size_t kMax = 200;
+  return what.size() <= kMax ? std::string(what) : std::string(what.substr(0, kMax)) + "...";
 }
 
-std::string CsvField(const std::string& s) {
-  if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
-  std::string out = "\"";
-  for (char c : s) out += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return out + "\"";
+struct NotFlat {
+  std::string key;
+};
+
+std::string ParseJsonCase(std::string_view line, CaseInput& input) {
+  using nlohmann::json;
+  std::string key;
+  // A case is one flat object: a nested value is refused as soon as it starts, so that a line
+  // of brackets builds nothing.
+  const auto flat = [&key](int depth, json::parse_event_t event, json& parsed) {
+    if (event == json::parse_event_t::key && depth == 1) key = parsed.get<std::string>();
+    if (depth >= 1 && (event == json::parse_event_t::object_start || event == json::parse_event_t::array_start))
+      throw NotFlat{key};
+    return true;
+  };
+  json object;
+  try {
+    object = json::parse(line.begin(), line.end(), flat);
+  } catch (const NotFlat& e) {
+    return "the value of " + Quoted(e.key) + " is neither a text nor a number";
+  } catch (const json::exception& e) {
+    return "not valid JSON: " + ParseFailure(e);
+  }
+  if (!object.is_object()) return "not a JSON object";
+  for (auto& [name, value] : object.items()) {
+    std::string text;
+    if (value.is_string()) text = std::move(value.get_ref<std::string&>());
+    else if (value.is_number_unsigned()) text = std::to_string(value.get<std::uint64_t>());
+    else if (value.is_number_integer()) text = std::to_string(value.get<std::int64_t>());
+    else if (value.is_number_float()) text = PlainNumber(value.get<double>());
+    else if (value.is_null()) continue;
+    else return "the value of " + Quoted(name) + " is neither a text nor a number";
+    if (!SetCaseField(input, name, std::move(text))) return "unknown option " + Quoted(name);
+  }
+  return {};
 }
 
 constexpr const char* kCsvHeading =
@@ -82,83 +181,261 @@ constexpr const char* kCsvHeading =
     "normalDepth,normalArea,criticalDepth,criticalArea,controlLocation,rows,"
     "endDistance,endDepth,endEnergy,endArea,endVelocity,endTop,endFM,messages,error";
 
-void WriteCsvResult(std::ostream& out, long lineNo, const MemoryForm& form) {
-  out << lineNo << ',' << UnitsName(form) << ',' << ShapeName(form) << ',' << CsvField(form.title());
-  for (Box box : kAllBoxes) out << ',' << CsvField(form.boxText(box));
-  for (ResultLabel label : kAllResultLabels) out << ',' << CsvField(form.labelText(label));
+void WriteCsvResult(std::string& out, long lineNo, const MemoryForm& form) {
+  out += std::to_string(lineNo);
+  out += ',';
+  out += UnitsName(form);
+  out += ',';
+  out += ShapeName(form);
+  out += ',';
+  out += CsvField(form.title());
+  for (Box box : kAllBoxes) (out += ',') += CsvField(form.boxText(box));
+  for (ResultLabel label : kAllResultLabels) (out += ',') += CsvField(form.labelText(label));
   const int rows = form.profileRowCount();
-  out << ',' << rows;
-  for (int c = 0; c < kGridCols; ++c) out << ',' << (rows ? form.cellText(rows, c) : std::string());
+  (out += ',') += std::to_string(rows);
+  for (int c = 0; c < kGridCols; ++c) {
+    out += ',';
+    if (rows) out += form.cellText(rows, c);
+  }
   std::string titles;
   for (const Message& m : form.messages()) titles += (titles.empty() ? "" : "; ") + m.title;
-  out << ',' << CsvField(titles) << ",\n";
+  (out += ',') += CsvField(titles);
+  out += ",\n";
 }
 
-void WriteCsvError(std::ostream& out, long lineNo, const std::string& error) {
-  out << lineNo << std::string(25, ',') << CsvField(error) << '\n';
+void WriteError(std::string& out, BatchFormat format, long lineNo, const std::string& error) {
+  if (format == BatchFormat::Csv) {
+    out += std::to_string(lineNo);
+    out.append(25, ',');
+    out += CsvField(error);
+  } else {
+    out += JsonText(Json{{"line", lineNo}, {"error", error}}, false);
+  }
+  out += '\n';
 }
 
-void WriteJsonError(std::ostream& out, long lineNo, const std::string& error) {
-  QJsonObject o;
-  o["line"] = static_cast<double>(lineNo);
-  o["error"] = QString::fromStdString(error);
-  out << QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString() << '\n';
+// Lines as the reader classified them, in input order: the unit of work of one thread.
+struct Chunk {
+  enum class Kind : unsigned char { JsonCase, CsvCase, Error };
+  struct Item {
+    long lineNo;
+    Kind kind;
+    std::size_t offset, size;  // of the line, or of the error text, in `text`
+  };
+  std::string text;
+  std::vector<Item> items;
+  std::shared_ptr<const std::vector<std::string>> heading;  // the CSV columns, once named
+  std::string out;
+  bool trouble = false;
+  bool done = false;
+
+  static constexpr std::size_t kMaxItems = 256, kMaxText = 256 * 1024;
+  bool full() const { return items.size() >= kMaxItems || text.size() >= kMaxText; }
+  void add(long lineNo, Kind kind, std::string_view bytes) {
+    items.push_back({lineNo, kind, text.size(), bytes.size()});
+    text += bytes;
+  }
+};
+
+void ComputeChunk(Chunk& chunk, BatchFormat format) {
+  std::vector<std::string> fields;
+  for (const Chunk::Item& item : chunk.items) {
+    const std::string_view text(chunk.text.data() + item.offset, item.size);
+    try {
+      std::string error;
+      CaseInput input;
+      if (item.kind == Chunk::Kind::Error) {
+        error = text;
+      } else if (item.kind == Chunk::Kind::JsonCase) {
+        error = ParseJsonCase(text, input);
+      } else if (!SplitCsv(text, fields)) {
+        error = "unbalanced quotes";
+      } else if (fields.size() != chunk.heading->size()) {
+        error = "expected " + std::to_string(chunk.heading->size()) + " fields, found " +
+                std::to_string(fields.size());
+      } else {
+        for (std::size_t i = 0; i < fields.size(); ++i)
+          if (!fields[i].empty()) SetCaseField(input, (*chunk.heading)[i], std::move(fields[i]));
+      }
+      MemoryForm form;
+      if (error.empty()) error = ApplyCase(form, input);
+      if (!error.empty()) {
+        chunk.trouble = true;
+        WriteError(chunk.out, format, item.lineNo, error);
+        continue;
+      }
+      ComputeProfile(form);
+      chunk.trouble = chunk.trouble || !form.messages().empty();
+      if (format == BatchFormat::Csv) WriteCsvResult(chunk.out, item.lineNo, form);
+      else (chunk.out += FormatJson(form, false)) += '\n';
+    } catch (const std::exception& e) {
+      chunk.trouble = true;
+      WriteError(chunk.out, format, item.lineNo, e.what());
+    }
+  }
+  chunk.text = {};
+  chunk.items = {};
 }
+
+// Chunks computed on worker threads and written in input order by the thread that reads. At
+// most a few chunks per thread are in flight, so memory does not grow with the input.
+class Workers {
+ public:
+  Workers(int jobs, BatchFormat format, std::ostream& out)
+      : m_format(format), m_out(out), m_maxInFlight(4 * static_cast<std::size_t>(jobs)) {
+    for (int i = 0; i < jobs; ++i) m_threads.emplace_back([this] { work(); });
+  }
+  ~Workers() {
+    {
+      std::lock_guard lock(m_mutex);
+      m_stopping = true;
+    }
+    m_workReady.notify_all();
+    for (std::thread& t : m_threads) t.join();
+  }
+
+  void push(std::unique_ptr<Chunk> chunk) {
+    std::unique_lock lock(m_mutex);
+    m_waiting.push_back(chunk.get());
+    m_inFlight.push_back(std::move(chunk));
+    m_workReady.notify_one();
+    writeFinished(lock);
+    while (m_inFlight.size() >= m_maxInFlight) {
+      m_chunkDone.wait(lock);
+      writeFinished(lock);
+    }
+  }
+
+  // Waits for every chunk and writes it; true when any record reports trouble.
+  bool finish() {
+    std::unique_lock lock(m_mutex);
+    while (!m_inFlight.empty()) {
+      m_chunkDone.wait(lock, [this] { return m_inFlight.front()->done; });
+      writeFinished(lock);
+    }
+    return m_trouble;
+  }
+
+ private:
+  void work() {
+    for (;;) {
+      std::unique_lock lock(m_mutex);
+      m_workReady.wait(lock, [this] { return m_stopping || !m_waiting.empty(); });
+      if (m_waiting.empty()) return;
+      Chunk* chunk = m_waiting.front();
+      m_waiting.pop_front();
+      lock.unlock();
+      ComputeChunk(*chunk, m_format);
+      lock.lock();
+      chunk->done = true;
+      m_chunkDone.notify_all();
+    }
+  }
+
+  // Only the reading thread writes; the lock is let go while it does.
+  void writeFinished(std::unique_lock<std::mutex>& lock) {
+    while (!m_inFlight.empty() && m_inFlight.front()->done) {
+      std::unique_ptr<Chunk> chunk = std::move(m_inFlight.front());
+      m_inFlight.pop_front();
+      m_trouble = m_trouble || chunk->trouble;
+      lock.unlock();
+      m_out.write(chunk->out.data(), static_cast<std::streamsize>(chunk->out.size()));
+      chunk.reset();
+      lock.lock();
+    }
+  }
+
+  const BatchFormat m_format;
+  std::ostream& m_out;
+  const std::size_t m_maxInFlight;
+  std::mutex m_mutex;
+  std::condition_variable m_workReady, m_chunkDone;
+  std::deque<std::unique_ptr<Chunk>> m_inFlight;  // in input order
+  std::deque<Chunk*> m_waiting;                   // not yet taken by a thread
+  bool m_stopping = false, m_trouble = false;
+  std::vector<std::thread> m_threads;
+};
 
 }  // namespace
 
-int RunBatch(std::istream& in, std::ostream& out, BatchFormat format) {
+int RunBatch(const ByteReader& read, std::ostream& out, std::ostream& err, BatchFormat format, int jobs,
+             const std::string& inputName) {
   if (format == BatchFormat::Csv) out << kCsvHeading << '\n';
-  std::string line;
-  std::vector<std::string> heading, fields;
-  bool sawHeading = false, anyTrouble = false;
-  long lineNo = 0;
-  while (std::getline(in, line)) {
-    ++lineNo;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.find_first_not_of(" \t") == std::string::npos) continue;
+  LineReader reader(read);
+  std::shared_ptr<const std::vector<std::string>> heading;
+  bool sawHeading = false, trouble = false;
+  std::unique_ptr<Workers> workers;
+  if (jobs > 1) workers = std::make_unique<Workers>(jobs, format, out);
+  const auto hand = [&](std::unique_ptr<Chunk> chunk) {
+    if (workers) return workers->push(std::move(chunk));
+    ComputeChunk(*chunk, format);
+    trouble = trouble || chunk->trouble;
+    out.write(chunk->out.data(), static_cast<std::streamsize>(chunk->out.size()));
+  };
 
-    CaseInput input;
-    std::string error;
-    if (line[line.find_first_not_of(" \t")] == '{') {
-      error = ParseJsonCase(line, input);
+  auto chunk = std::make_unique<Chunk>();
+  std::string line;
+  long lineNo = 0;
+  LineReader::Kind kind;
+  // Which lines are cases, and which the heading, is decided here in input order; the cases
+  // themselves are computed by whichever thread takes their chunk.
+  while ((kind = reader.next(line, lineNo)) == LineReader::Kind::Line || kind == LineReader::Kind::TooLong) {
+    const std::size_t start = line.find_first_not_of(" \t");
+    if (kind == LineReader::Kind::TooLong) {
+      chunk->add(lineNo, Chunk::Kind::Error, "line longer than 1 MiB, starting " + Quoted(line));
+    } else if (start == std::string::npos) {
+      continue;
+    } else if (line[start] == '{') {
+      chunk->add(lineNo, Chunk::Kind::JsonCase, line);
     } else if (!sawHeading) {
       sawHeading = true;
-      if (!SplitCsv(line, heading)) heading.clear();
-      for (const std::string& name : heading) {
+      auto names = std::make_shared<std::vector<std::string>>();
+      std::string error;
+      if (!SplitCsv(line, *names)) names->clear();
+      for (const std::string& name : *names) {
         CaseInput probe;
         if (!SetCaseField(probe, name, {})) {
-          error = "unknown column '" + name + "'";
-          heading.clear();
+          error = "unknown column " + Quoted(name);
+          names->clear();
           break;
         }
       }
+      if (!names->empty()) heading = std::move(names);
       if (error.empty()) continue;
-    } else if (heading.empty()) {
-      error = "no valid heading line names the columns";
-    } else if (!SplitCsv(line, fields)) {
-      error = "unbalanced quotes";
-    } else if (fields.size() != heading.size()) {
-      error = "expected " + std::to_string(heading.size()) + " fields, found " + std::to_string(fields.size());
+      chunk->add(lineNo, Chunk::Kind::Error, error);
+    } else if (!heading) {
+      chunk->add(lineNo, Chunk::Kind::Error, "no valid heading line names the columns");
     } else {
-      for (std::size_t i = 0; i < fields.size(); ++i)
-        if (!fields[i].empty()) SetCaseField(input, heading[i], std::move(fields[i]));
+      chunk->heading = heading;
+      chunk->add(lineNo, Chunk::Kind::CsvCase, line);
     }
-
-    MemoryForm form;
-    if (error.empty()) error = ApplyCase(form, input);
-    if (!error.empty()) {
-      anyTrouble = true;
-      if (format == BatchFormat::Csv) WriteCsvError(out, lineNo, error);
-      else WriteJsonError(out, lineNo, error);
-      continue;
+    if (chunk->full()) {
+      hand(std::move(chunk));
+      chunk = std::make_unique<Chunk>();
     }
-    ComputeProfile(form);
-    anyTrouble = anyTrouble || !form.messages().empty();
-    if (format == BatchFormat::Csv) WriteCsvResult(out, lineNo, form);
-    else out << FormatJson(form, false) << '\n';
   }
-  return anyTrouble ? 1 : 0;
+  if (!chunk->items.empty()) hand(std::move(chunk));
+  if (workers) trouble = workers->finish() || trouble;
+  out.flush();
+  if (kind == LineReader::Kind::Failed) {
+    err << "corvane-cli: cannot read " << inputName << ": " << std::strerror(reader.error()) << "\n";
+    return 2;
+  }
+  return trouble ? 1 : 0;
+}
+
+int RunBatch(std::istream& in, std::ostream& out, BatchFormat format, int jobs) {
+  const ByteReader read = [&in](char* buffer, std::size_t size) -> std::ptrdiff_t {
+    in.read(buffer, static_cast<std::streamsize>(size));
+    if (in.gcount() > 0) return in.gcount();
+    if (in.bad()) {
+      errno = EIO;
+      return -1;
+    }
+    return 0;
+  };
+  std::ostream discard(nullptr);
+  return RunBatch(read, out, discard, format, jobs, "the input");
 }
 
 }  // namespace corvane::cli

@@ -1,6 +1,7 @@
 #include "cli/caseinput.h"
 
 #include "engine/commands.h"
+#include "files/ansi.h"
 
 namespace corvane::cli {
 
@@ -23,20 +24,37 @@ std::string ApplyCase(MemoryForm& form, const CaseInput& input) {
   if (input.units) {
     if (*input.units == "si") ChooseSIUnits(form);
     else if (*input.units == "english") ChooseEnglishUnits(form);
-    else return "unknown units '" + *input.units + "'";
+    else return "unknown units " + Quoted(*input.units);
   }
   if (input.shape) {
     static constexpr std::string_view kShapes[] = {"trapezoidal", "circular", "ushaped", "elongated"};
     int index = 0;
     for (int i = 0; i < 4; ++i)
       if (*input.shape == kShapes[i]) index = i + 1;
-    if (index == 0) return "unknown shape '" + *input.shape + "'";
+    if (index == 0) return "unknown shape " + Quoted(*input.shape);
     SelectChannelType(form, index);
   }
   if (input.title) ApplyCustomChannelName(form, *input.title, CustomNamePreselection(form));
   for (int i = 0; i < 7; ++i)
     if (input.boxes[i]) form.setBoxText(kAllBoxes[i], *input.boxes[i]);
   return {};
+}
+
+std::string TitleRefusal(std::string_view title) {
+  if (title.find_first_of("\r\n") != std::string_view::npos) return "a title is one line: it cannot hold a line break";
+  if (AnsiToUtf8(Utf8ToAnsi(title)) != title)
+    return "the title " + Quoted(title) +
+           " holds characters a profile file cannot hold (it keeps the Windows-1252 characters only)";
+  return {};
+}
+
+std::string Quoted(std::string_view text) {
+  constexpr std::size_t kMaxChars = 80;
+  std::size_t end = 0, chars = 0;
+  // Counted in UTF-8 characters: a cut never splits one.
+  for (; end < text.size(); ++end)
+    if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80 && chars++ == kMaxChars) break;
+  return "'" + std::string(text.substr(0, end)) + (end < text.size() ? "...'" : "'");
 }
 
 }  // namespace corvane::cli

@@ -29,4 +29,10 @@ bool SetCaseField(CaseInput& input, std::string_view name, std::string value);
 // value no menu offers, empty on success.
 std::string ApplyCase(MemoryForm& form, const CaseInput& input);
 
+// Why a profile file could not hold the title as it is, empty when it can.
+std::string TitleRefusal(std::string_view title);
+
+// A user's text quoted in a message: at most its first 80 characters.
+std::string Quoted(std::string_view text);
+
 }  // namespace corvane::cli

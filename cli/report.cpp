@@ -1,5 +1,6 @@
 #include "cli/report.h"
 
+#include <algorithm>
 
 #include "engine/commands.h"
 #include "engine/grid.h"
@@ -18,33 +19,46 @@ std::string CsvField(const std::string& s) {
   return out + "\"";
 }
 
-}  // namespace
-
-void AppendJsonString(std::string& out, std::string_view text) {
-  out += '"';
-  std::size_t run = 0;  // start of the stretch that needs no escape
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x20 && c != '"' && c != '\\') continue;
-    out.append(text, run, i - run);
-    run = i + 1;
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default: {
-        static constexpr char kHex[] = "0123456789abcdef";
-        out += "\\u00";
-        out += kHex[c >> 4];
-        out += kHex[c & 15];
-      }
+// The pretty layout: nlohmann's own indented form would put every cell of a row on a line.
+void Layout(const Json& value, int level, std::string& out) {
+  const auto indent = [&out](int l) { out.append(static_cast<std::size_t>(l) * 4, ' '); };
+  const auto scalar = [](const Json& v) { return v.dump(-1, ' ', false, Json::error_handler_t::replace); };
+  if (value.is_object() && !value.empty()) {
+    out += "{\n";
+    std::size_t i = 0;
+    for (const auto& [key, member] : value.items()) {
+      indent(level + 1);
+      out += scalar(Json(key));
+      out += ": ";
+      Layout(member, level + 1, out);
+      out += ++i < value.size() ? ",\n" : "\n";
     }
+    indent(level);
+    out += '}';
+  } else if (value.is_array() && std::any_of(value.begin(), value.end(), [](const Json& e) {
+               return e.is_structured();
+             })) {
+    out += "[\n";
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      indent(level + 1);
+      Layout(value[i], level + 1, out);
+      out += i + 1 < value.size() ? ",\n" : "\n";
+    }
+    indent(level);
+    out += ']';
+  } else if (value.is_array()) {
+    out += '[';
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      if (i) out += ", ";
+      out += scalar(value[i]);
+    }
+    out += ']';
+  } else {
+    out += scalar(value);
   }
-  out.append(text, run, text.size() - run);
-  out += '"';
 }
+
+}  // namespace
 
 std::string UnitsName(const MainView& view) { return view.isEnglishChecked() ? "english" : "si"; }
 
@@ -60,98 +74,39 @@ std::string ShapeName(const MainView& view) {
   return {};
 }
 
-std::string FormatJson(const MemoryForm& form, bool pretty) {
-  // Written by hand: a batch writes one of these per case, and the keys keep the documented order.
-  std::string out;
-  out.reserve(4096);
-  const char* nl = pretty ? "\n" : "";
-  auto indent = [&](int level) {
-    if (pretty) out.append(static_cast<std::size_t>(level) * 4, ' ');
-  };
-  auto key = [&](int level, const char* name) {
-    indent(level);
-    out += '"';
-    out += name;
-    out += pretty ? "\": " : "\":";
-  };
-  auto object = [&](int level, const char* const* keys, int count, auto value) {
-    out += '{';
-    out += nl;
-    for (int i = 0; i < count; ++i) {
-      key(level + 1, keys[i]);
-      AppendJsonString(out, value(i));
-      if (i + 1 < count) out += ',';
-      out += nl;
-    }
-    indent(level);
-    out += '}';
-  };
-
-  out += '{';
-  out += nl;
-  key(1, "units");
-  AppendJsonString(out, UnitsName(form));
-  out += ',';
-  out += nl;
-  key(1, "shape");
+Json JsonOf(const MemoryForm& form) {
+  Json j;
+  j["units"] = UnitsName(form);
   const std::string shape = ShapeName(form);
-  if (shape.empty()) out += "null";
-  else AppendJsonString(out, shape);
-  out += ',';
-  out += nl;
-  key(1, "title");
-  AppendJsonString(out, form.title());
-  out += ',';
-  out += nl;
-  key(1, "inputs");
-  object(1, kInputKeys, 7, [&](int i) { return form.boxText(kAllBoxes[i]); });
-  out += ',';
-  out += nl;
-  key(1, "results");
-  object(1, kResultKeys, 5, [&](int i) { return form.labelText(kAllResultLabels[i]); });
-  out += ',';
-  out += nl;
-  key(1, "rows");
-  out += '[';
-  const int rows = form.profileRowCount();
-  for (int r = 1; r <= rows; ++r) {
-    out += nl;
-    indent(2);
-    out += '[';
-    for (int c = 0; c < kGridCols; ++c) {
-      if (c) out += pretty ? ", " : ",";
-      AppendJsonString(out, form.cellText(r, c));
-    }
-    out += ']';
-    if (r < rows) out += ',';
+  j["shape"] = shape.empty() ? Json() : Json(shape);
+  j["title"] = form.title();
+  Json& inputs = j["inputs"] = Json::object();
+  for (int i = 0; i < 7; ++i) inputs[kInputKeys[i]] = form.boxText(kAllBoxes[i]);
+  Json& results = j["results"] = Json::object();
+  for (int i = 0; i < 5; ++i) results[kResultKeys[i]] = form.labelText(kAllResultLabels[i]);
+  Json& rows = j["rows"] = Json::array();
+  const int count = form.profileRowCount();
+  for (int r = 1; r <= count; ++r) {
+    Json& row = rows.emplace_back(Json::array());
+    for (int c = 0; c < kGridCols; ++c) row.push_back(form.cellText(r, c));
   }
-  if (rows) {
-    out += nl;
-    indent(1);
-  }
-  out += "],";
-  out += nl;
-  key(1, "messages");
-  out += '[';
-  static constexpr const char* kMessageKeys[] = {"icon", "title", "text"};
-  const auto& messages = form.messages();
-  for (std::size_t i = 0; i < messages.size(); ++i) {
-    const Message& m = messages[i];
-    out += nl;
-    indent(2);
-    object(2, kMessageKeys, 3, [&](int k) {
-      return k == 0 ? std::string(m.icon == MessageIcon::Information ? "information" : "exclamation")
-                    : k == 1 ? m.title : m.text;
-    });
-    if (i + 1 < messages.size()) out += ',';
-  }
-  if (!messages.empty()) {
-    out += nl;
-    indent(1);
-  }
-  out += ']';
-  out += nl;
-  out += '}';
+  Json& messages = j["messages"] = Json::array();
+  for (const Message& m : form.messages())
+    messages.push_back(Json{{"icon", m.icon == MessageIcon::Information ? "information" : "exclamation"},
+                            {"title", m.title},
+                            {"text", m.text}});
+  return j;
+}
+
+std::string JsonText(const Json& value, bool pretty) {
+  std::string out;
+  if (!pretty) return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+  Layout(value, 0, out);
+  return out;
+}
+
+std::string FormatJson(const MemoryForm& form, bool pretty) {
+  std::string out = JsonText(JsonOf(form), pretty);
   if (pretty) out += '\n';
   return out;
 }

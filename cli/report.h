@@ -1,22 +1,32 @@
 // The headless program's ways of writing what the window shows.
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <string>
-#include <string_view>
 
 #include "engine/mainview.h"
 #include "engine/memoryform.h"
 
 namespace corvane::cli {
 
+// Keys keep the order they were added in: the documented order of the output.
+using Json = nlohmann::ordered_json;
+
 // "english" or "si"; "trapezoidal", "circular", "ushaped", "elongated" or empty.
 std::string UnitsName(const MainView& view);
 std::string ShapeName(const MainView& view);
 
-// A JSON string literal of UTF-8 text. Bytes that are not UTF-8 pass through unchanged.
-void AppendJsonString(std::string& out, std::string_view text);
+// The form as one JSON object: units, shape, title, inputs, results, rows, messages. Further
+// keys go after these (a new key never changes the ones before it).
+Json JsonOf(const MemoryForm& form);
 
-// One JSON object: units, shape, title, inputs, results, rows, messages.
+// The JSON text, always valid UTF-8: a byte that is not UTF-8 becomes U+FFFD. Compact is one
+// line; pretty puts each object member and each element of an array that holds arrays or objects
+// on a line of its own, four blanks deeper, and an array of plain values on one line.
+std::string JsonText(const Json& value, bool pretty);
+
+// JsonText(JsonOf(form), pretty), with the final line break when pretty.
 std::string FormatJson(const MemoryForm& form, bool pretty);
 // A readable summary for a terminal.
 std::string FormatText(const MemoryForm& form);

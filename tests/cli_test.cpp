@@ -1,14 +1,16 @@
 // The headless program as a user of the terminal sees it.
 #include <gtest/gtest.h>
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/app.h"
@@ -27,7 +29,9 @@ Outcome RunCli(std::vector<std::string> args) {
   return {status, out.str(), err.str()};
 }
 
-QJsonObject Json(const Outcome& o) { return QJsonDocument::fromJson(QByteArray::fromStdString(o.out)).object(); }
+using nlohmann::json;
+
+json Json(const Outcome& o) { return json::parse(o.out); }
 
 const std::vector<std::string> kWorked = {"compute", "--shape", "trapezoidal", "--length", "500",
                                           "--discharge", "500", "--width", "10", "--n", "0.013",
@@ -36,18 +40,18 @@ const std::vector<std::string> kWorked = {"compute", "--shape", "trapezoidal", "
 TEST(Cli, WorkedExampleAsJson) {
   Outcome o = RunCli(kWorked);
   ASSERT_EQ(o.status, 0) << o.err;
-  QJsonObject j = Json(o);
-  EXPECT_EQ(j["units"].toString(), "english");
-  EXPECT_EQ(j["shape"].toString(), "trapezoidal");
-  EXPECT_EQ(j["title"].toString(), "TRAPEZOIDAL CHANNEL");
-  EXPECT_EQ(j["inputs"].toObject()["control"].toString(), "3.38");
-  EXPECT_EQ(j["results"].toObject()["normalDepth"].toString(), "4.04");
-  EXPECT_EQ(j["results"].toObject()["control"].toString(), "downstream");
-  QJsonArray rows = j["rows"].toArray();
-  ASSERT_EQ(rows.size(), 14);
-  EXPECT_EQ(rows[1].toArray()[0].toString(), "1.07");
-  EXPECT_EQ(rows[13].toArray()[6].toString(), "228.62");
-  EXPECT_TRUE(j["messages"].toArray().isEmpty());
+  json j = Json(o);
+  EXPECT_EQ(j["units"].get<std::string>(), "english");
+  EXPECT_EQ(j["shape"].get<std::string>(), "trapezoidal");
+  EXPECT_EQ(j["title"].get<std::string>(), "TRAPEZOIDAL CHANNEL");
+  EXPECT_EQ(j["inputs"]["control"].get<std::string>(), "3.38");
+  EXPECT_EQ(j["results"]["normalDepth"].get<std::string>(), "4.04");
+  EXPECT_EQ(j["results"]["control"].get<std::string>(), "downstream");
+  json rows = j["rows"];
+  ASSERT_EQ(rows.size(), 14u);
+  EXPECT_EQ(rows[1][0].get<std::string>(), "1.07");
+  EXPECT_EQ(rows[13][6].get<std::string>(), "228.62");
+  EXPECT_TRUE(j["messages"].empty());
 }
 
 TEST(Cli, MessagesAndExitStatus) {
@@ -55,32 +59,32 @@ TEST(Cli, MessagesAndExitStatus) {
   Outcome none = RunCli({"compute", "--length", "500", "--discharge", "500", "--width", "10", "--n", "0.013",
                       "--slope", "0.001", "--format", "json"});
   EXPECT_EQ(none.status, 1);
-  QJsonObject j = Json(none);
-  EXPECT_TRUE(j["shape"].isNull());
-  EXPECT_EQ(j["title"].toString(), "CHOOSE A CHANNEL TYPE");
-  QJsonArray msgs = j["messages"].toArray();
-  ASSERT_EQ(msgs.size(), 1);
-  EXPECT_EQ(msgs[0].toObject()["title"].toString(), "Channel Type Unknown");
-  EXPECT_EQ(msgs[0].toObject()["icon"].toString(), "exclamation");
+  json j = Json(none);
+  EXPECT_TRUE(j["shape"].is_null());
+  EXPECT_EQ(j["title"].get<std::string>(), "CHOOSE A CHANNEL TYPE");
+  json msgs = j["messages"];
+  ASSERT_EQ(msgs.size(), 1u);
+  EXPECT_EQ(msgs[0]["title"].get<std::string>(), "Channel Type Unknown");
+  EXPECT_EQ(msgs[0]["icon"].get<std::string>(), "exclamation");
 
   // A rejected box text empties the box, exactly as typing it would.
   std::vector<std::string> bad = kWorked;
   bad[4] = "50O";
   Outcome rejected = RunCli(bad);
   EXPECT_EQ(rejected.status, 1);
-  QJsonArray rm = Json(rejected)["messages"].toArray();
-  ASSERT_EQ(rm.size(), 2);
-  EXPECT_EQ(rm[0].toObject()["title"].toString(), "Input Error");
-  EXPECT_EQ(rm[1].toObject()["title"].toString(), "Insufficient Input Data");
-  EXPECT_EQ(rm[1].toObject()["text"].toString(),
+  json rm = Json(rejected)["messages"];
+  ASSERT_EQ(rm.size(), 2u);
+  EXPECT_EQ(rm[0]["title"].get<std::string>(), "Input Error");
+  EXPECT_EQ(rm[1]["title"].get<std::string>(), "Insufficient Input Data");
+  EXPECT_EQ(rm[1]["text"].get<std::string>(),
             "All values for channel geometry must be entered \rbefore calculating a water-surface profile.");
-  EXPECT_EQ(Json(rejected)["inputs"].toObject()["length"].toString(), "");
+  EXPECT_EQ(Json(rejected)["inputs"]["length"].get<std::string>(), "");
 
   std::vector<std::string> huge = kWorked;
   huge[6] = "1" + std::string(40, '0');
-  QJsonArray hm = Json(RunCli(huge))["messages"].toArray();
-  ASSERT_EQ(hm.size(), 1);
-  EXPECT_EQ(hm[0].toObject()["title"].toString(), "Unknown error");
+  json hm = Json(RunCli(huge))["messages"];
+  ASSERT_EQ(hm.size(), 1u);
+  EXPECT_EQ(hm[0]["title"].get<std::string>(), "Unknown error");
 
   // Other formats put the messages on stderr.
   std::vector<std::string> text = bad;
@@ -94,7 +98,8 @@ TEST(Cli, UsageErrors) {
   for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
            {}, {"frobnicate"}, {"compute", "--shape", "hexagonal"}, {"compute", "--format", "xml"},
            {"compute", "--units", "imperial"}, {"compute", "--bogus"}, {"compute", "--length"},
-           {"compute", "extra"}}) {
+           {"compute", "extra"}, {"compute", "--title", "a\nb"}, {"batch", "--jobs", "0", "-"},
+           {"batch", "--jobs", "many", "-"}, {"open", "x.flo", "--shape", "circular"}}) {
     Outcome o = RunCli(args);
     EXPECT_EQ(o.status, 2);
     EXPECT_NE(o.err.find("usage:"), std::string::npos);
@@ -110,9 +115,60 @@ TEST(Cli, SurvivesAnyOptionText) {
       args.push_back(opt);
       args.push_back(t);
       Outcome o = RunCli(args);
-      EXPECT_TRUE(o.status == 0 || o.status == 1) << opt;
+      // Bytes that are no text make a title no profile file can hold: refused as a usage error.
+      if (std::string_view(opt) == "--title" && t == "\xff\xfe\x01") EXPECT_EQ(o.status, 2);
+      else EXPECT_TRUE(o.status == 0 || o.status == 1) << opt;
     }
   }
+}
+
+TEST(Cli, TitlesAProfileFileCannotHoldAreUsageErrors) {
+  struct Case {
+    std::string title;
+    int status;
+    std::string errHas;
+  };
+  const Case cases[] = {
+      {"Culvert A, Main St", 0, ""},
+      {"Caf\xc3\xa9 S\xc3\xbc\x64 \xe2\x80\x93 \xe2\x82\xac", 0, ""},  // all in Windows-1252
+      {"two\nlines", 2, "line break"},
+      {"carriage\rreturn", 2, "line break"},
+      {"Kanal \xce\xa9mega", 2, "'Kanal \xce\xa9mega' holds characters a profile file cannot hold"},
+      {"bad\xff" "byte", 2, "cannot hold"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = kWorked;
+    args.insert(args.end(), {"--title", c.title});
+    const Outcome o = RunCli(args);
+    EXPECT_EQ(o.status, c.status) << c.title;
+    if (c.status == 0) {
+      EXPECT_EQ(Json(o)["title"].get<std::string>(), c.title);
+    } else {
+      EXPECT_NE(o.err.find(c.errHas), std::string::npos) << o.err;
+      EXPECT_NE(o.err.find("usage:"), std::string::npos);
+      EXPECT_EQ(o.out, "");
+    }
+  }
+}
+
+TEST(Cli, HelpExplainsEveryOptionAndVersionAnswers) {
+  for (const char* flag : {"--help", "-h"}) {
+    for (std::vector<std::string> args : {std::vector<std::string>{flag}, {"compute", flag}, {"batch", flag}}) {
+      const Outcome o = RunCli(args);
+      EXPECT_EQ(o.status, 0);
+      EXPECT_EQ(o.err, "");
+      EXPECT_EQ(o.out.rfind("usage: corvane-cli compute", 0), 0u) << o.out;
+      for (const char* has : {"--units english|si", "--length T", "--discharge T", "ft3/s or m3/s",
+                              "the diameter of the circular", "side slope m", "side height", "Manning's",
+                              "--title T", "--format F", "-o FILE", "--jobs N", "standard input",
+                              "Examples:\n  corvane-cli compute --shape trapezoidal"})
+        EXPECT_NE(o.out.find(has), std::string::npos) << has;
+    }
+  }
+  const Outcome v = RunCli({"--version"});
+  EXPECT_EQ(v.status, 0);
+  EXPECT_EQ(v.out.rfind("corvane-cli ", 0), 0u);
+  EXPECT_TRUE(v.out.size() > 13 && std::isdigit(static_cast<unsigned char>(v.out[12]))) << v.out;
 }
 
 TEST(Cli, CsvHasHeadingRowAndTheGrid) {
@@ -142,19 +198,19 @@ TEST(CliBatch, GoodAndBadLinesEachGetARecord) {
   std::ostringstream out;
   EXPECT_EQ(corvane::cli::RunBatch(in, out, corvane::cli::BatchFormat::JsonLines), 1);
   std::istringstream lines(out.str());
-  std::vector<QJsonObject> records;
+  std::vector<json> records;
   for (std::string line; std::getline(lines, line);)
-    records.push_back(QJsonDocument::fromJson(QByteArray::fromStdString(line)).object());
+    records.push_back(json::parse(line));
   ASSERT_EQ(records.size(), 7u);
-  EXPECT_EQ(records[0]["rows"].toArray().size(), 7);  // the same texts as compute
-  EXPECT_EQ(records[0]["rows"].toArray()[6].toArray()[1].toString(), "4.66");
-  EXPECT_EQ(records[1]["line"].toInt(), 3);
-  EXPECT_EQ(records[1]["error"].toString(), "unknown shape 'hexagonal'");
-  EXPECT_EQ(records[2]["line"].toInt(), 4);
-  EXPECT_EQ(records[3]["results"].toObject()["normalDepth"].toString(), "2.33");  // numbers as typed text
-  EXPECT_EQ(records[4]["error"].toString(), "unknown option 'colour'");
+  EXPECT_EQ(records[0]["rows"].size(), 7u);  // the same texts as compute
+  EXPECT_EQ(records[0]["rows"][6][1].get<std::string>(), "4.66");
+  EXPECT_EQ(records[1]["line"].get<int>(), 3);
+  EXPECT_EQ(records[1]["error"].get<std::string>(), "unknown shape 'hexagonal'");
+  EXPECT_EQ(records[2]["line"].get<int>(), 4);
+  EXPECT_EQ(records[3]["results"]["normalDepth"].get<std::string>(), "2.33");  // numbers as typed text
+  EXPECT_EQ(records[4]["error"].get<std::string>(), "unknown option 'colour'");
   EXPECT_TRUE(records[5].contains("error"));
-  EXPECT_EQ(records[6]["messages"].toArray()[0].toObject()["title"].toString(), "Input Error");
+  EXPECT_EQ(records[6]["messages"][0]["title"].get<std::string>(), "Input Error");
 }
 
 TEST(CliBatch, CsvWithHeadingLine) {
@@ -176,9 +232,130 @@ TEST(CliBatch, CsvWithHeadingLine) {
   EXPECT_NE(lines[3].find(",3.00,"), std::string::npos);  // a pipe too small: normal depth at the crown
 }
 
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+const std::string kCase =
+    "{\"shape\":\"trapezoidal\",\"length\":\"500\",\"discharge\":\"500\",\"width\":\"10\",\"n\":\"0.013\","
+    "\"slope\":\"0.001\",\"side\":\"2\"}";
+
+TEST(CliBatch, LinesLongerThanTheBoundGetAnErrorRecordAndAreSkipped) {
+  using corvane::cli::kMaxBatchLine;
+  // A case padded with blanks to exactly the bound still runs, with a CRLF line end too.
+  const std::string atBound = kCase + std::string(kMaxBatchLine - kCase.size(), ' ');
+  const std::string overBound = std::string(kMaxBatchLine + 1, 'x');
+  const std::string nuls(3 * kMaxBatchLine, '\0');
+  std::istringstream in(atBound + "\r\n" + overBound + "\n" + kCase + "\n" + nuls + "\r\n" + atBound + "\n" +
+                        std::string(5 * kMaxBatchLine, '{'));  // the last, without a line end
+  std::ostringstream out;
+  EXPECT_EQ(corvane::cli::RunBatch(in, out, corvane::cli::BatchFormat::JsonLines), 1);
+  const std::vector<std::string> lines = Lines(out.str());
+  ASSERT_EQ(lines.size(), 6u);
+  for (int i : {0, 2, 4}) EXPECT_EQ(json::parse(lines[i])["rows"].size(), 14u) << i;
+  const std::string quoted = "line longer than 1 MiB, starting '" + std::string(80, 'x') + "...'";
+  EXPECT_EQ(lines[1], "{\"line\":2,\"error\":\"" + quoted + "\"}");
+  EXPECT_EQ(json::parse(lines[3])["line"].get<int>(), 4);
+  EXPECT_EQ(json::parse(lines[3])["error"].get<std::string>(),
+            "line longer than 1 MiB, starting '" + std::string(80, '\0') + "...'");
+  EXPECT_EQ(json::parse(lines[5])["line"].get<int>(), 6);
+  EXPECT_LT(out.str().size(), 3 * kMaxBatchLine + 10000);  // the results hold the padded cases once
+}
+
+TEST(CliBatch, OutputIsValidUtf8WhateverTheInputBytes) {
+  std::istringstream in(
+      "shape,length,discharge,width,n,slope,side,title\n"
+      "trapezoidal,500,500,10,0.013,0.001,2,Bad \xff\xfe title\n"
+      "trapezoidal,500,500,10,0.013,0.001,2,\xc3\n"
+      "\xff\xfe,1\n"
+      "{\"title\":\"\xff\"}\n"
+      "{\"sh\xffpe\":1}\n");
+  std::ostringstream out;
+  corvane::cli::RunBatch(in, out, corvane::cli::BatchFormat::JsonLines);
+  const std::vector<std::string> lines = Lines(out.str());
+  ASSERT_EQ(lines.size(), 5u);
+  std::vector<json> records;
+  for (const std::string& line : lines) records.push_back(json::parse(line));  // throws on bad UTF-8
+  EXPECT_EQ(records[0]["title"].get<std::string>(), "Bad \xef\xbf\xbd\xef\xbf\xbd title");
+  EXPECT_EQ(records[1]["title"].get<std::string>(), "\xef\xbf\xbd");
+  EXPECT_EQ(records[2]["error"].get<std::string>(), "expected 8 fields, found 2");
+  for (int i : {3, 4}) EXPECT_TRUE(records[i].contains("error")) << lines[i];
+}
+
+TEST(CliBatch, AReadFailureEndsTheBatchAfterTheLinesDoneWithStatus2) {
+  const std::string input = kCase + "\n{\"shape\":\"oval\"}\n" + kCase.substr(0, 20);
+  std::size_t sent = 0;
+  const corvane::cli::ByteReader failing = [&](char* buffer, std::size_t) -> std::ptrdiff_t {
+    if (sent == input.size()) {
+      errno = EIO;
+      return -1;
+    }
+    // A few bytes a call, so that the failure comes in the middle of a line.
+    const std::size_t n = std::min<std::size_t>(7, input.size() - sent);
+    std::memcpy(buffer, input.data() + sent, n);
+    sent += n;
+    return static_cast<std::ptrdiff_t>(n);
+  };
+  for (int jobs : {1, 4}) {
+    sent = 0;
+    std::ostringstream out, err;
+    EXPECT_EQ(corvane::cli::RunBatch(failing, out, err, corvane::cli::BatchFormat::JsonLines, jobs, "cases.jsonl"),
+              2);
+    const std::vector<std::string> lines = Lines(out.str());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(json::parse(lines[0])["rows"].size(), 14u);
+    EXPECT_EQ(json::parse(lines[1])["error"].get<std::string>(), "unknown shape 'oval'");
+    EXPECT_EQ(err.str(), "corvane-cli: cannot read cases.jsonl: " + std::string(std::strerror(EIO)) + "\n");
+  }
+}
+
+TEST(CliBatch, AnyNumberOfJobsWritesTheSameBytes) {
+  // Good and bad cases of every kind, over many chunks of work.
+  std::string csv = "{\"shape\":\"circular\",\"length\":500,\"discharge\":20,\"width\":3,\"n\":0.013,\"slope\":0.001}\n"
+                    "shape,length,discharge,width,n,slope,side,title\n";
+  std::size_t records = 1;
+  for (int i = 0; i < 3000; ++i) {
+    records += i % 7 != 5 || i % 500 == 5;
+    switch (i % 7) {
+      case 0: csv += "trapezoidal,500," + std::to_string(100 + i) + ",10,0.013,0.001,2,\"Reach " + std::to_string(i) + ", left\"\n"; break;
+      case 1: csv += "circular,500," + std::to_string(i % 40) + ",3,0.013,0.001,,\n"; break;
+      case 2: csv += "elongated,300,40,4,0.015,0.002,1.5,\n"; break;
+      case 3: csv += "hexagonal,1,2,3,4,5,6,7\n"; break;
+      case 4: csv += "trapezoidal,5x0\n"; break;
+      case 5: csv += i % 500 == 5 ? std::string(corvane::cli::kMaxBatchLine + 10, 'y') + "\n" : "\n"; break;
+      case 6: csv += "{\"shape\":\"ushaped\",\"length\":200,\"discharge\":" + std::to_string(i % 30) +
+                     ",\"width\":2,\"n\":0.013,\"slope\":0.004}\n"; break;
+    }
+  }
+  for (auto format : {corvane::cli::BatchFormat::Csv, corvane::cli::BatchFormat::JsonLines}) {
+    std::string outputs[3];
+    int statuses[3];
+    const int jobs[3] = {1, 8, 3};
+    for (int k = 0; k < 3; ++k) {
+      std::istringstream in(csv);
+      std::ostringstream out;
+      statuses[k] = corvane::cli::RunBatch(in, out, format, jobs[k]);
+      outputs[k] = out.str();
+    }
+    EXPECT_EQ(statuses[0], 1);
+    EXPECT_EQ(Lines(outputs[0]).size(), records + (format == corvane::cli::BatchFormat::Csv ? 1 : 0));
+    for (int k : {1, 2}) {
+      EXPECT_EQ(statuses[k], statuses[0]);
+      EXPECT_TRUE(outputs[k] == outputs[0]) << "--jobs " << jobs[k] << " differs";
+    }
+  }
+}
+
 TEST(CliBatch, CommandLine) {
   EXPECT_EQ(RunCli({"batch"}).status, 2);
   EXPECT_EQ(RunCli({"batch", "/nonexistent/cases.csv"}).status, 2);
+  const Outcome folder = RunCli({"batch", "--format", "csv", CORVANE_TEST_DATA});
+  EXPECT_EQ(folder.status, 2);
+  EXPECT_EQ(folder.err, "corvane-cli: cannot read " CORVANE_TEST_DATA ": Is a directory\n");
+  EXPECT_EQ(folder.out.find('\n'), folder.out.size() - 1);  // the heading line alone
   EXPECT_EQ(RunCli({"batch", "--format", "text", "-"}).status, 2);
 }
 

@@ -1,0 +1,72 @@
+// The drawing module of corvane-cli: loaded on demand, the one part of the program that links Qt.
+#include <QByteArray>
+#include <QGuiApplication>
+
+#include <memory>
+#include <string_view>
+
+#include "cli/drawabi.h"
+#include "engine/memoryform.h"
+#include "report/reportpdf.h"
+
+namespace {
+
+using corvane::MemoryForm;
+
+std::string_view View(CorvaneText t) { return {t.data, t.size}; }
+
+// The formats this module draws. Another drawn format is one more entry: its name as --format
+// takes it, and the function that draws the form into the file's bytes (empty when it cannot,
+// with its message shown through the form).
+struct DrawnFormat {
+  std::string_view name;
+  QByteArray (*draw)(corvane::MainView& view);
+};
+constexpr DrawnFormat kFormats[] = {
+    {"pdf", corvane::ReportPdf},
+};
+
+void Fill(MemoryForm& form, const CorvaneView& v) {
+  form.setEnglishChecked(v.english != 0);
+  form.setSIChecked(v.english == 0);
+  for (int i = 1; i <= 4; ++i) form.setChannelTypeChecked(i, i == v.channelType);
+  form.setTitle(View(v.title));
+  form.setDiamWidthCaption(View(v.diamWidthCaption));
+  form.setSideCaption(View(v.sideCaption));
+  form.setSideRowVisible(v.sideRowVisible != 0);
+  for (int i = 0; i < 7; ++i) form.setBoxText(corvane::kAllBoxes[i], View(v.boxes[i]));
+  for (int i = 0; i < 5; ++i) form.setLabelText(corvane::kAllResultLabels[i], View(v.labels[i]));
+  for (int r = 0; r < corvane::kGridRows; ++r)
+    for (int c = 0; c < corvane::kGridCols; ++c)
+      form.setCellText(r, c, r < v.rows ? View(v.cells[r * corvane::kGridCols + c]) : std::string_view());
+  form.clearMessages();
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) int corvane_draw(int abi, const char* format,
+                                                                    const CorvaneView* view,
+                                                                    const CorvaneDrawSink* sink) {
+  if (abi != CORVANE_DRAW_ABI) return 2;
+  const DrawnFormat* drawn = nullptr;
+  for (const DrawnFormat& f : kFormats)
+    if (f.name == format) drawn = &f;
+  if (!drawn) return 2;
+
+  MemoryForm form;
+  Fill(form, *view);
+  // Fonts need a graphical application; no screen is ever needed for a file, whatever the
+  // environment names.
+  static int argc = 3;
+  static char name[] = "corvane-cli", option[] = "-platform", platform[] = "offscreen";
+  static char* argv[] = {name, option, platform, nullptr};
+  std::unique_ptr<QGuiApplication> app;
+  if (!QCoreApplication::instance()) app = std::make_unique<QGuiApplication>(argc, argv);
+  const QByteArray bytes = drawn->draw(form);
+  for (const corvane::Message& m : form.messages())
+    sink->message(sink->context, m.icon == corvane::MessageIcon::Exclamation,
+                  {m.title.data(), m.title.size()}, {m.text.data(), m.text.size()});
+  if (bytes.isEmpty()) return 1;
+  sink->bytes(sink->context, {bytes.constData(), static_cast<size_t>(bytes.size())});
+  return 0;
+}

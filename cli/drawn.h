@@ -1,0 +1,27 @@
+// The formats drawn by Qt (the report as a PDF, ...): made by a module loaded only for them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/memoryform.h"
+
+namespace corvane::cli {
+
+// The drawn formats --format takes, and the module that draws them. A new drawn format is named
+// here and drawn in drawmodule.cpp.
+inline constexpr std::string_view kDrawnFormats[] = {"pdf"};
+inline constexpr const char* kDrawModuleName = "corvane-cli-draw.so";
+
+bool IsDrawnFormat(std::string_view format);
+
+struct Drawing {
+  bool drawn = false;
+  std::string bytes;
+  std::string failure;  // why the module could not be used; empty when it could
+};
+
+// Draws what the form shows. The module's messages are shown through the form.
+Drawing Draw(MemoryForm& form, std::string_view format);
+
+}  // namespace corvane::cli
