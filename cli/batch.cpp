@@ -139,41 +139,55 @@ std::string ParseFailure(const nlohmann::json::exception& e) {
   return what.size() <= kMax ? std::string(what) : std::string(what.substr(0, kMax)) + "...";
 }
 
-struct NotFlat {
-  std::string key;
+// A case is one flat object: its members go straight into the case as they are read, and a
+// nested value stops the reading as soon as it starts, so that a line of brackets builds nothing.
+class CaseReader final : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  explicit CaseReader(CaseInput& input) : m_input(input) {}
+  const std::string& error() const { return m_error; }
+
+  bool null() override { return m_depth == 1 || refuse("not a JSON object"); }
+  bool boolean(bool) override { return notTextOrNumber(); }
+  bool number_integer(number_integer_t v) override { return value(std::to_string(v)); }
+  bool number_unsigned(number_unsigned_t v) override { return value(std::to_string(v)); }
+  bool number_float(number_float_t v, const string_t&) override { return value(PlainNumber(v)); }
+  bool string(string_t& v) override { return value(std::move(v)); }
+  bool binary(binary_t&) override { return notTextOrNumber(); }
+  bool start_object(std::size_t) override { return m_depth++ == 0 || notTextOrNumber(); }
+  bool key(string_t& name) override {
+    m_key = std::move(name);
+    return true;
+  }
+  bool end_object() override {
+    --m_depth;
+    return true;
+  }
+  bool start_array(std::size_t) override { return m_depth == 1 ? notTextOrNumber() : refuse("not a JSON object"); }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+    return refuse("not valid JSON: " + ParseFailure(e));
+  }
+
+ private:
+  bool refuse(std::string error) {
+    m_error = std::move(error);
+    return false;
+  }
+  bool notTextOrNumber() { return refuse("the value of " + Quoted(m_key) + " is neither a text nor a number"); }
+  bool value(std::string text) {
+    if (m_depth != 1) return refuse("not a JSON object");
+    return SetCaseField(m_input, m_key, std::move(text)) || refuse("unknown option " + Quoted(m_key));
+  }
+
+  CaseInput& m_input;
+  std::string m_key, m_error;
+  int m_depth = 0;
 };
 
 std::string ParseJsonCase(std::string_view line, CaseInput& input) {
-  using nlohmann::json;
-  std::string key;
-  // A case is one flat object: a nested value is refused as soon as it starts, so that a line
-  // of brackets builds nothing.
-  const auto flat = [&key](int depth, json::parse_event_t event, json& parsed) {
-    if (event == json::parse_event_t::key && depth == 1) key = parsed.get<std::string>();
-    if (depth >= 1 && (event == json::parse_event_t::object_start || event == json::parse_event_t::array_start))
-      throw NotFlat{key};
-    return true;
-  };
-  json object;
-  try {
-    object = json::parse(line.begin(), line.end(), flat);
-  } catch (const NotFlat& e) {
-    return "the value of " + Quoted(e.key) + " is neither a text nor a number";
-  } catch (const json::exception& e) {
-    return "not valid JSON: " + ParseFailure(e);
-  }
-  if (!object.is_object()) return "not a JSON object";
-  for (auto& [name, value] : object.items()) {
-    std::string text;
-    if (value.is_string()) text = std::move(value.get_ref<std::string&>());
-    else if (value.is_number_unsigned()) text = std::to_string(value.get<std::uint64_t>());
-    else if (value.is_number_integer()) text = std::to_string(value.get<std::int64_t>());
-    else if (value.is_number_float()) text = PlainNumber(value.get<double>());
-    else if (value.is_null()) continue;
-    else return "the value of " + Quoted(name) + " is neither a text nor a number";
-    if (!SetCaseField(input, name, std::move(text))) return "unknown option " + Quoted(name);
-  }
-  return {};
+  CaseReader reader(input);
+  nlohmann::json::sax_parse(line.begin(), line.end(), &reader);
+  return reader.error();
 }
 
 constexpr const char* kCsvHeading =
@@ -209,7 +223,7 @@ void WriteError(std::string& out, BatchFormat format, long lineNo, const std::st
     out.append(25, ',');
     out += CsvField(error);
   } else {
-    out += JsonText(Json{{"line", lineNo}, {"error", error}}, false);
+    AppendCompactJson(Json{{"line", lineNo}, {"error", error}}, out);
   }
   out += '\n';
 }
@@ -231,6 +245,14 @@ struct Chunk {
 
   static constexpr std::size_t kMaxItems = 256, kMaxText = 256 * 1024;
   bool full() const { return items.size() >= kMaxItems || text.size() >= kMaxText; }
+  // Emptied for the next lines; the memory is kept, as the next chunk needs as much.
+  void reset() {
+    text.clear();
+    items.clear();
+    heading.reset();
+    out.clear();
+    trouble = done = false;
+  }
   void add(long lineNo, Kind kind, std::string_view bytes) {
     items.push_back({lineNo, kind, text.size(), bytes.size()});
     text += bytes;
@@ -239,6 +261,7 @@ struct Chunk {
 
 void ComputeChunk(Chunk& chunk, BatchFormat format) {
   std::vector<std::string> fields;
+  Json record;
   for (const Chunk::Item& item : chunk.items) {
     const std::string_view text(chunk.text.data() + item.offset, item.size);
     try {
@@ -267,14 +290,16 @@ void ComputeChunk(Chunk& chunk, BatchFormat format) {
       ComputeProfile(form);
       chunk.trouble = chunk.trouble || !form.messages().empty();
       if (format == BatchFormat::Csv) WriteCsvResult(chunk.out, item.lineNo, form);
-      else (chunk.out += FormatJson(form, false)) += '\n';
+      else {
+        FillJson(form, record);
+        AppendCompactJson(record, chunk.out);
+        chunk.out += '\n';
+      }
     } catch (const std::exception& e) {
       chunk.trouble = true;
       WriteError(chunk.out, format, item.lineNo, e.what());
     }
   }
-  chunk.text = {};
-  chunk.items = {};
 }
 
 // Chunks computed on worker threads and written in input order by the thread that reads. At
@@ -292,6 +317,15 @@ class Workers {
     }
     m_workReady.notify_all();
     for (std::thread& t : m_threads) t.join();
+  }
+
+  // An empty chunk, one written before when there is one.
+  std::unique_ptr<Chunk> spare() {
+    std::lock_guard lock(m_mutex);
+    if (m_spares.empty()) return std::make_unique<Chunk>();
+    std::unique_ptr<Chunk> chunk = std::move(m_spares.back());
+    m_spares.pop_back();
+    return chunk;
   }
 
   void push(std::unique_ptr<Chunk> chunk) {
@@ -340,8 +374,9 @@ class Workers {
       m_trouble = m_trouble || chunk->trouble;
       lock.unlock();
       m_out.write(chunk->out.data(), static_cast<std::streamsize>(chunk->out.size()));
-      chunk.reset();
+      chunk->reset();
       lock.lock();
+      m_spares.push_back(std::move(chunk));
     }
   }
 
@@ -352,6 +387,7 @@ class Workers {
   std::condition_variable m_workReady, m_chunkDone;
   std::deque<std::unique_ptr<Chunk>> m_inFlight;  // in input order
   std::deque<Chunk*> m_waiting;                   // not yet taken by a thread
+  std::vector<std::unique_ptr<Chunk>> m_spares;
   bool m_stopping = false, m_trouble = false;
   std::vector<std::thread> m_threads;
 };
@@ -366,14 +402,20 @@ int RunBatch(const ByteReader& read, std::ostream& out, std::ostream& err, Batch
   bool sawHeading = false, trouble = false;
   std::unique_ptr<Workers> workers;
   if (jobs > 1) workers = std::make_unique<Workers>(jobs, format, out);
-  const auto hand = [&](std::unique_ptr<Chunk> chunk) {
-    if (workers) return workers->push(std::move(chunk));
+  auto chunk = std::make_unique<Chunk>();
+  // On one thread the one chunk is computed and written in turn.
+  const auto hand = [&] {
+    if (workers) {
+      workers->push(std::move(chunk));
+      chunk = workers->spare();
+      return;
+    }
     ComputeChunk(*chunk, format);
     trouble = trouble || chunk->trouble;
     out.write(chunk->out.data(), static_cast<std::streamsize>(chunk->out.size()));
+    chunk->reset();
   };
 
-  auto chunk = std::make_unique<Chunk>();
   std::string line;
   long lineNo = 0;
   LineReader::Kind kind;
@@ -409,12 +451,9 @@ int RunBatch(const ByteReader& read, std::ostream& out, std::ostream& err, Batch
       chunk->heading = heading;
       chunk->add(lineNo, Chunk::Kind::CsvCase, line);
     }
-    if (chunk->full()) {
-      hand(std::move(chunk));
-      chunk = std::make_unique<Chunk>();
-    }
+    if (chunk->full()) hand();
   }
-  if (!chunk->items.empty()) hand(std::move(chunk));
+  if (!chunk->items.empty()) hand();
   if (workers) trouble = workers->finish() || trouble;
   out.flush();
   if (kind == LineReader::Kind::Failed) {

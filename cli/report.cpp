@@ -74,28 +74,48 @@ std::string ShapeName(const MainView& view) {
   return {};
 }
 
-Json JsonOf(const MemoryForm& form) {
-  Json j;
-  j["units"] = UnitsName(form);
+// A text member, its string kept when it has one.
+void SetText(Json& member, const std::string& text) {
+  if (member.is_string()) member.get_ref<std::string&>() = text;
+  else member = text;
+}
+
+void FillJson(const MemoryForm& form, Json& j) {
+  SetText(j["units"], UnitsName(form));
   const std::string shape = ShapeName(form);
-  j["shape"] = shape.empty() ? Json() : Json(shape);
-  j["title"] = form.title();
-  Json& inputs = j["inputs"] = Json::object();
-  for (int i = 0; i < 7; ++i) inputs[kInputKeys[i]] = form.boxText(kAllBoxes[i]);
-  Json& results = j["results"] = Json::object();
-  for (int i = 0; i < 5; ++i) results[kResultKeys[i]] = form.labelText(kAllResultLabels[i]);
-  Json& rows = j["rows"] = Json::array();
-  const int count = form.profileRowCount();
-  for (int r = 1; r <= count; ++r) {
-    Json& row = rows.emplace_back(Json::array());
-    for (int c = 0; c < kGridCols; ++c) row.push_back(form.cellText(r, c));
+  if (shape.empty()) j["shape"] = nullptr;
+  else SetText(j["shape"], shape);
+  SetText(j["title"], form.title());
+  Json& inputs = j["inputs"];
+  for (int i = 0; i < 7; ++i) SetText(inputs[kInputKeys[i]], form.boxText(kAllBoxes[i]));
+  Json& results = j["results"];
+  for (int i = 0; i < 5; ++i) SetText(results[kResultKeys[i]], form.labelText(kAllResultLabels[i]));
+  Json& rows = j["rows"];
+  if (!rows.is_array()) rows = Json::array();
+  auto& rowList = rows.get_ref<Json::array_t&>();
+  rowList.resize(static_cast<std::size_t>(form.profileRowCount()));
+  for (std::size_t r = 0; r < rowList.size(); ++r) {
+    Json& row = rowList[r];
+    if (!row.is_array() || row.size() != kGridCols) row = Json::array({"", "", "", "", "", "", ""});
+    for (int c = 0; c < kGridCols; ++c) SetText(row[static_cast<std::size_t>(c)], form.cellText(static_cast<int>(r) + 1, c));
   }
   Json& messages = j["messages"] = Json::array();
   for (const Message& m : form.messages())
     messages.push_back(Json{{"icon", m.icon == MessageIcon::Information ? "information" : "exclamation"},
                             {"title", m.title},
                             {"text", m.text}});
+}
+
+Json JsonOf(const MemoryForm& form) {
+  Json j;
+  FillJson(form, j);
   return j;
+}
+
+void AppendCompactJson(const Json& value, std::string& out) {
+  nlohmann::detail::serializer<Json> serializer(nlohmann::detail::output_adapter<char>(out), ' ',
+                                                Json::error_handler_t::replace);
+  serializer.dump(value, false, false, 0);
 }
 
 std::string JsonText(const Json& value, bool pretty) {

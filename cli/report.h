@@ -26,6 +26,12 @@ Json JsonOf(const MemoryForm& form);
 // on a line of its own, four blanks deeper, and an array of plain values on one line.
 std::string JsonText(const Json& value, bool pretty);
 
+// JsonOf into `json`, reusing what it holds from an earlier form: a batch allocates little per case.
+void FillJson(const MemoryForm& form, Json& json);
+
+// Appends the compact JsonText of the value to `out`.
+void AppendCompactJson(const Json& value, std::string& out);
+
 // JsonText(JsonOf(form), pretty), with the final line break when pretty.
 std::string FormatJson(const MemoryForm& form, bool pretty);
 // A readable summary for a terminal.

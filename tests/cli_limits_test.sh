@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# corvane-cli as a shell script meets it: no Qt library loaded unless a drawing is asked for,
+# batch inputs that never end or hold huge lines under a memory cap.
+#   cli_limits_test.sh CLI DATA_DIR qt|batch
+set -uo pipefail
+cli=$1
+data=$2
+part=$3
+status=0
+fail() { echo "FAIL: $*"; status=1; }
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+worked=(compute --shape trapezoidal --length 500 --discharge 500 --width 10 --n 0.013 --slope 0.001 --side 2)
+case='{"shape":"trapezoidal","length":"500","discharge":"500","width":"10","n":"0.013","slope":"0.001","side":"2"}'
+
+if [[ $part == qt ]]; then
+# What the dynamic loader maps, dlopen included.
+loads_qt() {
+  LD_DEBUG=files "$@" >/dev/null 2>"$tmp/loaded"
+  grep -q 'file=libQt' "$tmp/loaded"
+}
+ldd "$cli" | grep -q libQt && fail "corvane-cli links a Qt library: $(ldd "$cli" | grep libQt)"
+for format in text json csv flo; do
+  loads_qt "$cli" "${worked[@]}" --format $format && fail "compute --format $format loads Qt"
+  loads_qt "$cli" "${worked[@]}" --format $format -o "$tmp/out.$format" && fail "compute -o ($format) loads Qt"
+  loads_qt "$cli" open "$data/circular.flo" --format $format && fail "open --format $format loads Qt"
+done
+printf '%s\n' "$case" >"$tmp/cases.jsonl"
+for format in csv jsonl; do
+  loads_qt "$cli" batch --format $format "$tmp/cases.jsonl" && fail "batch --format $format loads Qt"
+done
+loads_qt "$cli" --help && fail "--help loads Qt"
+# The report's drawing is the one that needs Qt: its module is loaded for it.
+if [[ -e $(dirname "$cli")/corvane-cli-draw.so ]]; then
+  loads_qt "$cli" "${worked[@]}" --format pdf -o "$tmp/out.pdf" || fail "compute --format pdf loads no Qt"
+  [[ $(head -c 5 "$tmp/out.pdf") == %PDF- ]] || fail "compute --format pdf wrote no PDF"
+fi
+[[ $status == 0 ]] && echo "PASS: no Qt library loaded without a drawing"
+exit $status
+fi
+
+# Under a cap of 1 GiB of address space (a batch line alone may take 1 MiB): the lines of
+# input never held whole, the result records still there.
+capped() { (ulimit -v 1048576 && exec "$@"); }
+head -c 300M /dev/zero | capped "$cli" batch --jobs 4 - >"$tmp/zero.out" 2>"$tmp/zero.err"
+rc=$?
+[[ $rc == 1 ]] || fail "300 MB of NUL bytes: exit $rc, $(cat "$tmp/zero.err")"
+[[ $(wc -l <"$tmp/zero.out") == 1 ]] || fail "300 MB of NUL bytes: not one error record"
+grep -q '^{"line":1,"error":"line longer than 1 MiB, starting' "$tmp/zero.out" || fail "300 MB of NUL bytes: $(head -c 200 "$tmp/zero.out")"
+[[ $(stat -c %s "$tmp/zero.out") -lt 1000 ]] || fail "300 MB of NUL bytes: the record quotes too much"
+
+{ head -c 200M /dev/zero | tr '\0' x; echo; echo "$case"; } | capped "$cli" batch --jobs 2 --format jsonl - >"$tmp/long.out"
+rc=$?
+[[ $rc == 1 ]] || fail "a 200 MB line: exit $rc"
+[[ $(wc -l <"$tmp/long.out") == 2 ]] && grep -q '"rows":\[\["0.00"' "$tmp/long.out" ||
+  fail "a 200 MB line, then a case: $(head -c 300 "$tmp/long.out")"
+
+# An input without end runs on, in constant memory, until it is stopped.
+timeout 5 bash -c "ulimit -v 1048576 && exec \"\$0\" batch --jobs 4 /dev/zero" "$cli" >/dev/null 2>"$tmp/dev.err"
+rc=$?
+[[ $rc == 124 ]] || fail "batch /dev/zero ended by itself with $rc: $(head -c 300 "$tmp/dev.err")"
+
+[[ $status == 0 ]] && echo "PASS: bounded batch lines under a memory cap"
+exit $status
