@@ -1,7 +1,7 @@
 #include "cli/caseinput.h"
 
 #include "engine/commands.h"
-#include "files/ansi.h"
+#include "files/profilefile.h"
 
 namespace corvane::cli {
 
@@ -41,10 +41,14 @@ std::string ApplyCase(MemoryForm& form, const CaseInput& input) {
 }
 
 std::string TitleRefusal(std::string_view title) {
-  if (title.find_first_of("\r\n") != std::string_view::npos) return "a title is one line: it cannot hold a line break";
-  if (AnsiToUtf8(Utf8ToAnsi(title)) != title)
-    return "the title " + Quoted(title) +
-           " holds characters a profile file cannot hold (it keeps the Windows-1252 characters only)";
+  switch (ProfileTitleFault(title)) {
+    case TitleFault::None: return {};
+    case TitleFault::LineBreak: return "a title is one line: it cannot hold a line break";
+    case TitleFault::NotWindows1252:
+      return "the title " + Quoted(title) +
+             " holds characters a profile file cannot hold (it keeps the Windows-1252 characters only)";
+    case TitleFault::TooLong: return "a title this long does not fit on the line of a profile file";
+  }
   return {};
 }
 

@@ -22,7 +22,7 @@ std::string ExecutableFolder() {
   return exe.substr(0, exe.rfind('/') + 1);
 }
 
-// Beside the program in a build tree, in lib/corvane/ of an installed one. Loaded once and
+// Beside the program in a build tree, in lib/corvane/modules/ of an installed one. Loaded once and
 // kept: Qt's libraries are not made to be unloaded.
 CorvaneDrawFunction LoadModule(std::string& failure) {
   static CorvaneDrawFunction function = nullptr;
@@ -32,7 +32,7 @@ CorvaneDrawFunction LoadModule(std::string& failure) {
     tried = true;
     const std::string folder = ExecutableFolder();
     for (const std::string& candidate :
-         {folder + kDrawModuleName, folder + "../lib/corvane/" + kDrawModuleName}) {
+         {folder + kDrawModuleName, folder + "../lib/corvane/modules/" + kDrawModuleName}) {
       if (access(candidate.c_str(), F_OK) != 0) continue;
       void* handle = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
       if (!handle) {

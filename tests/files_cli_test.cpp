@@ -1,8 +1,11 @@
 // The headless program's open command and flo format: the same bytes as the save command.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -103,6 +106,51 @@ TEST(CliFiles, SaveToAFileWritesTheSaveCommandsBytes) {
   EXPECT_EQ(opened.status, 0);
   EXPECT_EQ(opened.out, computed.out);
   fs::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+class CliSaveAndOpen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("corvane-cli-names-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  fs::path dir;
+};
+
+TEST_F(CliSaveAndOpen, TitlesComeBackAsTheyWereSaved) {
+  for (const std::string title : {"Culvert A, Main St", "Reach 3, left bank", "12 Mile Creek",
+                                  "3rd Ave. storm drain", "-North ditch", ".5 m pipe", "Caf\xc3\xa9 \xe2\x80\x93 5 \xe2\x82\xac",
+                                  "a \"quoted\" title", "  leading blanks go"}) {
+    const std::string file = (dir / "titled.flo").string();
+    const Outcome saved = RunCli(With(kWorked, {"--title", title, "--format", "flo", "-o", file}));
+    ASSERT_EQ(saved.status, 0) << title << ": " << saved.err;
+    const Outcome opened = RunCli({"open", file, "--format", "json"});
+    EXPECT_EQ(opened.status, 0) << title << ": " << opened.err;
+    // Leading blanks are not kept by a profile file: the reader takes the title after them.
+    const std::string expected = title.substr(title.find_first_not_of(' '));
+    EXPECT_EQ(nlohmann::json::parse(opened.out)["title"].get<std::string>(), expected) << title;
+  }
+}
+
+TEST_F(CliSaveAndOpen, FileNamesAreTheSystemsBytes) {
+  const std::string name = (dir / "bad\xff" "name.flo").string();
+  for (const char* format : {"flo", "json", "csv", "text"}) {
+    const std::string target = name + "." + format;
+    const Outcome o = RunCli(With(kWorked, {"--format", format, "-o", target}));
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(fs::is_regular_file(fs::path(target))) << format;
+  }
+  EXPECT_EQ(RunCli({"open", name + ".flo", "--format", "flo"}).out, ReadBytes(DataPath("trapezoid.flo")));
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"bad\xff" "name.flo.csv", "bad\xff" "name.flo.flo",
+                                             "bad\xff" "name.flo.json", "bad\xff" "name.flo.text"}));
 }
 
 }  // namespace

@@ -124,4 +124,8 @@ check_programs() {
   "${run[@]}" "$prefix/bin/corvane-cli" compute --shape trapezoidal --length 500 --discharge 500 --width 10 \
     --n 0.013 --slope 0.001 --side 2 --format json >"$tmp/worked.json" || fail "corvane-cli compute"
   cmp "$tmp/worked.json" "$DATA/worked-example.json" || fail "corvane-cli computes another worked example"
+  # The report is drawn by the module installed under lib/corvane/, found from the program's place.
+  "${run[@]}" "$prefix/bin/corvane-cli" open "$DATA/trapezoid.flo" --format pdf -o "$tmp/worked.pdf" ||
+    fail "corvane-cli --format pdf"
+  [[ $(head -c 5 "$tmp/worked.pdf") == %PDF- ]] || fail "corvane-cli --format pdf wrote no PDF"
 }

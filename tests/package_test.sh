@@ -37,6 +37,7 @@ dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort >"$tmp/files"
 cat >"$tmp/expected" <<'LIST'
 ./usr/bin/corvane
 ./usr/bin/corvane-cli
+./usr/lib/corvane/modules/corvane-cli-draw.so
 ./usr/share/applications/org.corvane.Corvane.desktop
 ./usr/share/corvane/corvane.html
 ./usr/share/doc/corvane/changelog.Debian.gz
