@@ -22,8 +22,8 @@ struct DrawnFormat {
   std::string_view name;
   QByteArray (*draw)(corvane::MainView& view);
 };
-constexpr DrawnFormat kFormats[] = {
-    {"pdf", corvane::ReportPdf},
+const DrawnFormat kFormats[] = {
+    {"pdf", [](corvane::MainView& view) { return corvane::ReportPdf(view); }},
 };
 
 void Fill(MemoryForm& form, const CorvaneView& v) {
