@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "engine/profile.h"
 #include "engine/records.h"
@@ -221,20 +222,62 @@ void AddRow(ProfileResult& out, const Shape& s, float x, const P& p, float E) {
                                         s.TopWidth(p), static_cast<float>(s.Momentum(p))};
 }
 
-// The driver's run with each depth's point computed once: the slope at the start of a pair of steps
-// is the one computed at the end of the pair before.
+// The last few depths with what was found at each, so no sub-result is computed twice for one
+// depth: a converged bisection keeps asking about the same depth, the labels ask about the searches'
+// last depths, and a pair of steps starts where the one before ended.
+template <class Shape>
+class Points {
+ public:
+  using P = decltype(std::declval<Shape>().At(0.0f));
+  struct Entry {
+    P p;
+    float froude = 0, friction = 0;
+    typename Shape::Slope slope = 0;
+    bool hasFroude = false, hasFriction = false, hasSlope = false;
+  };
+  explicit Points(const Shape& s) : m_s(s) {}
+
+  Entry& At(float y) {
+    for (Entry& e : m_entries)
+      if (std::memcmp(&e.p.y, &y, sizeof y) == 0) return e;
+    m_next = (m_next + 1) % 4;
+    return m_entries[m_next] = Entry{m_s.At(y)};
+  }
+  float Froude(float y) {
+    Entry& e = At(y);
+    if (!e.hasFroude) e.froude = m_s.Froude(e.p.geo), e.hasFroude = true;
+    return e.froude;
+  }
+  float Friction(float y) {
+    Entry& e = At(y);
+    if (!e.hasFriction) e.friction = m_s.Friction(e.p.geo), e.hasFriction = true;
+    return e.friction;
+  }
+  typename Shape::Slope Slope(Entry& e) {
+    if (!e.hasSlope) e.slope = m_s.DxDy(e.p), e.hasSlope = true;
+    return e.slope;
+  }
+
+ private:
+  const Shape& m_s;
+  // NaN: no depth yet.
+  Entry m_entries[4] = {Entry{P{NAN, {}, {}}}, Entry{P{NAN, {}, {}}}, Entry{P{NAN, {}, {}}}, Entry{P{NAN, {}, {}}}};
+  int m_next = 0;
+};
+
+// The driver's stepping, each depth's point and slope computed once.
 template <class Shape>
 void Trace(ProfileResult& out, const Shape& s, float XL, float yCtl) {
+  Points<Shape> points(s);
   const float H = static_cast<float>(s.Ceiling());
   const auto cap = [&](float y) {
     return Shape::kClosed && y > s.Ceiling() ? static_cast<float>(s.Ceiling()) : y;
   };
-  const float yc = Bisect(H, [&](float y) { return s.Froude(s.At(y).geo); }, true);
+  const float yc = Bisect(H, [&](float y) { return points.Froude(y); }, true);
   if (yCtl == 0) yCtl = yc;
-  const float yn = Bisect(H, [&](float y) { return s.Friction(s.At(y).geo); }, !Shape::kTrapezoid);
-  const auto pn = s.At(yn);
-  const auto pc = s.At(yc);
-  out.labels = {yn, pn.geo.A, yc, pc.geo.A};
+  const float yn = Bisect(H, [&](float y) { return points.Friction(y); }, !Shape::kTrapezoid);
+  const float An = points.At(yn).p.geo.A;
+  out.labels = {yn, An, yc, points.At(yc).p.geo.A};
   out.labelCount = 4;
   float d = 1, dy;
   int N = 30;
@@ -255,24 +298,26 @@ void Trace(ProfileResult& out, const Shape& s, float XL, float yCtl) {
   out.controlDepthUsed = yCtl;
 
   float x = 0;
-  auto p = yCtl == yc ? pc : s.At(yCtl);
-  AddRow(out, s, x, p, s.Energy(p.y, p.geo));
-  typename Shape::Slope fy = s.DxDy(p);
+  {
+    const auto& p = points.At(yCtl).p;
+    AddRow(out, s, x, p, s.Energy(p.y, p.geo));
+  }
   for (int i = 1; i <= N; i += 2) {
-    const auto p2 = s.At(cap(yCtl + (d * dy) * (i + 1)));
-    const auto pm = s.At(yCtl + (d * i) * dy);
-    const auto fy2 = s.DxDy(p2);
-    const auto fym = s.DxDy(pm);
+    const float y = i == 1 ? yCtl : cap(yCtl + (d * dy) * (i - 1));
+    const auto fy = points.Slope(points.At(y));
+    auto& e2 = points.At(cap(yCtl + (d * dy) * (i + 1)));
+    const auto fy2 = points.Slope(e2);
+    const auto fym = points.Slope(points.At(yCtl + (d * i) * dy));
     const float dx = static_cast<float>((dy * ((fy + fy2) + 4 * fym)) / 3.0);
     x = x + dx;
+    const auto& p2 = points.At(e2.p.y).p;
     if (x > XL) {
-      const auto pe = s.At(cap(p2.y - (((d * 2) * dy) * (x - XL)) / static_cast<double>(dx)));
+      const auto& pe = points.At(cap(p2.y - (((d * 2) * dy) * (x - XL)) / static_cast<double>(dx))).p;
       AddRow(out, s, XL, pe, s.Energy(pe.y, pe.geo));
       return;
     }
     if (i == N - 1 && x < 0) x = XL;
     AddRow(out, s, x, p2, s.Energy(p2.y, p2.geo));
-    fy = fy2;
   }
 }
 

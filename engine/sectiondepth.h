@@ -69,10 +69,18 @@ class CircDepth {
   float topWidth(const CircParams& p) { return F(p.twoR * sine(p)); }
 
   float froudeTerm(const CircParams& p) {
-    return F(1.0 - Div(p.Q2 * topWidth(p), p.g * Pow(area(p), 3)));
+    if (!(m_have & kFroude)) {
+      m_froude = F(1.0 - Div(p.Q2 * topWidth(p), p.g * Pow(area(p), 3)));
+      m_have |= kFroude;
+    }
+    return m_froude;
   }
   float frictionTerm(const CircParams& p) {
-    return F(1.0 - Div(p.Q2K, Div(Pow(area(p), 3.333), Pow(perimeter(p), 1.333))));
+    if (!(m_have & kFriction)) {
+      m_friction = F(1.0 - Div(p.Q2K, Div(Pow(area(p), 3.333), Pow(perimeter(p), 1.333))));
+      m_have |= kFriction;
+    }
+    return m_friction;
   }
   double dxdy(const CircParams& p) {
     if (!(m_have & kSlope)) {
@@ -89,7 +97,7 @@ class CircDepth {
   }
 
  private:
-  enum : unsigned { kHalfAngle = 1, kTrig = 2, kArea = 4, kSlope = 8 };
+  enum : unsigned { kHalfAngle = 1, kTrig = 2, kArea = 4, kFroude = 8, kFriction = 16, kSlope = 32 };
 
   float segmentArea(const CircParams& p) {
     trig(p);
@@ -108,7 +116,7 @@ class CircDepth {
 
   float m_y = 0.0f;
   unsigned m_have = 0;
-  float m_halfAngle = 0.0f, m_area = 0.0f;
+  float m_halfAngle = 0.0f, m_area = 0.0f, m_froude = 0.0f, m_friction = 0.0f;
   double m_sin = 0.0, m_cos = 0.0, m_dxdy = 0.0;
 };
 
@@ -158,10 +166,18 @@ class UDepth {
   }
 
   float froudeTerm(const UParams& p) {
-    return F(1.0 - Div(p.Q2 * topWidth(p), p.g * Pow(area(p), 3)));
+    if (!(m_have & kFroude)) {
+      m_froude = F(1.0 - Div(p.Q2 * topWidth(p), p.g * Pow(area(p), 3)));
+      m_have |= kFroude;
+    }
+    return m_froude;
   }
   float frictionTerm(const UParams& p) {
-    return F(1.0 - Div(p.Q2K, Div(Pow(area(p), 3.333), Pow(perimeter(p), 1.333))));
+    if (!(m_have & kFriction)) {
+      m_friction = F(1.0 - Div(p.Q2K, Div(Pow(area(p), 3.333), Pow(perimeter(p), 1.333))));
+      m_have |= kFriction;
+    }
+    return m_friction;
   }
   float dxdy(const UParams& p) {
     if (!(m_have & kSlope)) {
@@ -183,7 +199,7 @@ class UDepth {
   }
 
  private:
-  enum : unsigned { kHalfAngle = 1, kTrig = 2, kArea = 4, kSlope = 8 };
+  enum : unsigned { kHalfAngle = 1, kTrig = 2, kArea = 4, kFroude = 8, kFriction = 16, kSlope = 32 };
 
   float halfAngle(const UParams& p) {
     if (!(m_have & kHalfAngle)) {
@@ -207,7 +223,7 @@ class UDepth {
 
   float m_y = 0.0f;
   unsigned m_have = 0;
-  float m_halfAngle = 0.0f, m_area = 0.0f, m_dxdy = 0.0f;
+  float m_halfAngle = 0.0f, m_area = 0.0f, m_froude = 0.0f, m_friction = 0.0f, m_dxdy = 0.0f;
   double m_sin = 0.0, m_cos = 0.0;
 };
 
@@ -262,10 +278,18 @@ class ElongDepth {
   }
 
   float froudeTerm(const ElongParams& p) {
-    return F(1.0 - Div(p.Q2 * topWidth(p), p.g * Pow(area(p), 3)));
+    if (!(m_have & kFroude)) {
+      m_froude = F(1.0 - Div(p.Q2 * topWidth(p), p.g * Pow(area(p), 3)));
+      m_have |= kFroude;
+    }
+    return m_froude;
   }
   float frictionTerm(const ElongParams& p) {
-    return F(1.0 - Div(p.Q2K, Div(Pow(area(p), 3.333), Pow(perimeter(p), 1.333))));
+    if (!(m_have & kFriction)) {
+      m_friction = F(1.0 - Div(p.Q2K, Div(Pow(area(p), 3.333), Pow(perimeter(p), 1.333))));
+      m_have |= kFriction;
+    }
+    return m_friction;
   }
   float dxdy(const ElongParams& p) {
     if (!(m_have & kSlope)) {
@@ -306,7 +330,7 @@ class ElongDepth {
   }
 
  private:
-  enum : unsigned { kCircle = 1, kArea = 2, kSlope = 4 };
+  enum : unsigned { kCircle = 1, kArea = 2, kFroude = 4, kFriction = 8, kSlope = 16 };
 
   bool betweenWalls(const ElongParams& p) const { return p.r <= m_y && m_y <= p.top; }
 
@@ -321,7 +345,7 @@ class ElongDepth {
 
   float m_y = 0.0f;
   unsigned m_have = 0;
-  float m_area = 0.0f, m_dxdy = 0.0f;
+  float m_area = 0.0f, m_froude = 0.0f, m_friction = 0.0f, m_dxdy = 0.0f;
   CircDepth m_circle;
 };
 
