@@ -25,6 +25,7 @@
 #include "engine/memoryform.h"
 #include "files/profilefile.h"
 #include "files/qsavefile.h"
+#include "fuzz/profile_roundtrip.h"
 #include "messages/catalogue.h"
 
 namespace corvane {
@@ -156,6 +157,7 @@ TEST_P(GoldenProfile, SavedBytesAndTheWindowAfterReopening) {
   EXPECT_EQ(Snapshot(opened), Snapshot(computed));
   EXPECT_FALSE(NoProfile(opened));
   EXPECT_EQ(FormatProfile(opened), golden);
+  EXPECT_EQ(roundtrip::Check(golden).outcome, roundtrip::Outcome::Reopened);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, GoldenProfile, ::testing::ValuesIn(kShapes),
@@ -475,6 +477,48 @@ TEST_P(Reader, Opens) {
   OpenProfile(g, (dir.path() / "p.flo").string());
   EXPECT_EQ(g.messages(), f.messages());
   EXPECT_EQ(Snapshot(g), Snapshot(f));
+}
+
+// What opens without a message, saved, opens to the same window state, unless the window holds
+// what the file's layout cannot.
+TEST_P(Reader, SavedAgainOpensTheSame) {
+  using roundtrip::Outcome;
+  const Outcome outcome = roundtrip::Check(GetParam().bytes).outcome;
+  EXPECT_NE(outcome, Outcome::Differs);
+  EXPECT_NE(outcome, Outcome::TooManyMessages);
+  EXPECT_EQ(outcome == Outcome::NotOpened, GetParam().message.has_value());
+}
+
+// Each limit of the layout that the round trip is excused for, shown by a file that meets it.
+TEST(Reader, WhatTheLayoutCannotHold) {
+  const std::pair<std::string, std::string> cases[] = {
+      {File([](FileParts& p) { p.values = "300,,3 0.013 0.005 2"; }), "a value box the value line cannot hold"},
+      {File([](FileParts& p) {
+         p.line1 = "ELONGATED CIRCULAR";
+         p.values = "300 30 3 0.013 0.005 2 ,";
+       }),
+       "a value box the value line cannot hold"},
+      {File([](FileParts& p) {
+         p.line1 = "TRAPEZOIDAL CHANNEL";
+         p.values = "300 30 3 0.013 0.005 2 ,";
+       }),
+       "an empty side slope"},
+      {File([](FileParts& p) { p.results = "1.74 4.24 1.77 4.35 ,"; }), "a result the result line cannot hold"},
+      {File([](FileParts& p) { p.results = "0.001 4.24 1.77 4.35 downstream"; }), "a result of 0.00"},
+      {File([](FileParts& p) { p.rows = {"0 abc,3 4 5 6 7"}; }), "a row its line cannot hold"},
+      {File([](FileParts& p) { p.rows = {", 2 3 4 5 6 7", "1 2 3 4 5 6 7"}; }), "a row after one without a distance"},
+      // Six numbers on one line, the row's text cell on the next: one line when saved.
+      {File([](FileParts& p) {
+         const std::string big = "1" + std::string(300, '0');
+         p.rows = {big + " " + big + " " + big + " " + big + " " + big + " " + big, std::string((1 << 20) - 100, 'x')};
+       }),
+       "a saved line longer than 1 MiB"},
+  };
+  for (const auto& [bytes, why] : cases) {
+    const roundtrip::Result result = roundtrip::Check(bytes);
+    EXPECT_EQ(result.outcome, roundtrip::Outcome::NotHeld) << why;
+    EXPECT_STREQ(result.why, why.c_str());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Reader, ::testing::ValuesIn(kReadCases),

@@ -1,23 +1,16 @@
-// libFuzzer target: any bytes opened as a profile file end in the window or in one message,
-// never in a crash, a hang, a leak or a stuck hourglass.
+// libFuzzer target: any bytes opened as a profile file end in the window or in one message, never
+// in a crash, a hang, a leak or a stuck hourglass; and a file that opens without a message, saved,
+// opens to the same window state, but for the limits of the layout that WhyNotHeld names.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-#include "engine/memoryform.h"
-#include "files/profilefile.h"
+#include "profile_roundtrip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  corvane::MemoryForm form;
-  corvane::OpenProfileBytes(form, std::string_view(reinterpret_cast<const char*>(data), size));
-  // A value the reader writes into a box must pass the box's filter: no "Input Error" beside
-  // the reader's own message.
-  if (form.messages().size() > 1 || form.isWaitCursor()) __builtin_trap();
-  if (form.messages().empty()) {
-    // Whatever opened can be saved, and the saved bytes open again.
-    corvane::MemoryForm again;
-    corvane::OpenProfileBytes(again, corvane::FormatProfile(form));
-    if (again.messages().size() > 1 || again.isWaitCursor()) __builtin_trap();
-  }
+  using corvane::roundtrip::Outcome;
+  const Outcome outcome =
+      corvane::roundtrip::Check(std::string_view(reinterpret_cast<const char*>(data), size)).outcome;
+  if (outcome == Outcome::Differs || outcome == Outcome::TooManyMessages) __builtin_trap();
   return 0;
 }
