@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Batch throughput on one core: 100 000 trapezoid cases as CSV and as JSON lines, timed with
-# hyperfine, and peak memory for 10 000 and 1 000 000 cases (it must stay flat).
+# Batch throughput: 100 000 trapezoid cases as CSV and as JSON lines on one core, then the CSV
+# cases on 1, 2, 4 and 8 jobs (each on as many cores), timed with hyperfine; peak memory for
+# 10 000 and 1 000 000 cases (it must stay flat). Prints the medians as cases a second.
 #   bench/batch.sh [BUILD_DIR]      default: build/dev
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -18,12 +19,30 @@ cases() {  # COUNT FORMAT
 }
 cases 100000 csv >"$work/100k.csv"
 cases 100000 jsonl >"$work/100k.jsonl"
+cases 400000 csv >"$work/400k.csv"
 cases 10000 csv >"$work/10k.csv"
 cases 1000000 csv >"$work/1m.csv"
 
-hyperfine -N -w 1 -r 5 \
-  "taskset -c 0 $cli batch --format csv $work/100k.csv" \
-  "taskset -c 0 $cli batch --format jsonl $work/100k.jsonl"
+rate() {  # CASES: the medians of the last export as cases a second
+  grep -o '"median": [0-9.e+-]*' "$work/times.json" | awk -v n="$1" '{printf "%.0f\n", n / $2}'
+}
+
+hyperfine -N -w 1 -r 5 --export-json "$work/times.json" \
+  "taskset -c 0 $cli batch --jobs 1 --format csv $work/100k.csv" \
+  "taskset -c 0 $cli batch --jobs 1 --format jsonl $work/100k.jsonl"
+one=($(rate 100000))
+echo "one core: csv ${one[0]} cases/s, jsonl ${one[1]} cases/s"
+
+hyperfine -N -w 1 -r 5 --export-json "$work/times.json" \
+  "taskset -c 0 $cli batch --jobs 1 --format csv $work/400k.csv" \
+  "taskset -c 0-1 $cli batch --jobs 2 --format csv $work/400k.csv" \
+  "taskset -c 0-3 $cli batch --jobs 4 --format csv $work/400k.csv" \
+  "taskset -c 0-7 $cli batch --jobs 8 --format csv $work/400k.csv"
+jobs=($(rate 400000))
+for i in 0 1 2 3; do
+  n=$((1 << i))
+  echo "--jobs $n: ${jobs[i]} cases/s, $(awk -v r="${jobs[i]}" -v o="${jobs[0]}" -v n=$n 'BEGIN { printf "%.2f", r / o / n }') x $n x one job"
+done
 for f in 10k 1m; do
   /usr/bin/time -f "$f cases: %e s, peak %M KB" "$cli" batch --format csv "$work/$f.csv" >/dev/null
 done

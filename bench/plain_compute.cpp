@@ -1,0 +1,61 @@
+// The per-call yardstick of corvane-cli: a plain C++ program that computes the worked example
+// on the in-memory form and prints the same JSON as `corvane-cli compute ... --format json`,
+// with nothing else: no option parsing, no JSON library, written with printf.
+#include <cstdio>
+#include <string>
+
+#include "engine/commands.h"
+#include "engine/grid.h"
+#include "engine/memoryform.h"
+
+namespace {
+
+void String(const std::string& s) {
+  std::putchar('"');
+  for (const char c : s) {
+    if (c == '"' || c == '\\') std::putchar('\\');
+    std::putchar(c);
+  }
+  std::putchar('"');
+}
+
+}  // namespace
+
+int main() {
+  using namespace corvane;
+  MemoryForm form;
+  SelectChannelType(form, 1);
+  const char* texts[7] = {"500", "500", "10", "0.013", "0.001", nullptr, "2"};
+  for (int i = 0; i < 7; ++i)
+    if (texts[i]) form.setBoxText(kAllBoxes[i], texts[i]);
+  ComputeProfile(form);
+
+  std::printf("{\n    \"units\": \"english\",\n    \"shape\": \"trapezoidal\",\n    \"title\": ");
+  String(form.title());
+  const char* inputs[7] = {"length", "discharge", "width", "n", "slope", "control", "side"};
+  std::printf(",\n    \"inputs\": {\n");
+  for (int i = 0; i < 7; ++i) {
+    std::printf("        \"%s\": ", inputs[i]);
+    String(form.boxText(kAllBoxes[i]));
+    std::printf(i < 6 ? ",\n" : "\n");
+  }
+  const char* results[5] = {"normalDepth", "normalArea", "criticalDepth", "criticalArea", "control"};
+  std::printf("    },\n    \"results\": {\n");
+  for (int i = 0; i < 5; ++i) {
+    std::printf("        \"%s\": ", results[i]);
+    String(form.labelText(kAllResultLabels[i]));
+    std::printf(i < 4 ? ",\n" : "\n");
+  }
+  std::printf("    },\n    \"rows\": [");
+  const int rows = form.profileRowCount();
+  for (int r = 1; r <= rows; ++r) {
+    std::printf("\n        [");
+    for (int c = 0; c < kGridCols; ++c) {
+      if (c) std::printf(", ");
+      String(form.cellText(r, c));
+    }
+    std::printf(r < rows ? "]," : "]");
+  }
+  std::printf(rows ? "\n    ],\n    \"messages\": []\n}\n" : "],\n    \"messages\": []\n}\n");
+  return 0;
+}
