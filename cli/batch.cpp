@@ -15,6 +15,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -308,7 +309,12 @@ class Workers {
  public:
   Workers(int jobs, BatchFormat format, std::ostream& out)
       : m_format(format), m_out(out), m_maxInFlight(4 * static_cast<std::size_t>(jobs)) {
-    for (int i = 0; i < jobs; ++i) m_threads.emplace_back([this] { work(); });
+    // With fewer threads than asked for when the system gives no more; none is a failure.
+    try {
+      for (int i = 0; i < jobs; ++i) m_threads.emplace_back([this] { work(); });
+    } catch (const std::system_error&) {
+      if (m_threads.empty()) throw;
+    }
   }
   ~Workers() {
     {
@@ -401,7 +407,13 @@ int RunBatch(const ByteReader& read, std::ostream& out, std::ostream& err, Batch
   std::shared_ptr<const std::vector<std::string>> heading;
   bool sawHeading = false, trouble = false;
   std::unique_ptr<Workers> workers;
-  if (jobs > 1) workers = std::make_unique<Workers>(jobs, format, out);
+  if (jobs > 1) {
+    try {
+      workers = std::make_unique<Workers>(jobs, format, out);
+    } catch (const std::system_error&) {
+      // no thread could be started: the cases are computed on this one
+    }
+  }
   auto chunk = std::make_unique<Chunk>();
   // On one thread the one chunk is computed and written in turn.
   const auto hand = [&] {
