@@ -263,6 +263,9 @@ struct Chunk {
 void ComputeChunk(Chunk& chunk, BatchFormat format) {
   std::vector<std::string> fields;
   Json record;
+  // Each case starts from the window as it opens; a copy of one is cheaper than opening it anew.
+  static const MemoryForm kOpened;
+  MemoryForm form;
   for (const Chunk::Item& item : chunk.items) {
     const std::string_view text(chunk.text.data() + item.offset, item.size);
     try {
@@ -281,7 +284,7 @@ void ComputeChunk(Chunk& chunk, BatchFormat format) {
         for (std::size_t i = 0; i < fields.size(); ++i)
           if (!fields[i].empty()) SetCaseField(input, (*chunk.heading)[i], std::move(fields[i]));
       }
-      MemoryForm form;
+      form = kOpened;
       if (error.empty()) error = ApplyCase(form, input);
       if (!error.empty()) {
         chunk.trouble = true;
