@@ -324,4 +324,31 @@ JumpResult LocateJump(const MainView& view, std::string_view upstreamDepth, std:
   return LocateJump(in.problem, *y1, *y2);
 }
 
+std::vector<std::string> JumpReportLines(const JumpResult& r) {
+  if (r.refusal) return {};
+  const std::string unit = r.channel.units == UnitSystem::English ? " ft" : " m";
+  std::vector<std::string> lines{"Outcome: " + std::string(JumpOutcomeWord(r.outcome))};
+  switch (r.outcome) {
+    case JumpOutcome::Jump: {
+      const HydraulicJump& j = *r.jump;
+      lines.push_back("Station = " + FormatFixed2(j.station) + unit + " from the upstream end");
+      lines.push_back("Depth before = " + FormatFixed2(j.depthBefore) + unit + ", depth after = " +
+                      FormatFixed2(j.depthAfter) + unit);
+      lines.push_back("Froude number before = " + FormatFixed2(j.froudeBefore));
+      lines.push_back("Energy loss E1 - E2 = " + FormatFixed2(j.energyLoss) + unit);
+      lines.push_back("Length of the jump = " + FormatFixed2(j.length) + unit + " (approximate: 6.1 x depth after)");
+      break;
+    }
+    case JumpOutcome::SweptOut:
+      lines.push_back("The supercritical flow reaches the downstream end: no jump stands in the channel.");
+      break;
+    case JumpOutcome::Drowned:
+      lines.push_back(r.subcritical.end == ProfileEnd::Crown
+                          ? "The tailwater fills the section and submerges the gate."
+                          : "The tailwater submerges the gate: the subcritical profile reaches the upstream end.");
+      break;
+  }
+  return lines;
+}
+
 }  // namespace corvane

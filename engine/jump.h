@@ -61,6 +61,9 @@ struct JumpResult {
   int steps = 0;                      // integration steps per unit of the traced path
 };
 
+// The outcome in words and numbers ("0.00"), one line each, as the window and the report show it.
+std::vector<std::string> JumpReportLines(const JumpResult& result);
+
 // The jump on a checked channel (length and discharge set). The depths are as stored floats.
 JumpResult LocateJump(const ChannelProblem& channel, float upstreamDepth, float downstreamDepth);
 

@@ -154,4 +154,34 @@ RatingOutcome ComputeRating(const MainView& view, std::string_view from, std::st
   return ComputeRating(in.problem, from, to, steps);
 }
 
+std::array<std::string, 8> RatingCells(const RatingRow& row) {
+  return {row.discharge, row.depths[0], row.depths[1], row.depths[2], row.depths[3],
+          row.normalVelocity, row.froude, row.message ? row.message->title : std::string()};
+}
+
+std::string RatingTable(const RatingCurve& curve, char sep, std::string_view eol, bool quote) {
+  std::string out;
+  auto cell = [&](std::string_view text, bool first) {
+    if (!first) out += sep;
+    if (quote && text.find_first_of(std::string{sep, '"', '\r', '\n'}) != std::string_view::npos) {
+      out += '"';
+      for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+      }
+      out += '"';
+    } else {
+      out += text;
+    }
+  };
+  for (std::size_t i = 0; i < 8; ++i) cell(kRatingHeadings[i], i == 0);
+  out += eol;
+  for (const RatingRow& row : curve.rows) {
+    const auto cells = RatingCells(row);
+    for (std::size_t i = 0; i < cells.size(); ++i) cell(cells[i], i == 0);
+    out += eol;
+  }
+  return out;
+}
+
 }  // namespace corvane

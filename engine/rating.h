@@ -39,6 +39,16 @@ struct RatingOutcome {
   RatingCurve curve;
 };
 
+// The table's columns: the row's texts, then the title of its message, if any.
+inline constexpr std::string_view kRatingHeadings[8] = {"Discharge",      "Normal Depth", "Normal Area",
+                                                        "Critical Depth", "Critical Area", "Velocity",
+                                                        "Froude",         "Message"};
+std::array<std::string, 8> RatingCells(const RatingRow& row);
+
+// The table with its heading row: cells joined by sep, each line ended by eol. CSV quoting of
+// a cell that holds sep, a quote or a line break when quote is set.
+std::string RatingTable(const RatingCurve& curve, char sep, std::string_view eol, bool quote);
+
 // Discharge i of a curve: From + i (To - From) / Steps.
 double RatingDischarge(double from, double to, int steps, int i);
 

@@ -55,7 +55,8 @@ check report gui engine messages files
 check cli gui engine messages files report
 check widgets any messages
 check plot any widgets engine messages files
-check ui any widgets plot report files engine messages
+check hydraulics any widgets plot files engine messages
+check ui any hydraulics widgets plot report files engine messages
 
 [[ $status == 0 ]] && echo "PASS: every include stays within its layer"
 exit $status

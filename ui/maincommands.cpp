@@ -11,6 +11,7 @@
 #include "engine/mainview.h"
 #include "messages/report.h"
 #include "ui/aboutdialog.h"
+#include "ui/hydraulicscommands.h"
 #include "ui/channamedialog.h"
 #include "ui/exportcommands.h"
 #include "ui/filecommands.h"
@@ -52,6 +53,11 @@ PlotCommand& MainCommands::plotCommand() {
   return *m_plotCommand;
 }
 
+HydraulicsCommands& MainCommands::hydraulicsCommands() {
+  if (!m_hydraulicsCommands) m_hydraulicsCommands = std::make_unique<HydraulicsCommands>(&m_window, m_view, printer());
+  return *m_hydraulicsCommands;
+}
+
 void MainCommands::guarded(const std::function<void()>& work) {
   try {
     work();
@@ -77,6 +83,8 @@ void MainCommands::dispatch(Command command) {
     case Command::CustomName: return chooseCustomName();
     case Command::Compute: return ComputeProfile(m_view);
     case Command::Plot: return plotCommand().run();
+    case Command::RatingCurve: return hydraulicsCommands().ratingCurve();
+    case Command::HydraulicJump: return hydraulicsCommands().hydraulicJump();
     case Command::HelpContents: return askForHelp();
     case Command::About: {
       AboutDialog dialog(&m_window);

@@ -13,6 +13,7 @@ class QPrinter;
 class QWidget;
 
 namespace corvane {
+class HydraulicsCommands;
 class ExportCommands;
 class MainView;
 class PlotCommand;
@@ -27,7 +28,7 @@ class HelpViewer;
 enum class Command {
   Open, Save, Print, PrintSetup, ExportPdf, ExportCsv, Exit,
   CustomName,
-  Compute, Plot,
+  Compute, Plot, RatingCurve, HydraulicJump,
   HelpContents, About,
 };
 
@@ -60,6 +61,8 @@ class MainCommands : public QObject {
   PrintCommand& printCommand();
   // One for the window's life: the plot keeps its windows and settings between plots.
   PlotCommand& plotCommand();
+  // The rating curve and hydraulic jump windows.
+  HydraulicsCommands& hydraulicsCommands();
 
  private:
   void dispatch(Command command);
@@ -75,6 +78,7 @@ class MainCommands : public QObject {
   ExportCommands* m_exportCommands;
   std::unique_ptr<PrintCommand> m_printCommand;
   std::unique_ptr<PlotCommand> m_plotCommand;
+  std::unique_ptr<HydraulicsCommands> m_hydraulicsCommands;
   QPointer<HelpViewer> m_helpViewer;
   QString m_helpFile;
 };

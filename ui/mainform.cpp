@@ -75,6 +75,10 @@ constexpr ItemDesign kFileItems[] = {
 constexpr ItemDesign kProfileItems[] = {
     {"mnuCompute", "&Compute", Command::Compute},
     {"mnuPlot", "&Plot", Command::Plot},
+    // The analyses of the channel, behind a separator. "u" and "J" leave Compute its "C".
+    {"mnuAnalysisSeparator", nullptr, Command::Exit},
+    {"mnuRatingCurve", "Rating C&urve...", Command::RatingCurve},
+    {"mnuHydraulicJump", "Hydraulic &Jump...", Command::HydraulicJump},
 };
 constexpr ItemDesign kHelpItems[] = {
     {"mnuHelpContents", "&Contents", Command::HelpContents},

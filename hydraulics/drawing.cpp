@@ -1,0 +1,253 @@
+#include "hydraulics/drawing.h"
+
+#include <QBuffer>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPageLayout>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPrinter>
+#include <QSvgGenerator>
+#include <algorithm>
+#include <cmath>
+
+#include "engine/format.h"
+#include "files/qsavefile.h"
+#include "messages/catalogue.h"
+#include "widgets/platform.h"
+
+namespace corvane::hydraulics {
+
+double PxPerMm(const QPainter& painter) {
+  const QPaintDevice* device = painter.device();
+  return device ? device->logicalDpiX() / 25.4 : 96 / 25.4;
+}
+
+QPen PenMm(const QPainter& painter, double mm, const QColor& color, Qt::PenStyle style) {
+  QPen pen(color, std::max(mm, kThinnestLineMm) * PxPerMm(painter), style, Qt::FlatCap, Qt::MiterJoin);
+  // Cosmetic zero-width pens would be one device pixel: far under 0.25 mm at printer resolution.
+  pen.setCosmetic(false);
+  return pen;
+}
+
+std::vector<double> NiceTicks(double lo, double hi, int count) {
+  if (!(hi > lo) || !std::isfinite(lo) || !std::isfinite(hi)) return {lo};
+  const double raw = (hi - lo) / std::max(count, 1);
+  const double mag = std::pow(10.0, std::floor(std::log10(raw)));
+  double step = mag;
+  for (double m : {1.0, 2.0, 5.0, 10.0}) {
+    step = m * mag;
+    if (step >= raw) break;
+  }
+  std::vector<double> ticks;
+  for (double t = std::floor(lo / step) * step; t <= hi + step * 1e-9 && ticks.size() < 100; t += step)
+    ticks.push_back(std::fabs(t) < step * 1e-9 ? 0.0 : t);
+  if (ticks.empty() || ticks.back() < hi - step * 1e-9) ticks.push_back(ticks.empty() ? lo : ticks.back() + step);
+  return ticks;
+}
+
+QString TickText(double value, double step) {
+  const int decimals = step >= 1 ? 0 : std::min(6, static_cast<int>(std::ceil(-std::log10(step) - 1e-9)));
+  return QString::number(value, 'f', decimals);
+}
+
+QPointF Axes::map(double x, double y) const {
+  const double fx = x1 > x0 ? (x - x0) / (x1 - x0) : 0;
+  const double fy = y1 > y0 ? (y - y0) / (y1 - y0) : 0;
+  return {plot.left() + fx * plot.width(), plot.bottom() - fy * plot.height()};
+}
+
+Axes DrawAxes(QPainter& painter, const QRectF& rect, double x0, double x1, double y0, double y1,
+              const QString& xTitle, const QString& yTitle) {
+  const QFontMetricsF fm(painter.font(), painter.device());
+  const double line = fm.height();
+  const std::vector<double> xt = NiceTicks(x0, x1, 8), yt = NiceTicks(y0, y1, 6);
+  Axes a;
+  a.x0 = xt.front();
+  a.x1 = xt.back();
+  a.y0 = yt.front();
+  a.y1 = yt.back();
+  a.xStep = xt.size() > 1 ? xt[1] - xt[0] : 1;
+  a.yStep = yt.size() > 1 ? yt[1] - yt[0] : 1;
+  double labelWidth = 0;
+  for (double t : yt) labelWidth = std::max(labelWidth, fm.horizontalAdvance(TickText(t, a.yStep)));
+  a.plot = rect.adjusted(line * 1.6 + labelWidth, line * 0.8, -fm.horizontalAdvance(TickText(a.x1, a.xStep)) / 2 - line,
+                         -line * 2.8);
+
+  const QPen grid = PenMm(painter, 0.25, QColor(200, 200, 200));
+  const QPen frame = PenMm(painter, 0.35, Qt::black);
+  painter.setPen(grid);
+  for (double t : xt) painter.drawLine(a.map(t, a.y0), a.map(t, a.y1));
+  for (double t : yt) painter.drawLine(a.map(a.x0, t), a.map(a.x1, t));
+  painter.setPen(frame);
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(a.plot);
+  painter.setPen(Qt::black);
+  for (double t : xt) {
+    const QPointF p = a.map(t, a.y0);
+    const QString s = TickText(t, a.xStep);
+    painter.drawText(QRectF(p.x() - 50 * line, p.y() + line * 0.2, 100 * line, line), Qt::AlignHCenter | Qt::AlignTop, s);
+  }
+  for (double t : yt) {
+    const QPointF p = a.map(a.x0, t);
+    painter.drawText(QRectF(rect.left(), p.y() - line / 2, p.x() - rect.left() - line * 0.3, line),
+                     Qt::AlignRight | Qt::AlignVCenter, TickText(t, a.yStep));
+  }
+  painter.drawText(QRectF(a.plot.left(), a.plot.bottom() + line * 1.4, a.plot.width(), line), Qt::AlignHCenter, xTitle);
+  painter.save();
+  painter.translate(rect.left() + line * 0.1, a.plot.center().y());
+  painter.rotate(-90);
+  painter.drawText(QRectF(-a.plot.height() / 2, 0, a.plot.height(), line), Qt::AlignHCenter | Qt::AlignTop, yTitle);
+  painter.restore();
+  return a;
+}
+
+QRectF LegendRow(QPainter& painter, const QRectF& rect) {
+  const double line = QFontMetricsF(painter.font(), painter.device()).height();
+  return rect.adjusted(0, 0, 0, -line * 1.6);
+}
+
+void DrawLegend(QPainter& painter, const QRectF& rect, const Legend& entries) {
+  const QFontMetricsF fm(painter.font(), painter.device());
+  const double line = fm.height(), sample = line * 2.5, gap = line * 1.2;
+  double width = 0;
+  for (const auto& e : entries) width += sample + line * 0.4 + fm.horizontalAdvance(e.second) + gap;
+  double x = rect.center().x() - (width - gap) / 2;
+  const double y = rect.bottom() - line * 1.2;
+  for (const auto& [pen, text] : entries) {
+    painter.setPen(pen);
+    painter.drawLine(QPointF(x, y + line / 2), QPointF(x + sample, y + line / 2));
+    x += sample + line * 0.4;
+    painter.setPen(Qt::black);
+    const double w = fm.horizontalAdvance(text) * 1.05 + 1;
+    painter.drawText(QRectF(x, y, w, line), Qt::AlignLeft | Qt::AlignVCenter, text);
+    x += w + gap;
+  }
+}
+
+QByteArray DrawingImage(const Drawing& drawing, const QSize& size, ImageFormat format, const QString& title) {
+  if (size.isEmpty() || !drawing) return {};
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (format == ImageFormat::Svg) {
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
+    svg.setTitle(title);
+    QPainter painter;
+    if (!painter.begin(&svg)) return {};
+    painter.setFont(widgets::SansSerifFont(false));
+    painter.fillRect(QRectF(QPointF(0, 0), QSizeF(size)), Qt::white);
+    drawing(painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    painter.end();
+    return bytes;
+  }
+  constexpr int kScale = 2;
+  QImage image(size * kScale, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(kScale);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setFont(widgets::SansSerifFont(false));
+    drawing(painter, QRectF(QPointF(0, 0), QSizeF(size)));
+  }
+  if (!image.save(&buffer, "PNG")) return {};
+  return bytes;
+}
+
+bool PrintDrawingPage(QPrinter& printer, const QString& docName, const QString& title, const QStringList& head,
+                      const Drawing& drawing, const QStringList& foot) {
+  printer.setDocName(docName);
+  printer.setCopyCount(1);
+  QPainter painter;
+  if (!painter.begin(&printer)) return false;
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF page(0, 0, printer.width(), printer.height());
+  QFont font = widgets::SansSerifFont(false);
+  font.setPointSizeF(9);
+  painter.setFont(font);
+  const double line = QFontMetricsF(font, &printer).height();
+  double y = page.top();
+  QFont bold = font;
+  bold.setBold(true);
+  bold.setPointSizeF(12);
+  painter.setFont(bold);
+  const double titleLine = QFontMetricsF(bold, &printer).height();
+  painter.drawText(QRectF(page.left(), y, page.width(), titleLine), Qt::AlignHCenter, title);
+  y += titleLine * 1.4;
+  painter.setFont(font);
+  for (const QString& s : head) {
+    painter.drawText(QRectF(page.left(), y, page.width(), line), Qt::AlignLeft, s);
+    y += line;
+  }
+  y += line;
+  const double footHeight = line * (foot.size() + 1);
+  const double drawingHeight = std::min(page.width() * 0.7, page.bottom() - y - footHeight);
+  drawing(painter, QRectF(page.left(), y, page.width(), std::max(drawingHeight, line * 4)));
+  y += drawingHeight + line;
+  painter.setPen(Qt::black);
+  for (qsizetype i = 0; i < foot.size(); ++i) {
+    QString s = foot[i];
+    if (y + 2 * line > page.bottom() && i + 1 < foot.size()) {
+      s = QStringLiteral("... %1 more lines: Export CSV writes them all.").arg(foot.size() - i);
+      painter.drawText(QRectF(page.left(), y, page.width(), line), Qt::AlignLeft, s);
+      break;
+    }
+    // Tab-separated lines are table rows: equal columns, centred.
+    const QStringList cells = s.split('\t');
+    const double w = page.width() / cells.size();
+    for (qsizetype c = 0; c < cells.size(); ++c)
+      painter.drawText(QRectF(page.left() + c * w, y, w, line), cells.size() > 1 ? Qt::AlignHCenter : Qt::AlignLeft,
+                       cells[c]);
+    y += line;
+  }
+  return painter.end();
+}
+
+void DrawingView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.fillRect(rect(), Qt::white);
+  if (m_drawing) m_drawing(painter, QRectF(rect()));
+}
+
+void SaveDrawingImage(QWidget* parent, const DrawingView& view, const QString& title, QString& lastName,
+                      const widgets::FileDialogRunner& runner, MessageSink& sink) {
+  const QString png = QStringLiteral("PNG Image (*.png)"), svg = QStringLiteral("SVG Image (*.svg)");
+  const widgets::FileDialogOptions options{QStringLiteral("Save Image"), true, {png, svg},
+                                           {QStringLiteral("png"), QStringLiteral("svg")},
+                                           ImageFormatOf(lastName) == ImageFormat::Svg ? 1 : 0};
+  const widgets::FileChoice choice = widgets::ChooseFileName(parent, options, lastName, runner);
+  if (choice.name.isEmpty()) return;
+  QString name = choice.name;
+  auto format = ImageFormatOf(name);
+  if (!format) {
+    // Neither suffix: the chosen type's.
+    format = choice.filter == svg ? ImageFormat::Svg : ImageFormat::Png;
+    name += *format == ImageFormat::Svg ? QStringLiteral(".svg") : QStringLiteral(".png");
+  }
+  lastName = name;
+  const QByteArray bytes = DrawingImage(view.drawing(), view.size(), *format, title);
+  const std::string error =
+      bytes.isEmpty() ? std::string("The drawing could not be made into an image.")
+                      : WriteFileWithQSaveFile(name, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  if (!error.empty()) sink.showMessage(WithSystemText(MessageId::ExportError, error));
+}
+
+QString ChannelLine(const std::string& title, int type, bool english, float width, float n, float slope, float side,
+                    double height) {
+  const QString unit = english ? QStringLiteral("ft") : QStringLiteral("m");
+  auto num = [](double v) { return QString::fromStdString(FormatFixed2(v)); };
+  QString s = QString::fromStdString(title) + QStringLiteral(": ");
+  s += (type == 1 ? QStringLiteral("Width = ") : QStringLiteral("Diameter = ")) + num(width) + " " + unit;
+  s += QStringLiteral(", Manning's N = ") + QString::number(n) + QStringLiteral(", Invert Slope = ") +
+       QString::number(slope);
+  if (type == 1) s += QStringLiteral(", Side Slope = ") + num(side);
+  if (type == 4) s += QStringLiteral(", Side Height = ") + num(height) + " " + unit;
+  return s;
+}
+
+}  // namespace corvane::hydraulics

@@ -1,0 +1,75 @@
+#include "hydraulics/ratinggraph.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <optional>
+
+#include "hydraulics/drawing.h"
+
+namespace corvane::hydraulics {
+namespace {
+
+// The curve through the rows that have the depth, broken where a row has none.
+QPainterPath CurvePath(const Axes& axes, const RatingCurve& curve, std::optional<float> RatingRow::*depth) {
+  QPainterPath path;
+  bool open = false;
+  for (const RatingRow& row : curve.rows) {
+    const auto& y = row.*depth;
+    if (!y) {
+      open = false;
+      continue;
+    }
+    const QPointF p = axes.map(row.dischargeValue, *y);
+    if (open)
+      path.lineTo(p);
+    else
+      path.moveTo(p);
+    open = true;
+  }
+  return path;
+}
+
+}  // namespace
+
+void DrawRatingGraph(QPainter& painter, const QRectF& rect, const RatingCurve& curve) {
+  const bool english = curve.channel.units == UnitSystem::English;
+  double q0 = 0, q1 = 1, yMax = 0;
+  if (!curve.rows.empty()) {
+    q0 = curve.rows.front().dischargeValue;
+    q1 = curve.rows.back().dischargeValue;
+  }
+  for (const RatingRow& row : curve.rows) {
+    if (row.normalDepth) yMax = std::max<double>(yMax, *row.normalDepth);
+    if (row.criticalDepth) yMax = std::max<double>(yMax, *row.criticalDepth);
+  }
+  if (curve.crown) yMax = std::max<double>(yMax, *curve.crown);
+  if (!(yMax > 0)) yMax = 1;
+  if (!(q1 > q0)) q1 = q0 + 1;
+  painter.save();
+  const Axes axes = DrawAxes(painter, LegendRow(painter, rect), q0, q1, 0, yMax * 1.05,
+                             english ? QStringLiteral("Discharge, cfs") : QStringLiteral("Discharge, cms"),
+                             english ? QStringLiteral("Depth, ft") : QStringLiteral("Depth, m"));
+  painter.setClipRect(axes.plot);
+  const QPen normal = PenMm(painter, 0.5, QColor(0, 0, 160));
+  const QPen critical = PenMm(painter, 0.5, QColor(192, 0, 0), Qt::DashLine);
+  const QPen crown = PenMm(painter, 0.35, Qt::black, Qt::DashDotLine);
+  painter.setBrush(Qt::NoBrush);
+  std::vector<std::pair<QPen, QString>> legend;
+  if (curve.crown) {
+    painter.setPen(crown);
+    painter.drawLine(axes.map(axes.x0, *curve.crown), axes.map(axes.x1, *curve.crown));
+    legend.emplace_back(crown, QStringLiteral("Crown"));
+  }
+  painter.setPen(critical);
+  painter.drawPath(CurvePath(axes, curve, &RatingRow::criticalDepth));
+  painter.setPen(normal);
+  painter.drawPath(CurvePath(axes, curve, &RatingRow::normalDepth));
+  legend.insert(legend.begin(), {critical, QStringLiteral("Critical depth")});
+  legend.insert(legend.begin(), {normal, QStringLiteral("Normal depth")});
+  painter.setClipping(false);
+  DrawLegend(painter, rect, legend);
+  painter.restore();
+}
+
+}  // namespace corvane::hydraulics

@@ -1,0 +1,15 @@
+// The rating curve drawn: depth (vertical) against discharge, the normal-depth and critical-depth
+// curves, and the crown of a closed section.
+#pragma once
+
+#include <QRectF>
+
+#include "engine/rating.h"
+
+class QPainter;
+
+namespace corvane::hydraulics {
+
+void DrawRatingGraph(QPainter& painter, const QRectF& rect, const RatingCurve& curve);
+
+}  // namespace corvane::hydraulics

@@ -1,0 +1,432 @@
+// The rating curve and hydraulic jump windows on real widgets (offscreen), opened through their
+// menu items: defaults, tables and outcomes as the engine gives them, messages, images, CSV,
+// clipboard, printing to a PDF, keyboard and status help; and the line widths of both drawings.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QPaintEngine>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <vector>
+
+#include "hydraulics/drawing.h"
+#include "hydraulics/jumpsection.h"
+#include "hydraulics/jumpwindow.h"
+#include "hydraulics/ratinggraph.h"
+#include "hydraulics/ratingwindow.h"
+#include "engine/commands.h"
+#include "engine/format.h"
+#include "engine/memoryform.h"
+#include "messages/catalogue.h"
+#include "output_support.h"
+#include "ui/hydraulicscommands.h"
+#include "ui/mainwindow.h"
+#include "widgets/inputbox.h"
+#include "widgets/messagebox.h"
+#include "widgets/platform.h"
+
+using namespace corvane;
+using corvane::ui::MainWindow;
+
+namespace {
+
+std::vector<Message> g_messages;
+
+void EnterChannel(MainView& w, int type, const char* length, const char* q, const char* width, const char* slope,
+                  const char* side) {
+  SelectChannelType(w, type);
+  const std::pair<Box, const char*> boxes[] = {{Box::XL, length}, {Box::Q, q},         {Box::D, width},
+                                               {Box::RN, "0.013"}, {Box::SO, slope},   {Box::Slope, side}};
+  for (auto [box, text] : boxes) w.setBoxText(box, text);
+}
+
+// A paint device at printer resolution that keeps every pen a drawing strokes with.
+class PenRecorder : public QPaintDevice {
+ public:
+  struct Engine : QPaintEngine {
+    std::vector<QPen> pens;
+    QPen pen;
+    Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState& s) override {
+      if (s.state() & QPaintEngine::DirtyPen) pen = s.pen();
+    }
+    void stroke() {
+      if (pen.style() != Qt::NoPen) pens.push_back(pen);
+    }
+    void drawLines(const QLineF*, int) override { stroke(); }
+    void drawPath(const QPainterPath&) override { stroke(); }
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override { stroke(); }
+    void drawRects(const QRectF*, int) override { stroke(); }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawTextItem(const QPointF&, const QTextItem&) override {}
+    Type type() const override { return QPaintEngine::User; }
+  };
+  mutable Engine engine;
+  QPaintEngine* paintEngine() const override { return &engine; }
+
+ protected:
+  int metric(PaintDeviceMetric m) const override {
+    switch (m) {
+      case PdmWidth: return 9000;
+      case PdmHeight: return 6000;
+      case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 1200;
+      case PdmWidthMM: return 190;
+      case PdmHeightMM: return 127;
+      case PdmDepth: return 32;
+      case PdmNumColors: return INT_MAX;
+      case PdmDevicePixelRatio: return 1;
+      case PdmDevicePixelRatioScaled: return static_cast<int>(QPaintDevice::devicePixelRatioFScale());
+      default: return 0;
+    }
+  }
+};
+
+// Answers a file dialog with the given name, as a user typing it would.
+widgets::FileDialogRunner Answer(const QString& name) {
+  return [name](QFileDialog& d) {
+    d.selectFile(name);
+    return true;
+  };
+}
+
+}  // namespace
+
+class HydraulicsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(widgets::Register3D());
+    widgets::SetMessagePresenter([](QWidget*, const Message& m) { g_messages.push_back(m); });
+  }
+  void init() {
+    g_messages.clear();
+    m_window = std::make_unique<MainWindow>();
+    m_window->commands().hydraulicsCommands().setModalRunner([](QDialog& d) { d.show(); });
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+  }
+  void cleanup() { m_window.reset(); }
+
+  void menuItemsFollowTheProfileItems();
+  void ratingCurveThroughItsMenuItem();
+  void ratingCurveRefusals();
+  void ratingCurveFilesClipboardAndPrint();
+  void hydraulicJumpThroughItsMenuItem();
+  void hydraulicJumpRefusals();
+  void hydraulicJumpImageCopyAndPrint();
+  void printedLinesAreAtLeastAQuarterMillimetre();
+
+ private:
+  QAction* action(const char* name) { return m_window->findChild<QAction*>(QString::fromLatin1(name)); }
+  hydraulics::RatingWindow* openRating() {
+    action("mnuRatingCurve")->trigger();
+    return m_window->commands().hydraulicsCommands().ratingWindow();
+  }
+  hydraulics::JumpWindow* openJump() {
+    action("mnuHydraulicJump")->trigger();
+    return m_window->commands().hydraulicsCommands().jumpWindow();
+  }
+  template <class W>
+  QPushButton* button(W* w, const char* name) {
+    return w->template findChild<QPushButton*>(QString::fromLatin1(name));
+  }
+
+  std::unique_ptr<MainWindow> m_window;
+  QTemporaryDir m_dir;
+};
+
+void HydraulicsTest::menuItemsFollowTheProfileItems() {
+  const QList<QAction*> items = m_window->findChild<QMenu*>("mnuProfile")->actions();
+  const QStringList names = {"mnuCompute", "mnuPlot", "", "mnuRatingCurve", "mnuHydraulicJump"};
+  const QStringList captions = {"&Compute", "&Plot", "", "Rating C&urve...", "Hydraulic &Jump..."};
+  // Long Section, when present, comes before the two.
+  QList<QAction*> ours;
+  for (QAction* a : items)
+    if (a->objectName() != "mnuLongSection") ours << a;
+  QVERIFY(ours.size() >= names.size());
+  for (int i = 0; i < 2; ++i) QCOMPARE(ours[i]->objectName(), names[i]);
+  QVERIFY(ours[2]->isSeparator());
+  QCOMPARE(ours[ours.size() - 2]->objectName(), names[3]);
+  QCOMPARE(ours.last()->objectName(), names[4]);
+  QCOMPARE(ours[ours.size() - 2]->text(), captions[3]);
+  QCOMPARE(ours.last()->text(), captions[4]);
+}
+
+void HydraulicsTest::ratingCurveThroughItsMenuItem() {
+  EnterChannel(*m_window, 1, "500", "500", "10", "0.001", "2");
+  hydraulics::RatingWindow* w = openRating();
+  QVERIFY(w);
+  QVERIFY(w->isVisible());
+  QCOMPARE(w->windowTitle(), QStringLiteral("Rating Curve"));
+  QVERIFY(g_messages.empty());
+  // A tenth of the discharge, twice it, 20 steps.
+  QCOMPARE(w->findChild<QLineEdit*>("txtFrom")->text(), QStringLiteral("50"));
+  QCOMPARE(w->findChild<QLineEdit*>("txtTo")->text(), QStringLiteral("1000"));
+  QCOMPARE(w->findChild<QLineEdit*>("txtSteps")->text(), QStringLiteral("20"));
+  auto* table = w->findChild<QTableWidget*>("grdRating");
+  QCOMPARE(table->rowCount(), 21);
+  // The row for 525 is what Compute shows with 525 in the Discharge box.
+  MemoryForm form;
+  EnterChannel(form, 1, "500", "525", "10", "0.001", "2");
+  ComputeProfile(form);
+  QCOMPARE(table->item(10, 0)->text(), QStringLiteral("525"));
+  QCOMPARE(table->item(10, 1)->text().toStdString(), form.labelText(ResultLabel::NormalDepth));
+  QCOMPARE(table->item(10, 2)->text().toStdString(), form.labelText(ResultLabel::NormalArea));
+  QCOMPARE(table->item(10, 3)->text().toStdString(), form.labelText(ResultLabel::CriticalDepth));
+  QCOMPARE(table->item(10, 4)->text().toStdString(), form.labelText(ResultLabel::CriticalArea));
+  // The main window was only read.
+  QCOMPARE(m_window->labelText(ResultLabel::NormalDepth), std::string());
+
+  // Typed steps and Enter recalculate.
+  auto* steps = w->findChild<widgets::InputBox*>("txtSteps");
+  steps->setFocus();
+  steps->selectAll();
+  QTest::keyClicks(steps, "4");
+  QTest::keyClick(steps, Qt::Key_Return);
+  QCOMPARE(table->rowCount(), 5);
+  QCOMPARE(table->item(1, 0)->text(), QStringLiteral("287.5"));
+  // Letters cannot be typed into the boxes.
+  QTest::keyClicks(steps, "x-");
+  QCOMPARE(steps->text(), QStringLiteral("4"));
+
+  // Status help, and Escape closes.
+  QTest::mouseMove(w, QPoint(1, 1));
+  QTest::mouseMove(button(w, "cmdExportCsv"));
+  QTRY_COMPARE(w->statusText(), QStringLiteral("Save the table as a CSV file."));
+  QTest::keyClick(w, Qt::Key_Escape);
+  QVERIFY(!w->isVisible());
+}
+
+void HydraulicsTest::ratingCurveRefusals() {
+  // Missing channel inputs: the window does not open.
+  EnterChannel(*m_window, 2, "500", "20", "", "0.001", "");
+  QVERIFY(!openRating());
+  QCOMPARE(g_messages.size(), 1u);
+  QCOMPARE(g_messages[0], CatalogueMessage(MessageId::RatingInsufficientInput));
+  g_messages.clear();
+  m_window->setBoxText(Box::D, "3");
+  m_window->setBoxText(Box::SO, "");
+  QVERIFY(!openRating());
+  QCOMPARE(g_messages.at(0), CatalogueMessage(MessageId::SlopeError));
+  g_messages.clear();
+
+  // Without a discharge the boxes wait for a range; a bad one is refused and loses nothing.
+  m_window->setBoxText(Box::SO, "0.001");
+  m_window->setBoxText(Box::Q, "");
+  hydraulics::RatingWindow* w = openRating();
+  QVERIFY(w);
+  QVERIFY(g_messages.empty());
+  QVERIFY(w->curve().rows.empty());
+  w->setRange("5", "60", "11");
+  button(w, "cmdCalculate")->click();
+  QCOMPARE(w->curve().rows.size(), 12u);
+  // A pipe carrying 60 cfs runs full: normal depth the diameter, no Froude number.
+  QCOMPARE(w->curve().rows.back().depths[0], std::string("3.00"));
+  QCOMPARE(w->curve().rows.back().froude, std::string("----"));
+  QVERIFY(w->curve().crown.has_value());
+  for (auto [from, to, steps, id] : {std::tuple{"60", "5", "10", MessageId::RatingRangeError},
+                                     std::tuple{"5", "60", "1001", MessageId::RatingStepsError},
+                                     std::tuple{"", "60", "10", MessageId::RatingRangeError}}) {
+    g_messages.clear();
+    w->setRange(from, to, steps);
+    button(w, "cmdCalculate")->click();
+    QCOMPARE(g_messages.size(), 1u);
+    QCOMPARE(g_messages[0], CatalogueMessage(id));
+    QCOMPARE(w->curve().rows.size(), 12u);
+  }
+}
+
+void HydraulicsTest::ratingCurveFilesClipboardAndPrint() {
+  EnterChannel(*m_window, 4, "500", "20", "3", "0.001", "1");
+  hydraulics::RatingWindow* w = openRating();
+  QVERIFY(w);
+  w->resize(800, 700);
+  const QString png = m_dir.filePath("rating.png"), svg = m_dir.filePath("rating.svg"), csv = m_dir.filePath("rating");
+  w->setFileDialogRunner(Answer(png));
+  button(w, "cmdSaveImage")->click();
+  QImage image(png);
+  QVERIFY(!image.isNull());
+  QVERIFY(image.width() >= 2 * w->findChild<QWidget*>("grfRating")->width());
+  image.save(QStringLiteral(CORVANE_ARTEFACT_DIR "/rating-curve.png"));
+  w->setFileDialogRunner(Answer(svg));
+  button(w, "cmdSaveImage")->click();
+  QFile svgFile(svg);
+  QVERIFY(svgFile.open(QIODevice::ReadOnly));
+  const QByteArray svgText = svgFile.readAll();
+  QVERIFY(svgText.contains("<svg"));
+  QVERIFY(svgText.contains("Critical depth"));
+
+  // CSV: the name gets its suffix; the rows are the table's.
+  w->setFileDialogRunner(Answer(csv));
+  button(w, "cmdExportCsv")->click();
+  QFile csvFile(csv + ".csv");
+  QVERIFY(csvFile.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromUtf8(csvFile.readAll()).split("\r\n", Qt::SkipEmptyParts);
+  QCOMPARE(lines.size(), 22);
+  QCOMPARE(lines[0], QStringLiteral("Discharge,Normal Depth,Normal Area,Critical Depth,Critical Area,Velocity,Froude,Message"));
+  const RatingRow& last = w->curve().rows.back();
+  QCOMPARE(lines.last().section(',', 0, 1).toStdString(), last.discharge + "," + last.depths[0]);
+  QVERIFY(g_messages.empty());
+  // A folder that does not exist: the export's message.
+  w->setFileDialogRunner(Answer(m_dir.filePath("missing/rating.csv")));
+  button(w, "cmdExportCsv")->click();
+  QCOMPARE(g_messages.size(), 1u);
+  QCOMPARE(g_messages[0].title, std::string("Export Error"));
+
+  button(w, "cmdCopy")->click();
+  const QString clip = QApplication::clipboard()->text();
+  QVERIFY(clip.startsWith("Discharge\tNormal Depth\t"));
+  QCOMPARE(clip.count('\n'), 22);
+
+  // Print goes to the main window's printer: here a PDF, one page with the heading and rows.
+  const QString pdf = QStringLiteral(CORVANE_ARTEFACT_DIR "/rating-curve.pdf");
+  QFile::remove(pdf);
+  m_window->commands().printer().setOutputFormat(QPrinter::PdfFormat);
+  m_window->commands().printer().setOutputFileName(pdf);
+  button(w, "cmdPrint")->click();
+  QCOMPARE(testing::PdfPageCount(pdf), 1);
+  const QString text = testing::RunTool("pdftotext", {"-layout", pdf, "-"});
+  QVERIFY2(text.contains("RATING CURVE"), qPrintable(text));
+  QVERIFY(text.contains("ELONGATED CIRCULAR CHANNEL: Diameter = 3.00 ft"));
+  QVERIFY(text.contains("Discharge, cfs"));
+  QVERIFY(text.contains("Crown"));
+  QVERIFY(text.contains(QString::fromStdString(last.depths[2])));
+}
+
+void HydraulicsTest::hydraulicJumpThroughItsMenuItem() {
+  EnterChannel(*m_window, 1, "500", "500", "10", "0.001", "2");
+  hydraulics::JumpWindow* w = openJump();
+  QVERIFY(w);
+  QVERIFY(g_messages.empty());
+  QCOMPARE(w->windowTitle(), QStringLiteral("Hydraulic Jump"));
+  // Half the critical depth below the gate, the normal depth as tailwater.
+  QCOMPARE(w->findChild<QLineEdit*>("txtUpstream")->text(), QStringLiteral("1.69"));
+  QCOMPARE(w->findChild<QLineEdit*>("txtDownstream")->text(), QStringLiteral("4.04"));
+  const JumpResult direct = LocateJump(w->result().channel, 1.69f, 4.04f);
+  QCOMPARE(w->result().outcome, JumpOutcome::Jump);
+  QCOMPARE(w->result().jump->station, direct.jump->station);
+  const QString outcome = w->outcomeText();
+  QVERIFY2(outcome.startsWith("Outcome: jump\nStation = "), qPrintable(outcome));
+  QVERIFY(outcome.contains(QString::fromStdString("Station = " + FormatFixed2(direct.jump->station) + " ft")));
+  QVERIFY(outcome.contains("approximate"));
+
+  // A control depth above critical is the tailwater proposed; high enough, it drowns the gate.
+  w->close();
+  m_window->setBoxText(Box::YCont, "9");
+  w = openJump();
+  QCOMPARE(w->findChild<QLineEdit*>("txtDownstream")->text(), QStringLiteral("9.00"));
+  QCOMPARE(w->result().outcome, JumpOutcome::Drowned);
+  QVERIFY(w->outcomeText().startsWith("Outcome: drowned"));
+  // Typed depths and Enter locate again.
+  auto* down = w->findChild<widgets::InputBox*>("txtDownstream");
+  down->setFocus();
+  down->selectAll();
+  QTest::keyClicks(down, "4.5");
+  QTest::keyClick(down, Qt::Key_Return);
+  QCOMPARE(w->result().outcome, JumpOutcome::Jump);
+  QTest::mouseMove(w, QPoint(1, 1));
+  QTest::mouseMove(button(w, "cmdLocate"));
+  QTRY_COMPARE(w->statusText(), QStringLiteral("Trace both profiles and find where the jump stands."));
+  QTest::keyClick(w, Qt::Key_Escape);
+  QVERIFY(!w->isVisible());
+}
+
+void HydraulicsTest::hydraulicJumpRefusals() {
+  EnterChannel(*m_window, 1, "", "500", "10", "0.001", "2");
+  QVERIFY(!openJump());
+  QCOMPARE(g_messages.at(0), CatalogueMessage(MessageId::JumpInsufficientInput));
+  g_messages.clear();
+  m_window->setBoxText(Box::XL, "500");
+  hydraulics::JumpWindow* w = openJump();
+  QVERIFY(w);
+  const double station = w->result().jump->station;
+  struct Case {
+    const char *up, *down, *title, *depths;
+  } cases[] = {{"4", "5", "Upstream Depth Error", "Upstream depth = 4.00\nCritical depth = 3.38"},
+               {"1", "3", "Downstream Depth Error", "Downstream depth = 3.00\nCritical depth = 3.38"},
+               {"", "5", "Insufficient Input Data", ""}};
+  for (const Case& c : cases) {
+    g_messages.clear();
+    w->setDepths(c.up, c.down);
+    button(w, "cmdLocate")->click();
+    QCOMPARE(g_messages.size(), 1u);
+    QCOMPARE(g_messages[0].title, std::string(c.title));
+    QVERIFY2(widgets::MessageBoxText(g_messages[0]).endsWith(c.depths), c.title);
+    // What was shown stays.
+    QCOMPARE(w->result().jump->station, station);
+  }
+}
+
+void HydraulicsTest::hydraulicJumpImageCopyAndPrint() {
+  EnterChannel(*m_window, 2, "200", "20", "3", "0.001", "");
+  hydraulics::JumpWindow* w = openJump();
+  QVERIFY(w);
+  w->setDepths("0.6", "2.3");
+  QVERIFY(w->locate());
+  QCOMPARE(w->result().outcome, JumpOutcome::Jump);
+  w->resize(800, 640);
+  const QString png = m_dir.filePath("jump.png");
+  w->setFileDialogRunner(Answer(png));
+  button(w, "cmdSaveImage")->click();
+  QImage image(png);
+  QVERIFY(!image.isNull());
+  image.save(QStringLiteral(CORVANE_ARTEFACT_DIR "/hydraulic-jump.png"));
+  w->setFileDialogRunner(Answer(m_dir.filePath("jump")));
+  button(w, "cmdSaveImage")->click();  // no suffix: the chosen type's, PNG
+  QVERIFY(!QImage(m_dir.filePath("jump.png")).isNull());
+
+  button(w, "cmdCopy")->click();
+  const QString clip = QApplication::clipboard()->text();
+  QVERIFY(clip.startsWith("CIRCULAR CHANNEL: Diameter = 3.00 ft"));
+  QVERIFY(clip.contains("Outcome: jump\nStation = "));
+
+  const QString pdf = QStringLiteral(CORVANE_ARTEFACT_DIR "/hydraulic-jump.pdf");
+  QFile::remove(pdf);
+  m_window->commands().printer().setOutputFormat(QPrinter::PdfFormat);
+  m_window->commands().printer().setOutputFileName(pdf);
+  button(w, "cmdPrint")->click();
+  QCOMPARE(testing::PdfPageCount(pdf), 1);
+  const QString text = testing::RunTool("pdftotext", {pdf, "-"});
+  for (const char* expected : {"HYDRAULIC JUMP", "Outcome: jump", "Froude number before", "Crown",
+                               "Station from the upstream end, ft", "Upstream Depth = 0.60 ft"})
+    QVERIFY2(text.contains(expected), qPrintable(QString(expected) + " not in:\n" + text));
+  QVERIFY(g_messages.empty());
+}
+
+void HydraulicsTest::printedLinesAreAtLeastAQuarterMillimetre() {
+  MemoryForm form;
+  EnterChannel(form, 2, "200", "20", "3", "0.001", "");
+  const RatingOutcome rating = ComputeRating(form, "1", "60", "50");
+  const JumpResult jump = LocateJump(form, "0.6", "2.3");
+  QVERIFY(!rating.refusal && !jump.refusal);
+  const hydraulics::Drawing drawings[] = {
+      [&](QPainter& p, const QRectF& r) { hydraulics::DrawRatingGraph(p, r, rating.curve); },
+      [&](QPainter& p, const QRectF& r) { hydraulics::DrawJumpSection(p, r, jump); }};
+  for (const hydraulics::Drawing& draw : drawings) {
+    PenRecorder device;
+    {
+      QPainter painter(&device);
+      draw(painter, QRectF(0, 0, 9000, 6000));
+    }
+    QVERIFY(device.engine.pens.size() > 5);
+    const double pxPerMm = 1200 / 25.4;
+    for (const QPen& pen : device.engine.pens) {
+      QVERIFY(!pen.isCosmetic());
+      QVERIFY2(pen.widthF() >= 0.25 * pxPerMm - 1e-9, qPrintable(QString::number(pen.widthF() / pxPerMm)));
+    }
+  }
+}
+
+QTEST_MAIN(HydraulicsTest)
+#include "hydraulics_test.moc"
