@@ -55,6 +55,13 @@ rc=$?
 [[ $(wc -l <"$tmp/long.out") == 2 ]] && grep -q '"rows":\[\["0.00"' "$tmp/long.out" ||
   fail "a 200 MB line, then a case: $(head -c 300 "$tmp/long.out")"
 
+# Memory is a window of lines in flight, not the input nor the output: 300 000 cases on 4 jobs
+# (some 450 MB of records) in a few MB.
+yes "$case" | head -n 300000 >"$tmp/many.jsonl"
+/usr/bin/time -f %M -o "$tmp/peak" "$cli" batch --jobs 4 "$tmp/many.jsonl" | wc -l >"$tmp/count"
+[[ $(cat "$tmp/count") == 300000 ]] || fail "300 000 cases gave $(cat "$tmp/count") records"
+[[ $(tail -n 1 "$tmp/peak") -lt 65536 ]] || fail "300 000 cases took $(tail -n 1 "$tmp/peak") KB"
+
 # An input without end runs on, in constant memory, until it is stopped.
 timeout 5 bash -c "ulimit -v 1048576 && exec \"\$0\" batch --jobs 4 /dev/zero" "$cli" >/dev/null 2>"$tmp/dev.err"
 rc=$?
