@@ -3,6 +3,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QFileSystemModel>
+#include <QMimeDatabase>
+#include <QSignalSpy>
+#include <QAbstractFileIconProvider>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -12,7 +17,12 @@
 #include <QTest>
 #include <QWidget>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
+#include <thread>
 
 #include "engine/commands.h"
 #include "engine/memoryform.h"
@@ -23,6 +33,16 @@
 using namespace corvane;
 
 namespace {
+
+QString g_home;
+
+// Every file under the folder, depth first.
+QStringList FilesUnder(const QString& folder) {
+  QStringList files;
+  QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+  while (it.hasNext()) files << it.next();
+  return files;
+}
 
 void ComputeWorkedExample(MemoryForm& f) {
   SelectChannelType(f, 1);
@@ -187,6 +207,103 @@ class FileCommandsTest : public QObject {
     QCOMPARE(f.readAll(), QByteArray("previous"));
   }
 
+  // The dialog names files by their names only: it reads no file to find its type or icon.
+  void dialogReadsNoContent() {
+    QTemporaryDir dir;
+    const QByteArray pdf = "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj\n<<>>\nendobj\n";
+    for (const char* name : {"report", "notes.pdf"}) {
+      QFile f(dir.filePath(name));
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(QByteArray(name) == "report" ? pdf : QByteArray("plain words"));
+    }
+    QWidget window;
+    MemoryForm form;
+    ProfileFileCommands commands(&window, form);
+    QStringList types;
+    commands.setDialogRunner([&](QFileDialog& d) {
+      QAbstractFileIconProvider* icons = d.iconProvider();
+      if (!icons) return false;
+      for (const char* name : {"report", "notes.pdf"}) types << icons->type(QFileInfo(dir.filePath(name)));
+      return false;
+    });
+    commands.open();
+    const QMimeDatabase mime;
+    QCOMPARE(types, (QStringList{mime.mimeTypeForFile("report", QMimeDatabase::MatchExtension).comment(),
+                                 mime.mimeTypeForName("application/pdf").comment()}));
+    QVERIFY(types[0] != types[1]);  // the PDF bytes of "report" went unread
+  }
+
+  // Save As into a folder of device and process files lists it and comes back: the folder is
+  // read, every entry given its icon and type, and the dialog closes, all within the time limit.
+  void saveAsIntoDeviceFolders_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("proc") << "/proc";
+    QTest::newRow("proc/self") << "/proc/self";
+    QTest::newRow("dev") << "/dev";
+  }
+
+  void saveAsIntoDeviceFolders() {
+    QFETCH(QString, folder);
+    // Should the dialog hang, the run ends here with a failure instead of waiting for ever.
+    std::atomic<bool> done = false;
+    std::thread watchdog([&done] {
+      for (int i = 0; i < 600 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      if (!done) {
+        std::fputs("FAIL!  : the file dialog hangs on a folder of devices\n", stderr);
+        std::_Exit(1);
+      }
+    });
+    QWidget window;
+    MemoryForm form;
+    ComputeWorkedExample(form);
+    ProfileFileCommands commands(&window, form);
+    int rows = 0;
+    commands.setDialogRunner([&](QFileDialog& d) {
+      auto* model = d.findChild<QFileSystemModel*>();
+      if (!model) return false;
+      QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+      d.setDirectory(folder);
+      d.show();
+      const bool listed = QTest::qWaitFor([&] {
+        for (const QList<QVariant>& signal : loaded)
+          if (signal.value(0).toString() == folder) return true;
+        return false;
+      }, 20000);
+      if (!listed) return false;
+      const QModelIndex root = model->index(folder);
+      rows = model->rowCount(root);
+      for (int row = 0; row < rows; ++row)
+        for (int col = 0; col < model->columnCount(root); ++col) {
+          model->data(model->index(row, col, root), Qt::DisplayRole);
+          model->data(model->index(row, col, root), Qt::DecorationRole);
+        }
+      QTest::qWait(300);  // let the folder's watcher and icon fetching run
+      return false;
+    });
+    commands.save();
+    done = true;
+    watchdog.join();
+    QVERIFY(rows > 0);
+    QVERIFY(form.messages().empty());
+  }
+
+  // Run last: the dialogs above have come and gone, and left no settings file behind.
+  void zzDialogsLeaveNoSettingsFile() {
+    QWidget window;
+    MemoryForm form;
+    ComputeWorkedExample(form);
+    ProfileFileCommands commands(&window, form);
+    commands.setDialogRunner([](QFileDialog& d) {
+      d.setDirectory(QDir::tempPath());
+      d.show();
+      QTest::qWait(50);
+      return false;
+    });
+    commands.save();
+    commands.open();
+    QCOMPARE(FilesUnder(g_home), QStringList());
+  }
+
   void openOfATypedMissingNameFailsWithTheFormatMessage() {
     QTemporaryDir dir;
     QWidget window;
@@ -204,5 +321,16 @@ class FileCommandsTest : public QObject {
   }
 };
 
-QTEST_MAIN(FileCommandsTest)
+// The dialogs must write no settings file: HOME and the configuration folder are a fresh, empty
+// folder for the whole run, looked at again at its end.
+int main(int argc, char** argv) {
+  QTemporaryDir home;
+  if (!home.isValid()) return 1;
+  g_home = home.path();
+  qputenv("HOME", QFile::encodeName(g_home));
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(g_home + "/.config"));
+  QApplication app(argc, argv);
+  FileCommandsTest test;
+  return QTest::qExec(&test, argc, argv);
+}
 #include "filecommands_test.moc"
