@@ -22,6 +22,8 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window), m_browser
   setWindowTitle(QStringLiteral("Corvane 1.0a Help"));
   m_browser->setObjectName(QStringLiteral("helpBrowser"));
   m_browser->setOpenExternalLinks(false);
+  // Black on white like the document's own colours, also on a dark desktop.
+  setPalette(widgets::ClassicPalette());
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(m_browser);

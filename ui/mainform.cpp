@@ -185,10 +185,7 @@ MainForm::MainForm(QMainWindow& window) {
   window.setWindowTitle(ToQString(kProgramCaption));
   window.setWindowIcon(QIcon(QStringLiteral(":/corvane/corvane-32.png")));
   window.setFont(widgets::SansSerifFont(true));
-  QPalette pal = window.palette();
-  pal.setColor(QPalette::Window, kLightGrey);
-  pal.setColor(QPalette::Button, kLightGrey);
-  window.setPalette(pal);
+  window.setPalette(widgets::ClassicPalette());  // the light grey face, whatever the desktop's colours
 
   client = new QWidget(&window);
   client->setObjectName(QStringLiteral("frmMainClient"));

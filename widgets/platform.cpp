@@ -5,15 +5,57 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QToolTip>
 
 namespace corvane::widgets {
+namespace {
+
+// A desktop's theme gives some kinds of widget palettes of their own (a dark menu, dark labels),
+// which win over the application's palette: those are replaced too.
+void UseClassicPalette() {
+  static const char* const kThemedKinds[] = {
+      "QToolButton", "QAbstractButton", "QCheckBox", "QRadioButton", "QHeaderView", "QAbstractItemView",
+      "QMessageBoxLabel", "QTabBar", "QLabel", "QGroupBox", "QMenu", "QMenuBar", "QTextEdit", "QTextControl",
+      "QLineEdit", "QComboBox", "QComboMenuItem", "QAbstractSpinBox"};
+  const QPalette classic = ClassicPalette();
+  QApplication::setPalette(classic);
+  for (const char* kind : kThemedKinds) QApplication::setPalette(classic, kind);
+  QToolTip::setPalette(classic);
+}
+
+}  // namespace
 
 bool Register3D() {
   // Fusion draws the same bevelled panels, buttons and frames on every desktop.
   QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"));
   if (!style) return false;
   QApplication::setStyle(style);
+  UseClassicPalette();
   return true;
+}
+
+QPalette ClassicPalette() {
+  const QColor black(0x00, 0x00, 0x00), white(0xFF, 0xFF, 0xFF), face(0xC0, 0xC0, 0xC0);
+  // Greyed text, still 4.6:1 on the face and 8.5:1 on white.
+  const QColor greyed(0x4D, 0x4D, 0x4D);
+  QPalette p(black, face, white, QColor(0x80, 0x80, 0x80), QColor(0xA0, 0xA0, 0xA0), black, white, white, face);
+  p.setColor(QPalette::Midlight, QColor(0xDF, 0xDF, 0xDF));
+  p.setColor(QPalette::Shadow, black);
+  p.setColor(QPalette::ButtonText, black);
+  p.setColor(QPalette::AlternateBase, QColor(0xF0, 0xF0, 0xF0));
+  p.setColor(QPalette::Highlight, QColor(0x00, 0x00, 0x80));
+  p.setColor(QPalette::HighlightedText, white);
+  p.setColor(QPalette::Link, QColor(0x00, 0x00, 0xC0));
+  p.setColor(QPalette::LinkVisited, QColor(0x60, 0x00, 0x80));
+  p.setColor(QPalette::ToolTipBase, QColor(0xFF, 0xFF, 0xE1));
+  p.setColor(QPalette::ToolTipText, black);
+  p.setColor(QPalette::PlaceholderText, greyed);
+  p.setColor(QPalette::BrightText, white);
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    p.setColor(QPalette::Disabled, role, greyed);
+  p.setColor(QPalette::Disabled, QPalette::Base, face);  // a greyed box shows the face
+  p.setColor(QPalette::Disabled, QPalette::Highlight, greyed);
+  return p;
 }
 
 QFont SansSerifFont(bool bold) {
@@ -26,13 +68,7 @@ QFont SansSerifFont(bool bold) {
 
 void MakeDialog3D(QWidget* form) {
   if (!qobject_cast<QDialog*>(form)) return;
-  QPalette palette = form->palette();
-  palette.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-  palette.setColor(QPalette::Button, QColor(0xC0, 0xC0, 0xC0));
-  // Greyed captions must stay legible on the grey face.
-  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-    palette.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
-  form->setPalette(palette);
+  form->setPalette(ClassicPalette());
   form->setAutoFillBackground(true);
   form->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                        Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);

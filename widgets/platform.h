@@ -3,14 +3,21 @@
 #pragma once
 
 #include <QFont>
+#include <QPalette>
 
 class QWidget;
 
 namespace corvane::widgets {
 
-// Switches on the three-dimensional look of the program's controls and dialogs. False when it
-// cannot be had; start-up then ends with the "3D registration error" message.
+// Switches on the three-dimensional look of the program's controls and dialogs, and its colours
+// for every window (message boxes and file dialogs too). False when it cannot be had; start-up
+// then ends with the "3D registration error" message.
 bool Register3D();
+
+// The program's own colours, the same on every desktop: black text on the light grey face and on
+// white boxes, a navy selection, every role in every colour group set (nothing comes from the
+// desktop's palette, which may be a dark one). Every text reads at 4.5:1 or better.
+QPalette ClassicPalette();
 
 // The metric twin of MS Sans Serif 8.25 point, the windows' default font (bold for captions).
 QFont SansSerifFont(bool bold = true);

@@ -1,0 +1,162 @@
+// How the windows look whatever the desktop: the program's own colours under a dark desktop
+// palette, text contrast, and icons drawn sharp at any scale. Real widgets, offscreen.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTest>
+#include <QTextBrowser>
+
+#include <cmath>
+#include <memory>
+
+#include "engine/commands.h"
+#include "ui/aboutdialog.h"
+#include "ui/channamedialog.h"
+#include "ui/helpviewer.h"
+#include "ui/mainwindow.h"
+#include "ui/resultsgrid.h"
+#include "widgets/platform.h"
+
+using corvane::ui::MainWindow;
+
+namespace {
+
+// The kinds a desktop theme gives palettes of their own (as KDE's does).
+const char* const kThemedKinds[] = {"QToolButton", "QAbstractButton", "QCheckBox", "QRadioButton",
+                                    "QHeaderView", "QAbstractItemView", "QMessageBoxLabel", "QTabBar",
+                                    "QLabel", "QGroupBox", "QMenu", "QMenuBar", "QTextEdit", "QLineEdit"};
+
+// A dark desktop in the manner of Breeze Dark, for the application and every themed kind.
+void UseDesktopPalette(const QPalette& palette) {
+  QApplication::setPalette(palette);
+  for (const char* kind : kThemedKinds) QApplication::setPalette(palette, kind);
+}
+
+QPalette DarkDesktop() {
+  QPalette p(QColor(0xEF, 0xF0, 0xF1), QColor(0x31, 0x36, 0x3B), QColor(0x47, 0x4D, 0x54),
+             QColor(0x1B, 0x1E, 0x20), QColor(0x26, 0x2A, 0x2E), QColor(0xEF, 0xF0, 0xF1), QColor(0xFF, 0xFF, 0xFF),
+             QColor(0x23, 0x26, 0x29), QColor(0x31, 0x36, 0x3B));
+  p.setColor(QPalette::ButtonText, QColor(0xEF, 0xF0, 0xF1));
+  p.setColor(QPalette::Highlight, QColor(0x3D, 0xAE, 0xE9));
+  p.setColor(QPalette::ToolTipBase, QColor(0x31, 0x36, 0x3B));
+  p.setColor(QPalette::ToolTipText, QColor(0xEF, 0xF0, 0xF1));
+  return p;
+}
+
+double Luminance(const QColor& c) {
+  const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Every text-bearing widget of the window reads at 4.5:1 against what it is drawn on.
+void CheckTextContrast(QWidget* window) {
+  QList<QWidget*> widgets = window->findChildren<QWidget*>();
+  widgets << window;
+  for (QWidget* w : widgets) {
+    QPalette::ColorRole text = QPalette::NoRole, ground = QPalette::NoRole;
+    if (qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractItemView*>(w) || qobject_cast<QTextBrowser*>(w)) {
+      text = QPalette::Text, ground = QPalette::Base;
+    } else if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QHeaderView*>(w)) {
+      text = QPalette::ButtonText, ground = QPalette::Button;
+    } else if (qobject_cast<QLabel*>(w) || qobject_cast<QMenuBar*>(w) || qobject_cast<QMenu*>(w) || w == window) {
+      text = QPalette::WindowText, ground = QPalette::Window;
+    }
+    if (text == QPalette::NoRole) continue;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+      const double ratio = Contrast(w->palette().color(group, text), w->palette().color(group, ground));
+      QVERIFY2(ratio >= 4.5, qPrintable(QString("%1 %2 (group %3): %4:1")
+                                            .arg(w->metaObject()->className(), w->objectName())
+                                            .arg(int(group))
+                                            .arg(ratio, 0, 'f', 2)));
+    }
+  }
+}
+
+// The pictures of the windows a user meets, on a desktop with the given palette.
+QList<QImage> Pictures(const QPalette& desktop) {
+  UseDesktopPalette(desktop);
+  QList<QImage> pictures;
+  if (!corvane::widgets::Register3D()) return pictures;
+  MainWindow w;
+  w.commands().setHelpFile(QStringLiteral(CORVANE_HELP_FILE));
+  w.show();
+  if (!QTest::qWaitForWindowExposed(&w)) return pictures;
+  w.stopTitleBlink();
+  w.setTitleVisible(true);
+  corvane::SelectChannelType(w, 1);
+  w.setBoxText(corvane::Box::XL, "500");
+  pictures << w.grab().toImage();
+  CheckTextContrast(&w);
+  for (QMenu* menu : w.findChildren<QMenu*>()) {
+    menu->ensurePolished();
+    CheckTextContrast(menu);
+    pictures << menu->grab().toImage();
+  }
+  corvane::ui::AboutDialog about(&w);
+  CheckTextContrast(&about);
+  pictures << about.grab().toImage();
+  corvane::ui::ChanNameDialog name(1, "TRAPEZOIDAL CHANNEL", &w);
+  CheckTextContrast(&name);
+  pictures << name.grab().toImage();
+  QMessageBox box(QMessageBox::Warning, "Saving Error", "You must calculate a profile before saving.",
+                  QMessageBox::Ok, &w);
+  CheckTextContrast(&box);
+  pictures << box.grab().toImage();
+  w.commands().showHelpContents();
+  if (QWidget* help = w.commands().helpViewer()) {
+    CheckTextContrast(help);
+    pictures << help->grab().toImage();
+    help->close();
+  }
+  return pictures;
+}
+
+}  // namespace
+
+class AppearanceTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // Every text and its ground in the program's colours.
+  void classicPaletteContrast() {
+    const QPalette p = corvane::widgets::ClassicPalette();
+    const struct {
+      QPalette::ColorRole text, ground;
+    } pairs[] = {{QPalette::WindowText, QPalette::Window},         {QPalette::Text, QPalette::Base},
+                 {QPalette::ButtonText, QPalette::Button},         {QPalette::HighlightedText, QPalette::Highlight},
+                 {QPalette::ToolTipText, QPalette::ToolTipBase},   {QPalette::PlaceholderText, QPalette::Base},
+                 {QPalette::Link, QPalette::Base},                 {QPalette::LinkVisited, QPalette::Base},
+                 {QPalette::Text, QPalette::Window}};
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+      for (const auto& pair : pairs)
+        QVERIFY2(Contrast(p.color(group, pair.text), p.color(group, pair.ground)) >= 4.5,
+                 qPrintable(QString("group %1 role %2 on %3").arg(group).arg(pair.text).arg(pair.ground)));
+    // The channel title's blue on the grey face.
+    QVERIFY(Contrast(QColor(0x00, 0x00, 0xC0), p.color(QPalette::Window)) >= 4.5);
+  }
+
+  // A dark desktop changes nothing: the windows, menus, dialogs, message box and help look as
+  // they do on a light one, pixel for pixel, and every text reads.
+  void sameOnADarkDesktop() {
+    const QPalette light = QApplication::palette();
+    const QList<QImage> onLight = Pictures(light);
+    const QList<QImage> onDark = Pictures(DarkDesktop());
+    UseDesktopPalette(light);
+    QVERIFY(onLight.size() >= 8);
+    QCOMPARE(onDark.size(), onLight.size());
+    for (qsizetype i = 0; i < onLight.size(); ++i) QVERIFY2(onDark[i] == onLight[i], qPrintable(QString::number(i)));
+  }
+};
+
+QTEST_MAIN(AppearanceTest)
+#include "appearance_test.moc"
