@@ -16,8 +16,11 @@
 #include "cli/batch.h"
 #include "cli/caseinput.h"
 #include "cli/drawn.h"
+#include "cli/hydraulics.h"
 #include "cli/report.h"
 #include "engine/commands.h"
+#include "engine/jump.h"
+#include "engine/rating.h"
 #include "engine/memoryform.h"
 #include "files/atomicfile.h"
 #include "files/profilefile.h"
@@ -34,6 +37,11 @@ constexpr const char* kUsage =
     "                           [--format text|json|csv|flo|pdf] [-o FILE]\n"
     "       corvane-cli open FILE [--format text|json|csv|flo|pdf] [-o FILE]\n"
     "       corvane-cli batch [--format csv|jsonl] [--jobs N] FILE|-\n"
+    "       corvane-cli rating [--units ..] [--shape ..] [--width T] [--n T] [--slope T] [--side T]\n"
+    "                          --from Q1 --to Q2 --steps N [--format text|json|csv] [-o FILE]\n"
+    "       corvane-cli jump [--units ..] [--shape ..] [--length T] [--discharge T] [--width T]\n"
+    "                        [--n T] [--slope T] [--side T] --upstream Y1 --downstream Y2\n"
+    "                        [--format text|json]\n"
     "\n"
     "Each T is the text typed into that box of the window; an omitted box stays empty.\n"
     "pdf is the printed report, written to the FILE of -o.\n"
@@ -46,7 +54,11 @@ constexpr const char* kExamples =
     "  corvane-cli compute --units si --shape circular --length 150 --discharge 0.5 --width 0.9 \\\n"
     "      --n 0.013 --slope 0.002 --format flo -o culvert.flo\n"
     "  corvane-cli open culvert.flo --format pdf -o culvert.pdf\n"
-    "  corvane-cli batch --format csv cases.csv > results.csv\n";
+    "  corvane-cli batch --format csv cases.csv > results.csv\n"
+    "  corvane-cli rating --shape circular --width 3 --n 0.013 --slope 0.001 \\\n"
+    "      --from 2 --to 60 --steps 29 --format csv -o pipe-rating.csv\n"
+    "  corvane-cli jump --shape trapezoidal --length 500 --discharge 200 --width 10 --n 0.013 \\\n"
+    "      --slope 0.001 --side 0 --upstream 0.8 --downstream 3.2\n";
 
 struct UsageError {
   std::string what;
@@ -223,6 +235,111 @@ class OpenCommand final : public Command {
   FormOutput m_output;
 };
 
+// The channel options of the rating and the jump: units, shape and the boxes they read.
+class ChannelOptions {
+ public:
+  explicit ChannelOptions(std::vector<int> boxes) : m_boxIndexes(std::move(boxes)) {}
+  void define(CLI::App& app) {
+    app.add_option("--units", m_units, "english (ft, ft3/s) or si (m, m3/s); default: english")->type_name("U");
+    app.add_option("--shape", m_shape, "the channel type: trapezoidal, circular, ushaped or elongated")
+        ->type_name("S");
+    for (int i : m_boxIndexes)
+      app.add_option("--" + std::string(kBoxOptionNames[i]), m_boxes[i], "as for compute")->type_name("T");
+    m_app = &app;
+  }
+  // The form with the options typed in, as compute types them.
+  void apply(MemoryForm& form) const {
+    CaseInput input;
+    if (m_app->count("--units")) input.units = m_units;
+    if (m_app->count("--shape")) input.shape = m_shape;
+    for (int i : m_boxIndexes)
+      if (m_app->count("--" + std::string(kBoxOptionNames[i]))) input.boxes[i] = m_boxes[i];
+    if (std::string error = ApplyCase(form, input); !error.empty()) throw UsageError{error};
+  }
+
+ private:
+  std::vector<int> m_boxIndexes;
+  std::string m_units, m_shape;
+  std::string m_boxes[7];
+  CLI::App* m_app = nullptr;
+};
+
+// Writes text to standard output or -o, then the messages on stderr where the format has no
+// place for them; 0 without a message, 1 with one, as compute.
+int WriteAnalysis(MemoryForm& form, const std::string& text, const std::string& path,
+                  const std::vector<Message>& messages, bool messagesInText, std::ostream& out, std::ostream& err) {
+  if (path.empty()) out << text;
+  else WriteOutputFile(form, path, MessageId::SaveError, text);
+  if (!messagesInText)
+    for (const Message& m : messages) err << m.title << "\n" << TerminalText(m.text) << "\n";
+  for (const Message& m : form.messages()) err << m.title << "\n" << TerminalText(m.text) << "\n";
+  return messages.empty() && form.messages().empty() ? 0 : 1;
+}
+
+class RatingCommand final : public Command {
+ public:
+  const char* name() const override { return "rating"; }
+  const char* about() const override {
+    return "normal and critical depth over a range of discharges: each row what compute\n"
+           "shows with that discharge";
+  }
+  void define(CLI::App& app) override {
+    m_channel.define(app);
+    app.add_option("--from", m_from, "the smallest discharge, greater than 0")->type_name("Q1");
+    app.add_option("--to", m_to, "the largest discharge, greater than Q1")->type_name("Q2");
+    app.add_option("--steps", m_steps, "equal steps from Q1 to Q2: a whole number 1 to 1000")->type_name("N");
+    app.add_option("--format", m_format, "text, json or csv; default: text")->type_name("F");
+    app.add_option("-o", m_path, "write to FILE instead of standard output, replaced whole")->type_name("FILE");
+  }
+  int run(std::ostream& out, std::ostream& err) override {
+    if (m_format != "text" && m_format != "json" && m_format != "csv")
+      throw UsageError{"rating writes text, json or csv"};
+    MemoryForm form;
+    m_channel.apply(form);
+    const RatingOutcome rating = ComputeRating(form, m_from, m_to, m_steps);
+    const std::vector<Message> messages = cli::RatingMessages(rating);
+    std::string text;
+    if (m_format == "json") text = JsonText(RatingJson(form, rating, m_from, m_to, m_steps), true) + "\n";
+    else if (m_format == "csv") text = RatingCsv(rating);
+    else text = RatingText(form, rating);
+    return WriteAnalysis(form, text, m_path, messages, m_format == "json", out, err);
+  }
+
+ private:
+  ChannelOptions m_channel{{2, 3, 4, 6}};
+  std::string m_from, m_to, m_steps, m_format = "text", m_path;
+};
+
+class JumpCommand final : public Command {
+ public:
+  const char* name() const override { return "jump"; }
+  const char* about() const override {
+    return "where a hydraulic jump stands between the gate at the upstream end and the\n"
+           "tailwater at the downstream end";
+  }
+  void define(CLI::App& app) override {
+    m_channel.define(app);
+    app.add_option("--upstream", m_upstream, "the depth just below the gate, below critical depth")->type_name("Y1");
+    app.add_option("--downstream", m_downstream, "the tailwater depth, above critical depth")->type_name("Y2");
+    app.add_option("--format", m_format, "text or json; default: text")->type_name("F");
+  }
+  int run(std::ostream& out, std::ostream& err) override {
+    if (m_format != "text" && m_format != "json") throw UsageError{"jump writes text or json"};
+    MemoryForm form;
+    m_channel.apply(form);
+    const JumpResult jump = LocateJump(form, m_upstream, m_downstream);
+    std::vector<Message> messages;
+    if (jump.refusal) messages.push_back(*jump.refusal);
+    const std::string text =
+        m_format == "json" ? JsonText(JumpJson(form, jump), true) + "\n" : JumpText(form, jump);
+    return WriteAnalysis(form, text, "", messages, m_format == "json", out, err);
+  }
+
+ private:
+  ChannelOptions m_channel{{0, 1, 2, 3, 4, 6}};
+  std::string m_upstream, m_downstream, m_format = "text";
+};
+
 int CoreCount() {
   cpu_set_t set;
   if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
@@ -297,6 +414,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   commands.push_back(std::make_unique<ComputeCommand>());
   commands.push_back(std::make_unique<OpenCommand>());
   commands.push_back(std::make_unique<BatchCommand>());
+  commands.push_back(std::make_unique<RatingCommand>());
+  commands.push_back(std::make_unique<JumpCommand>());
   std::vector<std::pair<CLI::App*, Command*>> subcommands;
   for (const auto& command : commands) {
     CLI::App* sub = app.add_subcommand(command->name(), command->about());
