@@ -1,7 +1,9 @@
 // Rating curves and hydraulic jumps on the in-memory form, per shape.
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/commands.h"
 #include "engine/memoryform.h"
@@ -45,6 +47,26 @@ void BM_RatingCurve1000(benchmark::State& state) {
 }
 BENCHMARK(BM_RatingCurve1000)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
+// The yardstick beside it: the same 1001 discharges through the compute command, one after the
+// other, as a user would get the depths without a rating curve.
+void BM_Compute1001Discharges(benchmark::State& state) {
+  const Case& c = kCases[state.range(0)];
+  corvane::MemoryForm form = Form(c);
+  form.setBoxText(Box::XL, "500");
+  const double from = std::stod(c.from), to = std::stod(c.to);
+  std::vector<std::string> texts;
+  for (int i = 0; i <= 1000; ++i) texts.push_back(corvane::DischargeText(corvane::RatingDischarge(from, to, 1000, i)));
+  for (auto _ : state) {
+    for (const std::string& q : texts) {
+      form.setBoxText(Box::Q, q);
+      form.setBoxText(Box::YCont, "");
+      corvane::ComputeProfile(form);
+    }
+    benchmark::DoNotOptimize(form);
+  }
+}
+BENCHMARK(BM_Compute1001Discharges)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
 struct JumpCase {
   int type;
   const char *length, *discharge, *width, *slope, *side, *upstream, *downstream;
@@ -71,6 +93,22 @@ void BM_HydraulicJump(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_HydraulicJump)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// The yardstick beside it: one compute command on the same channel.
+void BM_OneCompute(benchmark::State& state) {
+  const JumpCase& c = kJumps[state.range(0)];
+  corvane::MemoryForm form;
+  corvane::SelectChannelType(form, c.type);
+  const std::pair<Box, const char*> boxes[] = {{Box::XL, c.length}, {Box::Q, c.discharge}, {Box::D, c.width},
+                                               {Box::RN, "0.013"},  {Box::SO, c.slope},    {Box::Slope, c.side}};
+  for (auto [box, text] : boxes) form.setBoxText(box, text);
+  for (auto _ : state) {
+    form.setBoxText(Box::YCont, c.downstream);
+    corvane::ComputeProfile(form);
+    benchmark::DoNotOptimize(form);
+  }
+}
+BENCHMARK(BM_OneCompute)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
