@@ -1,5 +1,6 @@
 // Profile files: open and save of a profile of the longest length (31 rows) through the file
-// system, and the reader's refusal of a 100 MB file that is not a profile.
+// system, by both writers, and the reader's refusal of a 100 MB file that is not a profile and of
+// a device without end.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include "engine/format.h"
 #include "engine/memoryform.h"
 #include "files/profilefile.h"
+#include "files/qsavefile.h"
 
 namespace {
 
@@ -34,15 +36,23 @@ void FillLongestProfile(corvane::MemoryForm& form) {
       form.setCellText(row, col, corvane::FormatFixed2(row * 17.25 + col * 3.5));
 }
 
-void BM_SaveProfile(benchmark::State& state) {
+// Each save replaces the file of the last one, as saving again does.
+void SaveProfile(benchmark::State& state, corvane::FileWriter write) {
   corvane::MemoryForm form;
   FillLongestProfile(form);
   const std::string path = ScratchPath("save.flo").string();
-  for (auto _ : state) corvane::SaveProfile(form, path);
+  for (auto _ : state) corvane::SaveProfile(form, path, write);
   if (!form.messages().empty()) state.SkipWithError(form.messages()[0].text.c_str());
   fs::remove(path);
 }
+void BM_SaveProfile(benchmark::State& state) { SaveProfile(state, corvane::WriteFileAtomically); }
+void BM_SaveProfileQSaveFile(benchmark::State& state) {
+  SaveProfile(state, [](const std::string& path, std::string_view bytes) {
+    return corvane::WriteFileWithQSaveFile(path, bytes);
+  });
+}
 BENCHMARK(BM_SaveProfile)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveProfileQSaveFile)->Unit(benchmark::kMicrosecond);
 
 void BM_OpenProfile(benchmark::State& state) {
   corvane::MemoryForm saved;
@@ -56,8 +66,8 @@ void BM_OpenProfile(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenProfile)->Unit(benchmark::kMicrosecond);
 
-// The worst a damaged file can ask of the reader: a valid start, then 100 MB without a line end,
-// all of which must be read before the file is known to end early.
+// The worst a damaged file can ask of the reader: a valid start, then 100 MB without a line end;
+// the reader gives up once the line is longer than any line may be.
 void BM_OpenGarbage100MB(benchmark::State& state) {
   const fs::path path = ScratchPath("garbage.flo");
   {
@@ -75,6 +85,17 @@ void BM_OpenGarbage100MB(benchmark::State& state) {
   fs::remove(path);
 }
 BENCHMARK(BM_OpenGarbage100MB)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A device that never ends is refused before it is opened.
+void BM_OpenDevZero(benchmark::State& state) {
+  corvane::MemoryForm form;
+  for (auto _ : state) {
+    form.clearMessages();
+    corvane::OpenProfile(form, "/dev/zero");
+  }
+  if (form.messages().size() != 1 || form.messages()[0].title != "Error") state.SkipWithError("no format message");
+}
+BENCHMARK(BM_OpenDevZero)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
