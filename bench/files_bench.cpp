@@ -14,7 +14,7 @@
 #include "engine/format.h"
 #include "engine/memoryform.h"
 #include "files/profilefile.h"
-#include "files/qsavefile.h"
+#include "files/qt/qsavefile.h"
 
 namespace {
 

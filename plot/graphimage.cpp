@@ -8,7 +8,7 @@
 
 #include <exception>
 
-#include "files/qsavefile.h"
+#include "files/qt/qsavefile.h"
 #include "plot/graph.h"
 
 namespace corvane {

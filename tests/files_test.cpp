@@ -24,7 +24,7 @@
 #include "engine/commands.h"
 #include "engine/memoryform.h"
 #include "files/profilefile.h"
-#include "files/qsavefile.h"
+#include "files/qt/qsavefile.h"
 #include "fuzz/profile_roundtrip.h"
 #include "messages/catalogue.h"
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Fails on an #include that crosses a layer the wrong way:
 #   layers_check.sh SOURCE_DIR QT_INCLUDE_DIR
-# The engine and the messages include no Qt and no higher layer; files, report and plot include
-# nothing of the window; the report and the headless program nothing that needs widgets.
+# The engine, the messages and the files core include no Qt and no higher layer; files, report and
+# plot include nothing of the window; the report and the headless program nothing that needs
+# widgets. A folder inside a layer with a CMakeLists.txt of its own is a layer of its own, named by
+# its path (files/qt).
 set -uo pipefail
 src=$1
 qt=$2
@@ -27,7 +29,7 @@ check() {
   local file line target
   while IFS= read -r -d '' file; do
     while IFS= read -r line; do
-      if [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^/\"]+)/ ]]; then
+      if [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]+)/[^/\"]+\" ]]; then
         target=${BASH_REMATCH[1]}
         if [[ $allowed != *" $target "* ]]; then
           echo "${file#"$src"/}: $folder may not include $target/: $line"
@@ -45,18 +47,20 @@ check() {
         fi
       fi
     done <"$file"
-  done < <(find "$src/$folder" -type f \( -name '*.h' -o -name '*.cpp' \) -print0)
+  done < <(find "$src/$folder" \( -path "$src/$folder/*" -type d -exec test -e "{}/CMakeLists.txt" \; -prune \) -o \
+              -type f \( -name '*.h' -o -name '*.cpp' \) -print0)
 }
 
 check messages none
 check engine none messages
-check files gui engine messages
+check files none engine messages
+check files/qt gui engine messages files
 check report gui engine messages files
 check cli gui engine messages files report
 check widgets any messages
-check plot any widgets engine messages files
-check hydraulics any widgets plot files engine messages
-check ui any hydraulics widgets plot report files engine messages
+check plot any widgets engine messages files files/qt
+check hydraulics any widgets plot files files/qt engine messages
+check ui any hydraulics widgets plot report files files/qt engine messages
 
 [[ $status == 0 ]] && echo "PASS: every include stays within its layer"
 exit $status

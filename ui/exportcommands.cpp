@@ -4,7 +4,7 @@
 
 #include "engine/commands.h"
 #include "engine/mainview.h"
-#include "files/qsavefile.h"
+#include "files/qt/qsavefile.h"
 #include "files/tablecsv.h"
 #include "messages/catalogue.h"
 #include "ui/profilecommand.h"

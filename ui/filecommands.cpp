@@ -6,7 +6,7 @@
 #include "engine/commands.h"
 #include "engine/mainview.h"
 #include "files/profilefile.h"
-#include "files/qsavefile.h"
+#include "files/qt/qsavefile.h"
 #include "messages/catalogue.h"
 #include "ui/profilecommand.h"
 

@@ -1,4 +1,4 @@
-#include "files/qsavefile.h"
+#include "files/qt/qsavefile.h"
 
 #include <QFile>
 #include <QFileInfo>
