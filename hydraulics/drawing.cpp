@@ -12,7 +12,7 @@
 #include <cmath>
 
 #include "engine/format.h"
-#include "files/qsavefile.h"
+#include "files/qt/qsavefile.h"
 #include "messages/catalogue.h"
 #include "widgets/platform.h"
 

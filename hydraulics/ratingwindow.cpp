@@ -17,7 +17,7 @@
 #include "hydraulics/drawing.h"
 #include "hydraulics/ratinggraph.h"
 #include "engine/boxread.h"
-#include "files/qsavefile.h"
+#include "files/qt/qsavefile.h"
 #include "messages/catalogue.h"
 #include "widgets/inputbox.h"
 #include "widgets/messagebox.h"
