@@ -108,10 +108,23 @@ QRectF LegendRow(QPainter& painter, const QRectF& rect) {
 }
 
 void DrawLegend(QPainter& painter, const QRectF& rect, const Legend& entries) {
+  const auto widthOf = [&entries](const QFontMetricsF& fm) {
+    const double line = fm.height();
+    double width = 0;
+    for (const auto& e : entries) width += line * 4.1 + fm.horizontalAdvance(e.second) * 1.05 + 1;
+    return width;
+  };
+  painter.save();
+  // A narrow drawing gets a smaller font rather than a cut legend.
+  QFont font = painter.font();
+  const double natural = widthOf(QFontMetricsF(font, painter.device()));
+  if (natural > rect.width() && font.pointSizeF() > 0) {
+    font.setPointSizeF(std::max(4.0, font.pointSizeF() * rect.width() / natural));
+    painter.setFont(font);
+  }
   const QFontMetricsF fm(painter.font(), painter.device());
   const double line = fm.height(), sample = line * 2.5, gap = line * 1.2;
-  double width = 0;
-  for (const auto& e : entries) width += sample + line * 0.4 + fm.horizontalAdvance(e.second) + gap;
+  const double width = widthOf(fm);
   double x = rect.center().x() - (width - gap) / 2;
   const double y = rect.bottom() - line * 1.2;
   for (const auto& [pen, text] : entries) {
@@ -123,6 +136,7 @@ void DrawLegend(QPainter& painter, const QRectF& rect, const Legend& entries) {
     painter.drawText(QRectF(x, y, w, line), Qt::AlignLeft | Qt::AlignVCenter, text);
     x += w + gap;
   }
+  painter.restore();
 }
 
 QByteArray DrawingImage(const Drawing& drawing, const QSize& size, ImageFormat format, const QString& title) {
