@@ -268,6 +268,7 @@ void ComputeChunk(Chunk& chunk, BatchFormat format) {
   MemoryForm form;
   for (const Chunk::Item& item : chunk.items) {
     const std::string_view text(chunk.text.data() + item.offset, item.size);
+    const std::size_t recordStart = chunk.out.size();
     try {
       std::string error;
       CaseInput input;
@@ -301,6 +302,7 @@ void ComputeChunk(Chunk& chunk, BatchFormat format) {
       }
     } catch (const std::exception& e) {
       chunk.trouble = true;
+      chunk.out.resize(recordStart);  // no half record before the error record
       WriteError(chunk.out, format, item.lineNo, e.what());
     }
   }
