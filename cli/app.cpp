@@ -88,6 +88,8 @@ class Command {
   virtual ~Command() = default;
   virtual const char* name() const = 0;
   virtual const char* about() const = 0;
+  // The usage error for files given where there are none, or too many or too few.
+  virtual std::string fileUsage() const { return std::string(name()) + " takes no file"; }
   virtual void define(CLI::App& app) = 0;
   virtual int run(std::ostream& out, std::ostream& err) = 0;
 };
@@ -219,6 +221,7 @@ class OpenCommand final : public Command {
  public:
   const char* name() const override { return "open"; }
   const char* about() const override { return "what the window shows after opening a profile file"; }
+  std::string fileUsage() const override { return "open takes one FILE"; }
   void define(CLI::App& app) override {
     app.add_option("FILE", m_path, "a profile file (.flo)")->required()->type_name("");
     m_output.define(app);
@@ -353,6 +356,7 @@ class BatchCommand final : public Command {
     return "one case a line: JSON objects with the compute options as keys, or CSV\n"
            "under a heading line naming them; one record a line out, in input order";
   }
+  std::string fileUsage() const override { return "batch takes one FILE, or - for standard input"; }
   void define(CLI::App& app) override {
     app.add_option("FILE", m_path, "the cases, or - for standard input")->required()->type_name("");
     app.add_option("--format", m_format, "csv or jsonl (one JSON object a line); default: jsonl")->type_name("F");
@@ -420,14 +424,24 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   for (const auto& command : commands) {
     CLI::App* sub = app.add_subcommand(command->name(), command->about());
     command->define(*sub);
+    sub->allow_extras();  // told apart below: an unknown option, or a file too many
     subcommands.emplace_back(sub, command.get());
   }
+  if (!args.empty() && !args.front().starts_with('-') &&
+      std::none_of(commands.begin(), commands.end(), [&](const auto& c) { return args.front() == c->name(); }))
+    return ShowUsageError(err, "unknown command " + Quoted(args.front()));
 
   try {
     std::vector<std::string> reversed(args.rbegin(), args.rend());  // as CLI11 takes them
     app.parse(reversed);
-    for (auto [sub, command] : subcommands)
-      if (sub->parsed()) return command->run(out, err);
+    for (auto [sub, command] : subcommands) {
+      if (!sub->parsed()) continue;
+      const std::vector<std::string> extras = sub->remaining();
+      for (const std::string& extra : extras)
+        if (extra.size() > 1 && extra.front() == '-') return ShowUsageError(err, "unknown option " + Quoted(extra));
+      if (!extras.empty()) return ShowUsageError(err, command->fileUsage());
+      return command->run(out, err);
+    }
     return ShowUsageError(err, "no command given");
   } catch (const CLI::CallForVersion& version) {
     out << version.what() << "\n";
@@ -444,9 +458,10 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     }
     out << kExamples;
     return 0;
-  } catch (const CLI::RequiredError& e) {
-    if (app.get_subcommands().empty()) return ShowUsageError(err, "no command given");
-    return ShowUsageError(err, e.what());
+  } catch (const CLI::RequiredError&) {  // no command, or a command without its file
+    for (auto [sub, command] : subcommands)
+      if (sub->parsed()) return ShowUsageError(err, command->fileUsage());
+    return ShowUsageError(err, "no command given");
   } catch (const CLI::ParseError& e) {
     return ShowUsageError(err, e.what());
   } catch (const UsageError& e) {

@@ -104,6 +104,21 @@ TEST(Cli, UsageErrors) {
     EXPECT_EQ(o.status, 2);
     EXPECT_NE(o.err.find("usage:"), std::string::npos);
   }
+  // The first line says what was wrong.
+  const std::pair<std::vector<std::string>, std::string> reasons[] = {
+      {{}, "no command given"},
+      {{"frobnicate"}, "unknown command 'frobnicate'"},
+      {{"compute", "extra"}, "compute takes no file"},
+      {{"compute", "--bogus", "1"}, "unknown option '--bogus'"},
+      {{"open"}, "open takes one FILE"},
+      {{"open", "a.flo", "b.flo"}, "open takes one FILE"},
+      {{"batch"}, "batch takes one FILE, or - for standard input"},
+      {{"compute", "--shape", "hexagonal"}, "unknown shape 'hexagonal'"},
+  };
+  for (const auto& [args, reason] : reasons) {
+    const std::string err = RunCli(args).err;
+    EXPECT_EQ(err.substr(0, err.find('\n')), "corvane-cli: " + reason);
+  }
 }
 
 TEST(Cli, SurvivesAnyOptionText) {
