@@ -25,6 +25,15 @@ for format in text json csv flo; do
   loads_qt "$cli" "${worked[@]}" --format $format -o "$tmp/out.$format" && fail "compute -o ($format) loads Qt"
   loads_qt "$cli" open "$data/circular.flo" --format $format && fail "open --format $format loads Qt"
 done
+rating=(rating --shape circular --width 3 --n 0.013 --slope 0.001 --from 2 --to 60 --steps 29)
+jump=(jump --shape trapezoidal --length 500 --discharge 200 --width 10 --n 0.013 --slope 0.001 --side 0
+  --upstream 0.8 --downstream 3.2)
+for format in text json csv; do
+  loads_qt "$cli" "${rating[@]}" --format $format && fail "rating --format $format loads Qt"
+done
+for format in text json; do
+  loads_qt "$cli" "${jump[@]}" --format $format && fail "jump --format $format loads Qt"
+done
 printf '%s\n' "$case" >"$tmp/cases.jsonl"
 for format in csv jsonl; do
   loads_qt "$cli" batch --format $format "$tmp/cases.jsonl" && fail "batch --format $format loads Qt"
