@@ -435,10 +435,11 @@ int RunBatch(const ByteReader& read, std::ostream& out, std::ostream& err, Batch
 
   std::string line;
   long lineNo = 0;
-  LineReader::Kind kind;
+  LineReader::Kind kind = LineReader::Kind::End;
   // Which lines are cases, and which the heading, is decided here in input order; the cases
   // themselves are computed by whichever thread takes their chunk.
-  while ((kind = reader.next(line, lineNo)) == LineReader::Kind::Line || kind == LineReader::Kind::TooLong) {
+  // A failed write (a full disk) ends the reading: nothing more could be written anyway.
+  while (out && ((kind = reader.next(line, lineNo)) == LineReader::Kind::Line || kind == LineReader::Kind::TooLong)) {
     const std::size_t start = line.find_first_not_of(" \t");
     if (kind == LineReader::Kind::TooLong) {
       chunk->add(lineNo, Chunk::Kind::Error, "line longer than 1 MiB, starting " + Quoted(line));

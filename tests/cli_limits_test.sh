@@ -71,6 +71,14 @@ yes "$case" | head -n 300000 >"$tmp/many.jsonl"
 [[ $(cat "$tmp/count") == 300000 ]] || fail "300 000 cases gave $(cat "$tmp/count") records"
 [[ $(tail -n 1 "$tmp/peak") -lt 65536 ]] || fail "300 000 cases took $(tail -n 1 "$tmp/peak") KB"
 
+# Standard output that cannot be written is a failure, and ends a batch early.
+for args in "compute --shape trapezoidal --format json" "batch --jobs 4 $tmp/many.jsonl"; do
+  timeout 20 "$cli" $args >/dev/full 2>"$tmp/full.err"
+  rc=$?
+  [[ $rc == 2 ]] && grep -q '^corvane-cli: cannot write the standard output' "$tmp/full.err" ||
+    fail "$args to /dev/full: exit $rc, $(cat "$tmp/full.err")"
+done
+
 # An input without end runs on, in constant memory, until it is stopped.
 timeout 5 bash -c "ulimit -v 1048576 && exec \"\$0\" batch --jobs 4 /dev/zero" "$cli" >/dev/null 2>"$tmp/dev.err"
 rc=$?
