@@ -29,13 +29,32 @@ constexpr double kStationTolerance = 0.002;
 constexpr double kDepthTolerance = 0.001;
 
 // One profile of gradually varied flow, traced in the direction dir (+1 downstream, -1 upstream).
-// The surface is followed as a path in (x / L, y / Y): dx/dy = f(y) is the slope function of the
-// compute command, and the path's unit tangent (f Y / L, 1) / |..| stays finite both where f
+// The surface is followed as a path in (x / L, ln(y / Y)): dx/dy = f(y) is the slope function of
+// the compute command, and the path's unit tangent (f y / L, 1) / |..| stays finite both where f
 // vanishes (at the critical depth, where the surface stands vertical) and where it has no bound
-// (towards the normal depth, where the surface turns level).
+// (towards the normal depth, where the surface turns level). Depth on a log scale keeps the
+// steps small beside shallow depths and few over a surface that rises far (an adverse invert).
 class Tracer {
  public:
-  Tracer(const ChannelShape& s, double L, double Y, double yc) : m_s(s), m_L(L), m_Y(Y), m_yc(yc) {}
+  Tracer(const ChannelShape& s, double L, double Y, double yc) : m_s(s), m_L(L), m_Y(Y), m_yc(yc) {
+    if (s.closed()) m_top = TopDepth(s);
+  }
+
+  // The greatest depth of a closed section at which its functions can be evaluated: the crown,
+  // or just below it where rounding puts the crown outside the arc (an elongated section).
+  static float TopDepth(const ChannelShape& s) {
+    float y = s.height();
+    for (int i = 0; i < 16; ++i, y = std::nextafter(y, 0.0f)) {
+      try {
+        s.FroudeTerm(y);
+        s.FrictionTerm(y);
+        s.Momentum(y);
+        return y;
+      } catch (const ArithmeticError&) {
+      }
+    }
+    throw ArithmeticError{};
+  }
 
   TracedProfile Trace(double x0, double y0, int dir, int stepsPerUnit) {
     m_dir = dir;
@@ -50,7 +69,7 @@ class Tracer {
     out.points.push_back({x0, y0});
     const double h = 1.0 / stepsPerUnit;
     const double xEnd = dir > 0 ? m_L : 0;
-    double X = x0 / m_L, Yv = y0 / m_Y;
+    double X = x0 / m_L, Yv = std::log(y0 / m_Y);
     const long most = static_cast<long>(kLongestPath * stepsPerUnit) + 4L * stepsPerUnit;
     for (long step = 0; step < most; ++step) {
       const Vec k1 = Field(Yv);
@@ -59,7 +78,7 @@ class Tracer {
       const Vec k4 = Field(Yv + h * k3.y);
       const double Xn = X + h / 6 * (k1.x + 2 * k2.x + 2 * k3.x + k4.x);
       const double Yn = Yv + h / 6 * (k1.y + 2 * k2.y + 2 * k3.y + k4.y);
-      const double x = X * m_L, y = Yv * m_Y, xn = Xn * m_L, yn = Yn * m_Y;
+      const double x = X * m_L, y = m_Y * std::exp(Yv), xn = Xn * m_L, yn = m_Y * std::exp(Yn);
 
       // Whatever the step reaches first ends the profile there.
       double t = 2;
@@ -72,10 +91,10 @@ class Tracer {
       };
       if ((xn - xEnd) * dir >= 0 && xn != x) reach((xEnd - x) / (xn - x), ProfileEnd::ChannelEnd);
       if ((yn - m_yc) * (y0 - m_yc) <= 0 && yn != y) reach((m_yc - y) / (yn - y), ProfileEnd::CriticalDepth);
-      if (m_s.closed() && yn > m_s.height() && yn != y)
-        reach((m_s.height() - y) / (yn - y), ProfileEnd::Crown);
+      if (m_s.closed() && yn > m_top && yn != y) reach((m_top - y) / (yn - y), ProfileEnd::Crown);
       if (t <= 1) {
-        out.points.push_back({end == ProfileEnd::ChannelEnd ? xEnd : x + t * (xn - x), y + t * (yn - y)});
+        const double depth = end == ProfileEnd::Crown ? m_top : y + t * (yn - y);
+        out.points.push_back({end == ProfileEnd::ChannelEnd ? xEnd : x + t * (xn - x), depth});
         out.end = end;
         if (dir < 0) std::reverse(out.points.begin(), out.points.end());
         return out;
@@ -100,7 +119,7 @@ class Tracer {
   Slope SlopeAt(double y) const {
     // Substeps may look just past the crown, where the section functions are not defined.
     float yf = static_cast<float>(y);
-    if (m_s.closed() && yf > m_s.height()) yf = m_s.height();
+    if (m_s.closed() && yf > m_top) yf = m_top;
     Slope s{m_s.FroudeTerm(yf), m_s.FrictionTerm(yf), 0, false};
     // As in the compute command's dx/dy: the friction term times S0 is a float product.
     const float fs = s.friction * m_s.slope();
@@ -115,18 +134,20 @@ class Tracer {
   }
 
   Vec Field(double Yv) const {
-    const Slope s = SlopeAt(Yv * m_Y);
+    const double y = m_Y * std::exp(Yv);
+    const Slope s = SlopeAt(y);
     // On the normal depth, or numerically across it: the surface runs level. Past the critical
     // depth the step only carries the path across it, where the profile ends.
     if (s.uniform || m_uniformStart || (s.friction < 0) != m_frictionNegative) return {double(m_dir), 0};
     if ((s.froude < 0) != m_froudeNegative) return {0, double(m_sy)};
-    const double g = s.f * m_Y / m_L;
+    const double g = s.f * y / m_L;
     const double n = std::sqrt(1 + g * g);
     return {m_sy * g / n, m_sy / n};
   }
 
   const ChannelShape& m_s;
   double m_L, m_Y, m_yc;
+  float m_top = 0;
   int m_dir = 1, m_sy = 1;
   bool m_frictionNegative = false, m_froudeNegative = false, m_uniformStart = false;
 };
@@ -150,7 +171,7 @@ struct Solution {
 };
 
 Solution Solve(const ChannelShape& s, double L, double yc, float y1, float y2, int steps) {
-  const double Y = std::max({yc, double(y1), double(y2)});
+  const double Y = yc;
   Solution sol;
   sol.super = Tracer(s, L, Y, yc).Trace(0, y1, +1, steps);
   sol.sub = Tracer(s, L, Y, yc).Trace(L, y2, -1, steps);

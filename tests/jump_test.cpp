@@ -182,6 +182,23 @@ TEST(HydraulicJump, SweptOutDrownedAndOtherSlopes) {
   EXPECT_NEAR(s.subcritical.points.front().depth, s.criticalDepth, 1e-6);
 }
 
+TEST(HydraulicJump, FollowsSurfacesThatRiseFarOrFillTheSection) {
+  // A long adverse channel: the tailwater rises upstream to many times its depth.
+  const JumpResult rise = LocateJump(
+      Channel(ChannelType::Trapezoidal, 1536.67f, 0.7226f, 5.80397f, 0.01775f, -0.0134367f, 0.943986f), 0.0175f,
+      0.1355f);
+  ASSERT_FALSE(rise.refusal) << rise.refusal->text;
+  EXPECT_GT(rise.subcritical.points.front().depth, 100 * 0.1355);
+  EXPECT_EQ(rise.subcritical.points.front().station, 0);
+  // An elongated section whose crown, rounded, lies just outside the upper arc.
+  const JumpResult full = LocateJump(
+      Channel(ChannelType::Elongated, 550.425f, 0.39377f, 0.318904f, 0.0217908f, 8.58372e-06f, 0, 1.25741), 0.062f,
+      0.6716f);
+  ASSERT_FALSE(full.refusal) << full.refusal->text;
+  EXPECT_EQ(full.subcritical.end, ProfileEnd::Crown);
+  EXPECT_NEAR(full.subcritical.points.front().depth, 0.318904 + 1.25741, 1e-5);
+}
+
 TEST(HydraulicJump, RefusesDepthsOnTheWrongSideOfCritical) {
   const ChannelProblem rect = Channel(ChannelType::Trapezoidal, 500, 200, 10, 0.013, 0.001, 0);
   const ChannelProblem pipe = Channel(ChannelType::Circular, 200, 20, 3, 0.013, 0.001);
