@@ -9,8 +9,8 @@ seconds="${1:-60}"
 target="${2:-profile_reader}"
 build="${FUZZ_BUILD_DIR:-$root/build/fuzz}"
 case $target in
-  profile_reader) seeds="$root/tests/fuzz/corpus" ;;
-  batch) seeds="$root/tests/fuzz/batch-corpus" ;;
+  profile_reader) seeds="$root/tests/fuzz/corpus" scratch="$build/corpus" ;;
+  batch) seeds="$root/tests/fuzz/batch-corpus" scratch="$build/corpus-batch" ;;
   *) echo "unknown fuzz target '$target'" >&2; exit 2 ;;
 esac
 
@@ -18,8 +18,6 @@ cmake --preset fuzz -S "$root" -B "$build" >/dev/null
 cmake --build "$build" --target "fuzz_$target"
 
 # New inputs go to a scratch corpus; the seeds in the repository stay as they are.
-scratch="$build/corpus-$target"
-[[ $target == profile_reader && -d $build/corpus ]] && scratch="$build/corpus"
 mkdir -p "$scratch"
 "$build/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len=65536 -timeout=10 \
   -rss_limit_mb=2048 -print_final_stats=1 "$scratch" "$seeds"
