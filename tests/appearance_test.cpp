@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QSet>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -20,6 +21,8 @@
 #include "ui/helpviewer.h"
 #include "ui/mainwindow.h"
 #include "ui/resultsgrid.h"
+#include "ui/startup.h"
+#include "widgets/ribbonbutton.h"
 #include "widgets/platform.h"
 
 using corvane::ui::MainWindow;
@@ -155,6 +158,49 @@ class AppearanceTest : public QObject {
     QVERIFY(onLight.size() >= 8);
     QCOMPARE(onDark.size(), onLight.size());
     for (qsizetype i = 0; i < onLight.size(); ++i) QVERIFY2(onDark[i] == onLight[i], qPrintable(QString::number(i)));
+  }
+
+  // The tool-bar pictures are drawn at the scale asked for: at whole-number scales every pixel is
+  // one of the design's colours (nothing blurred by enlarging a small picture).
+  void toolIconsSharpAtAnyScale_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("picture");
+    QTest::newRow("open") << "btnOpen" << int(corvane::widgets::ToolPicture::OpenFolder);
+    QTest::newRow("save") << "btnSave" << int(corvane::widgets::ToolPicture::Disk);
+    QTest::newRow("print") << "btnPrint" << int(corvane::widgets::ToolPicture::Printer);
+  }
+
+  void toolIconsSharpAtAnyScale() {
+    QFETCH(QString, button);
+    QFETCH(int, picture);
+    MainWindow w;
+    auto* tool = w.findChild<QAbstractButton*>(button);
+    QVERIFY(tool);
+    const QImage design =
+        corvane::widgets::DrawToolPicture(corvane::widgets::ToolPicture(picture)).toImage().convertToFormat(QImage::Format_ARGB32);
+    QSet<QRgb> colours;
+    for (int y = 0; y < design.height(); ++y)
+      for (int x = 0; x < design.width(); ++x) colours.insert(design.pixel(x, y));
+    for (qreal scale : {1.0, 2.0, 3.0, 1.5}) {
+      const QImage drawn = tool->icon().pixmap(QSize(24, 22), scale).toImage().convertToFormat(QImage::Format_ARGB32);
+      QCOMPARE(drawn.size(), QSize(qRound(24 * scale), qRound(22 * scale)));
+      if (scale == 1.0) QCOMPARE(drawn, design);
+      if (scale != std::round(scale)) continue;
+      for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+          QVERIFY2(colours.contains(drawn.pixel(x, y)), qPrintable(QString("%1 at %2,%3, scale %4").arg(button).arg(x).arg(y).arg(scale)));
+    }
+  }
+
+  // The main window shows the application's icon, the SVG drawn at each size, not one small PNG.
+  void windowIconIsTheApplications() {
+    corvane::ui::SetUpApplication();
+    MainWindow w;
+    for (int size : {16, 32, 64, 256}) {
+      const QImage shown = w.windowIcon().pixmap(size).toImage();
+      QCOMPARE(shown.size(), QSize(size, size));
+      QCOMPARE(shown, QApplication::windowIcon().pixmap(size).toImage());
+    }
   }
 };
 

@@ -183,7 +183,6 @@ Panel3D* MakeCaptionedPanel(QWidget* parent, const char* name, const char* capti
 MainForm::MainForm(QMainWindow& window) {
   window.setObjectName(QStringLiteral("frmMain"));
   window.setWindowTitle(ToQString(kProgramCaption));
-  window.setWindowIcon(QIcon(QStringLiteral(":/corvane/corvane-32.png")));
   window.setFont(widgets::SansSerifFont(true));
   window.setPalette(widgets::ClassicPalette());  // the light grey face, whatever the desktop's colours
 
@@ -240,7 +239,7 @@ MainForm::MainForm(QMainWindow& window) {
   for (const ButtonDesign& d : kButtons) {
     auto* button = new RibbonButton(toolBar);
     button->setObjectName(Latin1(d.name));
-    button->setIcon(QIcon(widgets::DrawToolPicture(d.picture)));
+    button->setIcon(widgets::ToolIcon(d.picture));
     PlaceTwips(button, d.left, 45, 360, d.height);
     commandButtons.emplace_back(button, d.command);
   }

@@ -1,6 +1,14 @@
 #include "widgets/ribbonbutton.h"
 
+#include <QApplication>
+#include <QIconEngine>
+#include <QImage>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
+
+#include <algorithm>
+#include <cmath>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPointer>
@@ -83,18 +91,86 @@ void DrawPrinter(QPainter& p) {
   p.drawRect(18, 11, 2, 2);
 }
 
-}  // namespace
 
-QPixmap DrawToolPicture(ToolPicture picture) {
-  QPixmap pixmap(24, 22);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
+constexpr QSize kPictureSize(24, 22);
+
+// Draws the picture into the rectangle, its 24 x 22 design scaled to fit.
+void DrawPicture(QPainter& painter, ToolPicture picture, const QRectF& rect) {
+  const qreal scale = std::min(rect.width() / kPictureSize.width(), rect.height() / kPictureSize.height());
+  if (!(scale > 0)) return;
+  painter.save();
+  painter.translate(rect.center() - QPointF(kPictureSize.width(), kPictureSize.height()) * scale / 2);
+  painter.scale(scale, scale);
+  // Whole-number scales keep the design's hard edges; others are smoothed.
+  const qreal device = scale * painter.device()->devicePixelRatioF();
+  painter.setRenderHint(QPainter::Antialiasing, std::abs(device - std::round(device)) > 1e-6);
   switch (picture) {
     case ToolPicture::OpenFolder: DrawOpenFolder(painter); break;
     case ToolPicture::Disk: DrawDisk(painter); break;
     case ToolPicture::Printer: DrawPrinter(painter); break;
   }
+  painter.restore();
+}
+
+class ToolIconEngine : public QIconEngine {
+ public:
+  explicit ToolIconEngine(ToolPicture picture) : m_picture(picture) {}
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+    if (mode != QIcon::Disabled) {
+      DrawPicture(*painter, m_picture, rect);
+      return;
+    }
+    // Greyed: the picture's own pixels, drawn at the device's resolution, turned grey.
+    const qreal ratio = painter->device()->devicePixelRatioF();
+    painter->drawPixmap(rect, pixmap(rect.size() * ratio, mode, QIcon::Off));
+  }
+
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+      QPainter painter(&image);
+      DrawPicture(painter, m_picture, QRectF(QPointF(0, 0), QSizeF(size)));
+    }
+    QPixmap drawn = QPixmap::fromImage(image);
+    if (mode == QIcon::Disabled) {
+      QStyleOption option;
+      option.palette = QGuiApplication::palette();
+      if (QStyle* style = QApplication::style()) drawn = style->generatedIconPixmap(mode, drawn, &option);
+    }
+    (void)state;
+    return drawn;
+  }
+
+  // Qt asks with the size in device pixels already.
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+    QPixmap drawn = pixmap(size, mode, state);
+    drawn.setDevicePixelRatio(scale);
+    return drawn;
+  }
+
+  QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+    return kPictureSize.scaled(size, Qt::KeepAspectRatio);
+  }
+
+  QIconEngine* clone() const override { return new ToolIconEngine(m_picture); }
+
+ private:
+  ToolPicture m_picture;
+};
+
+}  // namespace
+
+QPixmap DrawToolPicture(ToolPicture picture) {
+  QPixmap pixmap(kPictureSize);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  DrawPicture(painter, picture, QRectF(QPointF(0, 0), QSizeF(kPictureSize)));
   return pixmap;
 }
+
+QIcon ToolIcon(ToolPicture picture) { return QIcon(new ToolIconEngine(picture)); }
+
 
 }  // namespace corvane::widgets

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include <QIcon>
 #include <QToolButton>
 
 namespace corvane::widgets {
@@ -27,5 +28,8 @@ enum class ToolPicture { OpenFolder, Disk, Printer };
 
 // The 24 x 22 pictures of the three tool-bar buttons.
 QPixmap DrawToolPicture(ToolPicture picture);
+// The same picture as an icon drawn afresh at every size and scale asked for, so that it stays
+// sharp on a screen of any pixel density.
+QIcon ToolIcon(ToolPicture picture);
 
 }  // namespace corvane::widgets
