@@ -198,6 +198,25 @@ void Graph::redraw() {
   m_axisX->applyNiceNumbers();
   m_axisY->applyNiceNumbers();
   m_chart->legend()->setVisible(true);
+  describe();
+}
+
+void Graph::describe() {
+  // What a screen reader says of the picture: its title, axes and curves.
+  QStringList curves;
+  for (int set = 1; set <= m_numSets; ++set)
+    if (!m_legends[static_cast<std::size_t>(set - 1)].isEmpty()) curves << m_legends[static_cast<std::size_t>(set - 1)];
+  const QString name = m_graphTitle.isEmpty() ? QStringLiteral("Graph") : m_graphTitle;
+  QString description = QStringLiteral("%1 %2 at %3 points").arg(m_graphType == kAreaGraph ? QStringLiteral("Area graph") : QStringLiteral("Line graph"))
+                            .arg(curves.isEmpty() ? QString() : QStringLiteral("of ") + curves.join(QStringLiteral(", ")))
+                            .arg(m_numPoints);
+  description = description.simplified();
+  description += QStringLiteral("; x axis: %1").arg(m_bottomTitle.isEmpty() ? QStringLiteral("untitled") : m_bottomTitle);
+  description += QStringLiteral("; y axis: %1").arg(m_leftTitle.isEmpty() ? QStringLiteral("untitled") : m_leftTitle);
+  for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_view)}) {
+    w->setAccessibleName(name);
+    w->setAccessibleDescription(description);
+  }
 }
 
 QPen Graph::linePen(int set) const {

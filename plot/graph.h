@@ -95,6 +95,8 @@ class Graph : public QWidget {
   QPen linePen(int set) const;
   // Gives the drawn series the pens of the present line style.
   void applyPens();
+  // The graph's accessible name and description from its titles and curves.
+  void describe();
 
   QChartView* m_view;
   QChart* m_chart;

@@ -1,5 +1,7 @@
 #include "plot/plotsetupdialog.h"
 
+#include <utility>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
@@ -86,6 +88,10 @@ PlotSetupDialog::PlotSetupDialog(QWidget* parent, MessageSink& messages) : QDial
   widgets::PlaceTwips(cancel, 4320, 3495, 1215, 375);
   ok->setAutoDefault(false);
   cancel->setAutoDefault(false);
+
+  // Each title box is named by the check box beside it, which labels it.
+  for (auto [box, check] : {std::pair{m_graphTitle, m_chkGraph}, std::pair{m_bottomTitle, m_chkX}, std::pair{m_leftTitle, m_chkY}})
+    box->setAccessibleName(check->text().trimmed() + QStringLiteral(" title"));
 
   // The check boxes stand over the titles frame, beside their boxes.
   m_chkGraph->raise();

@@ -80,7 +80,9 @@ void PlotWindow::saveImage() {
   const widgets::FileDialogOptions options{QStringLiteral("Save Image"), true, {png, svg},
                                            {QStringLiteral("png"), QStringLiteral("svg")},
                                            ImageFormatOf(m_lastImage) == ImageFormat::Svg ? 1 : 0};
-  const widgets::FileChoice choice = widgets::ChooseFileName(this, options, m_lastImage, m_imageDialogRunner);
+  const QString proposed =
+      !m_lastImage.isEmpty() || !m_imageProposal ? m_lastImage : m_imageProposal(QStringLiteral("png"));
+  const widgets::FileChoice choice = widgets::ChooseFileName(this, options, proposed, m_imageDialogRunner);
   if (choice.name.isEmpty()) return;
   QString name = choice.name;
   const QString& filter = choice.filter;

@@ -35,6 +35,10 @@ class PlotWindow : public QDialog {
   void setMessageSink(MessageSink* sink) { m_messages = sink; }
   using FileDialogRunner = widgets::FileDialogRunner;
   void setImageDialogRunner(FileDialogRunner runner) { m_imageDialogRunner = std::move(runner); }
+  // The name proposed before one has been chosen, for a suffix: made from the profile.
+  void setImageNameProposal(std::function<QString(const QString& suffix)> proposal) {
+    m_imageProposal = std::move(proposal);
+  }
   // The name last chosen for an image, proposed again by the next dialog.
   QString lastImageName() const { return m_lastImage; }
 
@@ -54,6 +58,7 @@ class PlotWindow : public QDialog {
   MessageSink* m_messages = nullptr;
   FileDialogRunner m_imageDialogRunner;
   QString m_lastImage;
+  std::function<QString(const QString&)> m_imageProposal;
   Graph* m_graph;
   bool m_unloaded = false;
 };

@@ -1,6 +1,12 @@
 // How the windows look whatever the desktop: the program's own colours under a dark desktop
 // palette, text contrast, and icons drawn sharp at any scale. Real widgets, offscreen.
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAction>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -16,6 +22,9 @@
 #include <memory>
 
 #include "engine/commands.h"
+#include "engine/memoryform.h"
+#include "plot/graph.h"
+#include "plot/plotsetupdialog.h"
 #include "ui/aboutdialog.h"
 #include "ui/channamedialog.h"
 #include "ui/helpviewer.h"
@@ -49,6 +58,11 @@ QPalette DarkDesktop() {
   p.setColor(QPalette::ToolTipBase, QColor(0x31, 0x36, 0x3B));
   p.setColor(QPalette::ToolTipText, QColor(0xEF, 0xF0, 0xF1));
   return p;
+}
+
+QString AccessibleName(QWidget* widget) {
+  QAccessibleInterface* iface = widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+  return iface ? iface->text(QAccessible::Name) : QStringLiteral("<none>");
 }
 
 double Luminance(const QColor& c) {
@@ -201,6 +215,124 @@ class AppearanceTest : public QObject {
       QCOMPARE(shown.size(), QSize(size, size));
       QCOMPARE(shown, QApplication::windowIcon().pixmap(size).toImage());
     }
+  }
+
+  // What assistive technology reads: the boxes by their captions (following a changed caption),
+  // the results by theirs and labelled by them, the tool-bar buttons by their status help.
+  void accessibleNamesOfTheMainWindow() {
+    MainWindow w;
+    const struct {
+      const char* widget;
+      const char* name;
+    } names[] = {{"txtXL", "Channel Length"}, {"txtQ", "Discharge"},         {"txtD", "Diameter"},
+                 {"txtRN", "Manning's N"},    {"txtSO", "Invert Slope"},     {"txtYCont", "Control Depth"},
+                 {"txtSlope", "Side Slope, m"}, {"lblNormalDepth", "Normal Depth"}, {"lblNormalArea", "XSec Area"},
+                 {"lblCriticalDepth", "Critical Depth"}, {"lblCriticalArea", "XSec Area"}, {"lblControl", "Control is"},
+                 {"btnOpen", "Opens an existing flow profile"}, {"btnSave", "Saves the current flow profile"},
+                 {"btnPrint", "Prints the current flow profile"}};
+    for (const auto& n : names) QCOMPARE(AccessibleName(w.findChild<QWidget*>(n.widget)), QString(n.name));
+    // Each result is labelled by its caption, and the two areas tell which depth they belong to.
+    const struct {
+      const char* caption;
+      const char* value;
+    } pairs[] = {{"Label10", "lblNormalDepth"}, {"Label9", "lblNormalArea"}, {"Label2", "lblCriticalDepth"},
+                 {"Label12", "lblCriticalArea"}, {"Label11", "lblControl"}};
+    for (const auto& p : pairs) {
+      QAccessibleInterface* caption = QAccessible::queryAccessibleInterface(w.findChild<QWidget*>(p.caption));
+      QVERIFY(caption);
+      const auto labelled = caption->relations(QAccessible::Labelled);
+      QCOMPARE(labelled.size(), 1);
+      QCOMPARE(labelled[0].first->object(), static_cast<QObject*>(w.findChild<QWidget*>(p.value)));
+    }
+    QVERIFY(w.findChild<QWidget*>("lblNormalArea")->accessibleDescription().contains("normal"));
+    QVERIFY(w.findChild<QWidget*>("lblCriticalArea")->accessibleDescription().contains("critical"));
+    // The captions themselves stay as designed.
+    QCOMPARE(w.findChild<QLabel*>("Label9")->text(), QString("XSec Area ="));
+    QCOMPARE(w.findChild<QLabel*>("Label10")->text(), QString("Normal Depth = "));
+    // The names follow the captions the channel type and units give.
+    corvane::SelectChannelType(w, 1);
+    QCOMPARE(AccessibleName(w.findChild<QWidget*>("txtD")), QString("Width"));
+    corvane::ChooseSIUnits(w);
+    corvane::SelectChannelType(w, 4);
+    QCOMPARE(AccessibleName(w.findChild<QWidget*>("txtSlope")), QString("Side Height, m"));
+    // The tool-bar buttons' tool-tips are their status help.
+    for (const char* button : {"btnOpen", "btnSave", "btnPrint"})
+      QCOMPARE(w.findChild<QWidget*>(button)->toolTip(), AccessibleName(w.findChild<QWidget*>(button)));
+  }
+
+  void accessibleNamesOfTheDialogs() {
+    corvane::ui::ChanNameDialog name(1, "", nullptr);
+    QCOMPARE(AccessibleName(name.findChild<QWidget*>("txtNewlbl")), QString("Enter the title here."));
+    corvane::MemoryForm form;
+    corvane::PlotSetupDialog setup(nullptr, form);
+    QCOMPARE(AccessibleName(setup.findChild<QWidget*>("txtGraphTitle")), QString("Chart title"));
+    QCOMPARE(AccessibleName(setup.findChild<QWidget*>("txtBottomTitle")), QString("X-Axis title"));
+    QCOMPARE(AccessibleName(setup.findChild<QWidget*>("txtLeftTitle")), QString("Y-Axis title"));
+  }
+
+  // The graph says what it shows: its title, its curves and both axes.
+  void graphHasADescription() {
+    corvane::Graph graph;
+    graph.setNumPoints(3);
+    graph.setNumSets(2);
+    graph.setLegendText("Depth");
+    graph.setLegendText("Energy");
+    graph.setGraphTitle("CIRCULAR CHANNEL");
+    graph.setBottomTitle("Channel Length, m");
+    graph.setLeftTitle("m");
+    graph.setDrawMode(corvane::Graph::kDrawRedraw);
+    QCOMPARE(AccessibleName(&graph), QString("CIRCULAR CHANNEL"));
+    const QString description = QAccessible::queryAccessibleInterface(&graph)->text(QAccessible::Description);
+    QCOMPARE(description, QString("Line graph of Depth, Energy at 3 points; x axis: Channel Length, m; y axis: m"));
+  }
+
+  // Back returns to the page shown before a link was followed; Home to the contents.
+  void helpBackAndHome() {
+    corvane::ui::HelpViewer viewer;
+    viewer.showContents(QStringLiteral(CORVANE_HELP_FILE));
+    QTextBrowser* browser = viewer.browser();
+    const QUrl contents = browser->source();
+    QVERIFY(!viewer.backButton()->isEnabled());
+    QUrl keys = contents;
+    keys.setFragment("keys");
+    browser->setSource(keys);
+    QUrl cli = contents;
+    cli.setFragment("cli");
+    browser->setSource(cli);
+    QVERIFY(viewer.backButton()->isEnabled());
+    viewer.backButton()->click();
+    QCOMPARE(browser->source(), keys);
+    viewer.homeButton()->click();
+    QCOMPARE(browser->source().adjusted(QUrl::RemoveFragment), contents.adjusted(QUrl::RemoveFragment));
+    QCOMPARE(browser->source().fragment(), contents.fragment());
+    QTest::keyClick(browser, Qt::Key_Left, Qt::AltModifier);  // Alt+Left: back once more
+    QCOMPARE(browser->source(), keys);
+  }
+
+  // The help document explains what the program offers beyond the first version: the exports,
+  // Save Image, copying, every shortcut the menus show, and every option of corvane-cli.
+  void helpCoversWhatWasAdded() {
+    QFile file(QStringLiteral(CORVANE_HELP_FILE));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(file.readAll());
+    for (const char* anchor : {"id=\"exports\"", "id=\"keys\"", "id=\"cli\"", "id=\"batch\""})
+      QVERIFY2(html.contains(anchor), anchor);
+    for (const char* words : {"Export Report as PDF", "Export Table as CSV", "Save Image", "Ctrl+C", "corvane-cli batch"})
+      QVERIFY2(html.contains(words), words);
+    MainWindow w;
+    for (QAction* action : w.findChildren<QAction*>()) {
+      const QString keys = action->shortcut().toString(QKeySequence::PortableText);
+      if (!keys.isEmpty()) QVERIFY2(html.contains("<td>" + keys + "</td>"), qPrintable(keys));
+    }
+    QProcess cli;
+    cli.start(QStringLiteral(CORVANE_CLI), {"--help"});
+    QVERIFY(cli.waitForFinished(20000));
+    const QString usage = QString::fromUtf8(cli.readAllStandardOutput() + cli.readAllStandardError());
+    QStringList options;
+    for (auto it = QRegularExpression("--[a-z][a-z-]*").globalMatch(usage); it.hasNext();) options << it.next().captured();
+    options.removeDuplicates();
+    QVERIFY(options.size() >= 10);
+    for (const QString& option : options) QVERIFY2(html.contains(option), qPrintable(option));
   }
 };
 

@@ -28,7 +28,9 @@
 #include "files/tablecsv.h"
 #include "messages/catalogue.h"
 #include "widgets/twips.h"
+#include "widgets/filedialog.h"
 #include "ui/exportcommands.h"
+#include "ui/filecommands.h"
 #include "plot/graph.h"
 #include "plot/graphimage.h"
 #include "ui/plotcommand.h"
@@ -534,13 +536,79 @@ class ExportTest : public QObject {
     QSet<QChar> letters;
     for (QAction* a : file) {
       if (a->isSeparator()) continue;
-      QVERIFY(a->shortcut().isEmpty());
+      if (a->objectName().startsWith("mnuExport")) QVERIFY(a->shortcut().isEmpty());
       const qsizetype amp = a->text().indexOf('&');
       QVERIFY2(amp >= 0, qPrintable(a->text()));
       const QChar letter = a->text().at(amp + 1).toUpper();
       QVERIFY2(!letters.contains(letter), qPrintable(a->text()));
       letters.insert(letter);
     }
+  }
+
+  // The name an export or image dialog proposes before one has been chosen.
+  void proposedNames_data() {
+    QTest::addColumn<QString>("profileFile");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("proposed");
+    QTest::newRow("title") << "" << "Reach 3, left bank" << "Reach 3, left bank.pdf";
+    QTest::newRow("awkward characters") << "" << "A/B: C? <x>|\"y\"\\z*" << "A B C x y z.pdf";
+    QTest::newRow("leading dots and blanks") << "" << "  ..hidden  " << "hidden.pdf";
+    QTest::newRow("tab and line feed") << "" << "a\tb\nc" << "a b c.pdf";
+    QTest::newRow("nothing usable") << "" << " / " << "";
+    QTest::newRow("file name wins") << "/data/x/culvert.flo" << "Reach 3" << "/data/x/culvert.pdf";
+    QTest::newRow("dotted file name") << "/d/a.b.flo" << "" << "/d/a.b.pdf";
+  }
+
+  void proposedNames() {
+    QFETCH(QString, profileFile);
+    QFETCH(QString, title);
+    QFETCH(QString, proposed);
+    QCOMPARE(widgets::ProposedFileName(profileFile, title, "pdf"), proposed);
+  }
+
+  // On the window: the exports and Save Image propose the title, then the name the profile was
+  // saved under; a name once chosen is proposed again.
+  void windowProposesNamesFromTheProfile() {
+    ui::MainWindow w;
+    SelectChannelType(w, 1);
+    const char* texts[] = {"500", "500", "10", "0.013", "0.001", "", "2"};
+    for (int i = 0; i < 7; ++i) w.setBoxText(kAllBoxes[i], texts[i]);
+    ComputeProfile(w);
+    w.setTitle("Reach 3, left bank");
+    QStringList proposed;
+    const auto capture = [&proposed](QFileDialog& d) {
+      proposed << d.selectedFiles().value(0);
+      return false;
+    };
+    w.commands().exportCommands().setDialogRunner(capture);
+    PlotCommand& plot = w.commands().plotCommand();
+    plot.setModalRunner([](QDialog& d) { d.show(); });
+    const auto askAll = [&] {
+      proposed.clear();
+      w.findChild<QAction*>("mnuExportPdf")->trigger();
+      w.findChild<QAction*>("mnuExportCsv")->trigger();
+      w.findChild<QAction*>("mnuPlot")->trigger();
+      PlotWindow* window = plot.plotWindow();
+      if (!window) return;
+      window->setImageDialogRunner(capture);
+      window->findChild<QPushButton*>("cmdSaveImage")->click();
+      window->hide();
+    };
+    askAll();
+    QCOMPARE(proposed.size(), 3);
+    QCOMPARE(QFileInfo(proposed[0]).fileName(), QString("Reach 3, left bank.pdf"));
+    QCOMPARE(QFileInfo(proposed[1]).fileName(), QString("Reach 3, left bank.csv"));
+    QCOMPARE(QFileInfo(proposed[2]).fileName(), QString("Reach 3, left bank.png"));
+
+    const QString saved = path("culvert.flo");
+    w.commands().fileCommands().setDialogRunner([&saved](QFileDialog& d) {
+      d.selectFile(saved);
+      return true;
+    });
+    w.findChild<QAction*>("mnuSave")->trigger();
+    QVERIFY(m_shown.empty());
+    askAll();
+    QCOMPARE(proposed, (QStringList{path("culvert.pdf"), path("culvert.csv"), path("culvert.png")}));
   }
 
   void menuCommandsOnTheWindow_data() {
@@ -587,7 +655,8 @@ class ExportTest : public QObject {
     QTest::newRow("last row, all columns")
         << QRect(QPoint(0, 14), QPoint(6, 14))
         << kHeadings.join('\t') + "\n" + kWorkedRows[13].join('\t');
-    QTest::newRow("below the profile") << QRect(QPoint(6, 14), QPoint(6, 15)) << "F+M\n228.62\n";
+    QTest::newRow("into the rows below the profile") << QRect(QPoint(6, 14), QPoint(6, 20)) << "F+M\n228.62";
+    QTest::newRow("only below the profile") << QRect(QPoint(0, 15), QPoint(3, 18)) << "before";
   }
 
   // Ctrl+C puts the selected cells with their headings on the clipboard; the program's own

@@ -78,7 +78,8 @@ class UiTest : public QObject {
 
   void startUpFailsWithoutThe3DLook();
   void designedState();
-  void menusHaveCaptionsAndNoShortcuts();
+  void menusHaveCaptionsAndShortcuts();
+  void shortcutsRunTheirCommands();
   void titleBlinksUntilATypeIsChosen();
   void menuStatusTexts_data();
   void menuStatusTexts();
@@ -190,21 +191,26 @@ void UiTest::designedState() {
     QCOMPARE(NextTabStop(child(order[i])), child(order[i + 1]));
 }
 
-void UiTest::menusHaveCaptionsAndNoShortcuts() {
+void UiTest::menusHaveCaptionsAndShortcuts() {
   struct Item {
     const char* name;
     const char* caption;
+    const char* shortcut;
   };
-  const Item items[] = {{"mnuOpen", "&Open Profile"},     {"mnuSave", "&Save to Disk"},
-                        {"mnuPrint", "&Print"},           {"mnuPrintSetup", "Print Set&up"},
-                        {"mnuExit", "&Exit"},             {"mnuChannelName", "Custom Channel &Name"},
-                        {"mnuEnglish", "&English"},       {"mnuSI", "&SI"},
-                        {"mnuCompute", "&Compute"},       {"mnuPlot", "&Plot"},
-                        {"mnuHelpContents", "&Contents"}, {"mnuAbout", "&About"}};
+  const Item items[] = {{"mnuOpen", "&Open Profile", "Ctrl+O"},   {"mnuSave", "&Save to Disk", "Ctrl+S"},
+                        {"mnuPrint", "&Print", "Ctrl+P"},           {"mnuPrintSetup", "Print Set&up", ""},
+                        {"mnuExit", "&Exit", "Ctrl+Q"},             {"mnuChannelName", "Custom Channel &Name", ""},
+                        {"mnuEnglish", "&English", ""},             {"mnuSI", "&SI", ""},
+                        {"mnuCompute", "&Compute", "F9"},           {"mnuPlot", "&Plot", ""},
+                        {"mnuHelpContents", "&Contents", ""},       {"mnuAbout", "&About", ""}};
+  QStringList withShortcut;
   for (const Item& item : items) {
     QAction* a = action(item.name);
     QVERIFY2(a, item.name);
     QCOMPARE(a->text(), QString::fromLatin1(item.caption));
+    // The standard shortcuts, shown beside the captions.
+    QCOMPARE(a->shortcut().toString(QKeySequence::PortableText), QString::fromLatin1(item.shortcut));
+    if (*item.shortcut) withShortcut << a->objectName();
   }
   const QString menus[] = {"&File", "Channel &Type", "&Units", "&Profile", "&Help"};
   const QList<QAction*> bar = window().menuBar()->actions();
@@ -212,7 +218,8 @@ void UiTest::menusHaveCaptionsAndNoShortcuts() {
   for (int i = 0; i < 5; ++i) QCOMPARE(bar[i]->text(), menus[i]);
   const QString types[] = {"&Trapezoidal", "&Circular", "&Ushaped", "&Elongated Circular"};
   for (int i = 1; i <= 4; ++i) QCOMPARE(window().channelTypeAction(i)->text(), types[i - 1]);
-  for (QAction* a : window().findChildren<QAction*>()) QVERIFY2(a->shortcut().isEmpty(), qPrintable(a->text()));
+  for (QAction* a : window().findChildren<QAction*>())
+    QVERIFY2(a->shortcut().isEmpty() || withShortcut.contains(a->objectName()), qPrintable(a->text()));
   // The separator sits between Print Setup and Exit; the exports have a group of their own
   // before it.
   const QList<QAction*> file = window().findChild<QMenu*>("mnuFile")->actions();
@@ -223,6 +230,28 @@ void UiTest::menusHaveCaptionsAndNoShortcuts() {
     QCOMPARE(file[i]->isSeparator(), order[i].isEmpty() || order[i] == "mnuSeperator");
     if (!order[i].isEmpty()) QCOMPARE(file[i]->objectName(), order[i]);
   }
+}
+
+// The keys do what their items do, from wherever the focus is in the window.
+void UiTest::shortcutsRunTheirCommands() {
+  MainWindow& w = window();
+  SelectChannelType(w, 1);
+  const char* texts[] = {"500", "500", "10", "0.013", "0.001", "", "2"};
+  for (int i = 0; i < 7; ++i) w.setBoxText(corvane::kAllBoxes[i], texts[i]);
+  QWidget* box = child("txtRN");
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_F9);
+  QCOMPARE(w.cellText(1, 0), std::string("0.00"));
+  QVERIFY(g_messages.empty());
+  // Save and print refuse without a complete profile: their messages prove the keys ran them.
+  w.setBoxText(corvane::Box::XL, "");
+  QTest::keyClick(box, Qt::Key_S, Qt::ControlModifier);
+  QTest::keyClick(box, Qt::Key_P, Qt::ControlModifier);
+  QCOMPARE(g_messages.size(), std::size_t{2});
+  QCOMPARE(g_messages[0], corvane::CatalogueMessage(MessageId::SavingError));
+  QCOMPARE(g_messages[1], corvane::CatalogueMessage(MessageId::PrintingError));
+  QTest::keyClick(box, Qt::Key_Q, Qt::ControlModifier);
+  QVERIFY(!w.isVisible());
 }
 
 void UiTest::titleBlinksUntilATypeIsChosen() {

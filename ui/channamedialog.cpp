@@ -65,6 +65,8 @@ ChanNameDialog::ChanNameDialog(int preselected, const QString& proposed, QWidget
   m_title = new widgets::InputBox(kSelectOnFocus, panel);
   m_title->setObjectName(QStringLiteral("txtNewlbl"));
   m_title->setGeometry(panel->contentsRect());
+  m_title->setAccessibleName(label->text());
+  label->setBuddy(m_title);
   connect(m_title, &widgets::InputBox::enterPressed, this, &QDialog::accept);
 
   m_ok = new QPushButton(QStringLiteral("&OK"), this);

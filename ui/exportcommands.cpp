@@ -18,7 +18,8 @@ ExportCommands::ExportCommands(QWidget* parent, MainView& view)
 void ExportCommands::setDialogRunner(DialogRunner runner) { m_runner = std::move(runner); }
 
 QString ExportCommands::chooseFileName(const widgets::FileDialogOptions& options, QString& last) {
-  const QString name = widgets::ChooseFileName(m_parent, options, last, m_runner).name;
+  const QString proposed = !last.isEmpty() || !m_proposal ? last : m_proposal(options.suffixes.value(0));
+  const QString name = widgets::ChooseFileName(m_parent, options, proposed, m_runner).name;
   if (!name.isEmpty()) last = name;
   return name;
 }

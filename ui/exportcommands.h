@@ -29,6 +29,9 @@ class ExportCommands : public QObject {
   // PDF matches the printout. Without one, the default report page.
   void setPageLayoutSource(std::function<QPageLayout()> source) { m_pageLayout = std::move(source); }
 
+  // The name proposed before one has been chosen, for a suffix: made from the profile.
+  void setNameProposal(std::function<QString(const QString& suffix)> proposal) { m_proposal = std::move(proposal); }
+
   // The name last chosen for the table, proposed by the next dialog of that kind.
   QString lastCsvName() const { return m_lastCsv; }
 
@@ -44,6 +47,7 @@ class ExportCommands : public QObject {
   MainView& m_view;
   DialogRunner m_runner;
   std::function<QPageLayout()> m_pageLayout;
+  std::function<QString(const QString&)> m_proposal;
   QString m_lastPdf, m_lastCsv;
 };
 

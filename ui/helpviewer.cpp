@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QPushButton>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -24,8 +27,32 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window), m_browser
   m_browser->setOpenExternalLinks(false);
   // Black on white like the document's own colours, also on a dark desktop.
   setPalette(widgets::ClassicPalette());
+  // Back to the page shown before, and Home to the contents, as in any help viewer.
+  m_back = new QPushButton(QStringLiteral("&Back"), this);
+  m_back->setObjectName(QStringLiteral("cmdBack"));
+  m_back->setShortcut(QKeySequence(QKeySequence::Back));
+  m_back->setToolTip(QStringLiteral("Back to the page shown before (Alt+Left)"));
+  m_back->setEnabled(false);
+  m_home = new QPushButton(QStringLiteral("H&ome"), this);
+  m_home->setObjectName(QStringLiteral("cmdHome"));
+  m_home->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Home));
+  m_home->setToolTip(QStringLiteral("The contents (Alt+Home)"));
+  for (QPushButton* button : {m_back, m_home}) {
+    button->setAutoDefault(false);
+    button->setFocusPolicy(Qt::TabFocus);
+  }
+  connect(m_back, &QPushButton::clicked, m_browser, &QTextBrowser::backward);
+  connect(m_home, &QPushButton::clicked, m_browser, &QTextBrowser::home);
+  connect(m_browser, &QTextBrowser::backwardAvailable, m_back, &QWidget::setEnabled);
+  auto* buttons = new QHBoxLayout;
+  buttons->setContentsMargins(4, 4, 4, 4);
+  buttons->addWidget(m_back);
+  buttons->addWidget(m_home);
+  buttons->addStretch();
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addLayout(buttons);
   layout->addWidget(m_browser);
   resize(widgets::TwipsSize(9600, 8640));
   widgets::CenterForm(this);

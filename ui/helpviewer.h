@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 
+class QPushButton;
 class QTextBrowser;
 
 namespace corvane::ui {
@@ -21,9 +22,13 @@ class HelpViewer : public QWidget {
   // Shows the document at its contents and brings the viewer to the front.
   void showContents(const QString& path);
   QTextBrowser* browser() const { return m_browser; }
+  QPushButton* backButton() const { return m_back; }
+  QPushButton* homeButton() const { return m_home; }
 
  private:
   QTextBrowser* m_browser;
+  QPushButton* m_back = nullptr;
+  QPushButton* m_home = nullptr;
 };
 
 }  // namespace corvane::ui

@@ -1,5 +1,7 @@
 #include "ui/maincommands.h"
 
+#include "widgets/filedialog.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -34,6 +36,9 @@ MainCommands::MainCommands(QWidget& window, MainView& view, StatusSink status)
   // The report PDF is laid out on the printer's page, so that it matches the printout.
   m_exportCommands->setPageLayoutSource(
       [this] { return widgets::PrintedPageLayout(printer(), DefaultReportPageLayout()); });
+  m_exportCommands->setNameProposal([this](const QString& suffix) {
+    return widgets::ProposedFileName(m_fileCommands->lastFileName(), QString::fromStdString(m_view.title()), suffix);
+  });
 }
 
 MainCommands::~MainCommands() = default;
@@ -49,7 +54,10 @@ PrintCommand& MainCommands::printCommand() {
 }
 
 PlotCommand& MainCommands::plotCommand() {
-  if (!m_plotCommand) m_plotCommand = std::make_unique<PlotCommand>(&m_window, m_view, printer());
+  if (!m_plotCommand) {
+    m_plotCommand = std::make_unique<PlotCommand>(&m_window, m_view, printer());
+    m_plotCommand->setProfileFileSource([this] { return m_fileCommands->lastFileName(); });
+  }
   return *m_plotCommand;
 }
 

@@ -5,12 +5,14 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
+#include <QKeySequence>
 #include <QMenuBar>
 
 #include "engine/channeltype.h"
 #include "engine/commands.h"
 #include "engine/texts.h"
 #include "ui/resultsgrid.h"
+#include "ui/startup.h"
 #include "widgets/inputbox.h"
 #include "widgets/panel3d.h"
 #include "widgets/platform.h"
@@ -52,17 +54,19 @@ constexpr MenuDesign kUnitsMenu{"mnuUnits", "&Units", "Select a system of units.
 constexpr MenuDesign kProfileMenu{"mnuProfile", "&Profile", "Compute water surface profile or plot existing profile."};
 constexpr MenuDesign kHelpMenu{"mnuHelp", "&Help", "For Help select Contents or Press F1."};
 
-// An item that runs a command; one without a caption is a separator.
+// An item that runs a command; one without a caption is a separator. The shortcut is shown beside
+// the caption.
 struct ItemDesign {
   const char* name;
   const char* caption;
   Command command;
+  const char* shortcut = nullptr;  // in QKeySequence's portable text
 };
 
 constexpr ItemDesign kFileItems[] = {
-    {"mnuOpen", "&Open Profile", Command::Open},
-    {"mnuSave", "&Save to Disk", Command::Save},
-    {"mnuPrint", "&Print", Command::Print},
+    {"mnuOpen", "&Open Profile", Command::Open, "Ctrl+O"},
+    {"mnuSave", "&Save to Disk", Command::Save, "Ctrl+S"},
+    {"mnuPrint", "&Print", Command::Print, "Ctrl+P"},
     {"mnuPrintSetup", "Print Set&up", Command::PrintSetup},
     // The exports, in a group of their own. Their mnemonics (D, C) clash with no other item's, so
     // the letters of the items above still choose them at once.
@@ -70,10 +74,11 @@ constexpr ItemDesign kFileItems[] = {
     {"mnuExportPdf", "Export Report as P&DF...", Command::ExportPdf},
     {"mnuExportCsv", "Export Table as &CSV...", Command::ExportCsv},
     {"mnuSeperator", nullptr, Command::Exit},
-    {"mnuExit", "&Exit", Command::Exit},
+    {"mnuExit", "&Exit", Command::Exit, "Ctrl+Q"},
 };
 constexpr ItemDesign kProfileItems[] = {
-    {"mnuCompute", "&Compute", Command::Compute},
+    // F9 recalculates, as in spreadsheets.
+    {"mnuCompute", "&Compute", Command::Compute, "F9"},
     {"mnuPlot", "&Plot", Command::Plot},
     // The analyses of the channel, behind a separator. "u" and "J" leave Compute its "C".
     {"mnuAnalysisSeparator", nullptr, Command::Exit},
@@ -90,13 +95,14 @@ struct ButtonDesign {
   ToolPicture picture;
   int left, height;
   Command command;
+  const char* help;  // the status help, also its tool-tip and accessible name
 };
 
 // In the order they were laid on the tool bar.
 constexpr ButtonDesign kButtons[] = {
-    {"btnSave", ToolPicture::Disk, 460, 330, Command::Save},
-    {"btnOpen", ToolPicture::OpenFolder, 100, 336, Command::Open},
-    {"btnPrint", ToolPicture::Printer, 820, 330, Command::Print},
+    {"btnSave", ToolPicture::Disk, 460, 330, Command::Save, "Saves the current flow profile"},
+    {"btnOpen", ToolPicture::OpenFolder, 100, 336, Command::Open, "Opens an existing flow profile"},
+    {"btnPrint", ToolPicture::Printer, 820, 330, Command::Print, "Prints the current flow profile"},
 };
 
 struct BoxDesign {
@@ -139,12 +145,19 @@ constexpr ResultDesign kResults[] = {
     {ResultLabel::NormalDepth, {"lblNormalDepth", "", 1560, 360, 855, 255}},
 };
 
-constexpr LabelDesign kOutputCaptions[] = {
-    {"Label12", "XSec Area =", 360, 1200, 1095, 270},
-    {"Label2", "Critical Depth = ", 120, 960, 1410, 255},
-    {"Label11", "Control is ", 240, 1515, 915, 240},
-    {"Label10", "Normal Depth = ", 105, 360, 1365, 255},
-    {"Label9", "XSec Area =", 360, 600, 1215, 255},
+// The captions of the results, each with the value it stands beside.
+struct OutputCaption {
+  LabelDesign design;
+  ResultLabel of;
+  const char* description;
+};
+
+constexpr OutputCaption kOutputCaptions[] = {
+    {{"Label12", "XSec Area =", 360, 1200, 1095, 270}, ResultLabel::CriticalArea, "flow area at the critical depth"},
+    {{"Label2", "Critical Depth = ", 120, 960, 1410, 255}, ResultLabel::CriticalDepth, "critical depth"},
+    {{"Label11", "Control is ", 240, 1515, 915, 240}, ResultLabel::Control, "where the control section lies"},
+    {{"Label10", "Normal Depth = ", 105, 360, 1365, 255}, ResultLabel::NormalDepth, "normal depth"},
+    {{"Label9", "XSec Area =", 360, 600, 1215, 255}, ResultLabel::NormalArea, "flow area at the normal depth"},
 };
 
 QString Latin1(const char* text) { return QString::fromLatin1(text); }
@@ -183,6 +196,7 @@ Panel3D* MakeCaptionedPanel(QWidget* parent, const char* name, const char* capti
 MainForm::MainForm(QMainWindow& window) {
   window.setObjectName(QStringLiteral("frmMain"));
   window.setWindowTitle(ToQString(kProgramCaption));
+  window.setWindowIcon(ApplicationIcon());
   window.setFont(widgets::SansSerifFont(true));
   window.setPalette(widgets::ClassicPalette());  // the light grey face, whatever the desktop's colours
 
@@ -212,7 +226,9 @@ MainForm::MainForm(QMainWindow& window) {
         menu->addSeparator()->setObjectName(Latin1(d.name));
         continue;
       }
-      commandItems.emplace_back(addItem(menu, d.name, Latin1(d.caption)), d.command);
+      QAction* item = addItem(menu, d.name, Latin1(d.caption));
+      if (d.shortcut) item->setShortcut(QKeySequence(Latin1(d.shortcut), QKeySequence::PortableText));
+      commandItems.emplace_back(item, d.command);
     }
   };
   addItems(addMenu(kFileMenu), kFileItems);
@@ -240,6 +256,8 @@ MainForm::MainForm(QMainWindow& window) {
     auto* button = new RibbonButton(toolBar);
     button->setObjectName(Latin1(d.name));
     button->setIcon(widgets::ToolIcon(d.picture));
+    button->setToolTip(Latin1(d.help));
+    button->setAccessibleName(Latin1(d.help));
     PlaceTwips(button, d.left, 45, 360, d.height);
     commandButtons.emplace_back(button, d.command);
   }
@@ -266,6 +284,9 @@ MainForm::MainForm(QMainWindow& window) {
     box->setGeometry(frame->contentsRect());
     boxes[static_cast<int>(d.box)] = box;
     QLabel* label = MakeLabel(inputs, {d.label_name, d.caption, 120, d.label_top, d.label_width, 255});
+    // The box is known by its caption's words (kept so when the caption changes).
+    box->setAccessibleName(label->text());
+    label->setBuddy(box);
     if (d.box == Box::D) diamWidth = label;
     if (d.box == Box::Slope) {
       sides = label;
@@ -284,7 +305,16 @@ MainForm::MainForm(QMainWindow& window) {
     label->setPalette(pal);
     resultLabels[static_cast<int>(d.label)] = label;
   }
-  for (const LabelDesign& d : kOutputCaptions) MakeLabel(outputs, d);
+  // Each value is known by its caption's words and labelled by it.
+  for (const OutputCaption& c : kOutputCaptions) {
+    QLabel* caption = MakeLabel(outputs, c.design);
+    QLabel* value = resultLabels[static_cast<int>(c.of)];
+    QString name = caption->text().trimmed();
+    if (name.endsWith(QLatin1Char('='))) name = name.chopped(1).trimmed();
+    value->setAccessibleName(name);
+    value->setAccessibleDescription(Latin1(c.description));
+    caption->setBuddy(value);
+  }
 
   gridBack = new Panel3D(client);
   gridBack->setObjectName(QStringLiteral("pnlGridBack"));

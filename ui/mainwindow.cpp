@@ -90,9 +90,9 @@ void MainWindow::connectForm() {
 void MainWindow::setUpStatusHelp() {
   auto* help = new widgets::StatusHelp([this](const QString& text) { setStatusText(text); }, this);
   const auto fixed = [](const char* text) { return [t = QString::fromLatin1(text)] { return t; }; };
-  help->setHelp(m_form.btnOpen, fixed("Opens an existing flow profile"));
-  help->setHelp(m_form.btnSave, fixed("Saves the current flow profile"));
-  help->setHelp(m_form.btnPrint, fixed("Prints the current flow profile"));
+  // The buttons' status help is their tool-tip.
+  for (QWidget* button : {m_form.btnOpen, m_form.btnSave, m_form.btnPrint})
+    help->setHelp(button, [button] { return button->toolTip(); });
   help->setHelp(m_form.grid, fixed("Flow profile data."), /*withChildren=*/true);
   help->setHelp(m_form.title, fixed("Channel type or title."));
   help->setHelp(m_form.outputs, fixed("These values will be calculated.  Fill in the required inputs and "
@@ -211,9 +211,15 @@ void MainWindow::setTitleVisible(bool visible) { m_form.title->setVisible(visibl
 void MainWindow::stopTitleBlink() { m_blink.stop(); }
 
 std::string MainWindow::diamWidthCaption() const { return m_form.diamWidth->text().toStdString(); }
-void MainWindow::setDiamWidthCaption(std::string_view caption) { m_form.diamWidth->setText(ToQString(caption)); }
+void MainWindow::setDiamWidthCaption(std::string_view caption) {
+  m_form.diamWidth->setText(ToQString(caption));
+  m_form.boxes[static_cast<int>(Box::D)]->setAccessibleName(m_form.diamWidth->text());
+}
 std::string MainWindow::sideCaption() const { return m_form.sides->text().toStdString(); }
-void MainWindow::setSideCaption(std::string_view caption) { m_form.sides->setText(ToQString(caption)); }
+void MainWindow::setSideCaption(std::string_view caption) {
+  m_form.sides->setText(ToQString(caption));
+  m_form.boxes[static_cast<int>(Box::Slope)]->setAccessibleName(m_form.sides->text());
+}
 bool MainWindow::isSideRowVisible() const { return !m_form.sides->isHidden() && !m_form.sidesFrame->isHidden(); }
 
 void MainWindow::setSideRowVisible(bool visible) {

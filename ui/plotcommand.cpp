@@ -1,5 +1,7 @@
 #include "ui/plotcommand.h"
 
+#include "widgets/filedialog.h"
+
 #include <QPrinter>
 #include <exception>
 
@@ -42,6 +44,10 @@ PlotWindow& PlotCommand::loadPlotWindow() {
     m_window = new PlotWindow(m_parent, m_printer, [this]() -> PlotSetupDialog& { return loadSetupDialog(); });
     m_window->setSetupRunner(m_runner);
     m_window->setMessageSink(&m_view);
+    m_window->setImageNameProposal([this](const QString& suffix) {
+      return widgets::ProposedFileName(m_profileFile ? m_profileFile() : QString(),
+                                       QString::fromStdString(m_view.title()), suffix);
+    });
   }
   return *m_window;
 }

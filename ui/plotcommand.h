@@ -2,6 +2,8 @@
 // stay loaded (and keep their settings) until they are closed from their system menus.
 #pragma once
 
+#include <functional>
+
 #include <QPointer>
 
 #include "engine/mainview.h"
@@ -30,6 +32,8 @@ class PlotCommand {
 
   // How the plot window and the setup dialog are shown modally.
   void setModalRunner(widgets::ModalRunner runner);
+  // The profile file's name, from which Save Image proposes a name (the title when empty).
+  void setProfileFileSource(std::function<QString()> source) { m_profileFile = std::move(source); }
 
  private:
   PlotWindow& loadPlotWindow();
@@ -39,6 +43,7 @@ class PlotCommand {
   QWidget* m_parent;
   MainView& m_view;
   QPrinter& m_printer;
+  std::function<QString()> m_profileFile;
   widgets::ModalRunner m_runner = &widgets::RunModal;
   QPointer<PlotWindow> m_window;
   QPointer<PlotSetupDialog> m_setup;

@@ -97,6 +97,12 @@ QString ResultsGrid::selectionClipboardText() const {
     for (int r = range.topRow(); r <= range.bottomRow(); ++r) rows.insert(r);
     for (int c = range.leftColumn(); c <= range.rightColumn(); ++c) cols.insert(c);
   }
+  // Only rows that hold data: the empty ones below the profile are left out.
+  std::erase_if(rows, [this](int r) {
+    for (int c = 0; c < columnCount(); ++c)
+      if (const QTableWidgetItem* cell = item(r, c); cell && !cell->text().isEmpty()) return false;
+    return true;
+  });
   if (rows.empty() || cols.empty()) return {};
   QStringList lines;
   QStringList cells;

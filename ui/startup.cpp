@@ -164,6 +164,10 @@ void SetUpApplication() {
   QApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
   // Lets the desktop match the windows to the launcher entry and its icon (Wayland's app id).
   QGuiApplication::setDesktopFileName(QStringLiteral("org.corvane.Corvane"));
+  QApplication::setWindowIcon(ApplicationIcon());
+}
+
+QIcon ApplicationIcon() {
   // The SVG is drawn only when a size is asked for; the drawn sizes, which are decoded at once,
   // serve only when the SVG icon plug-in is missing.
   QIcon icon(QStringLiteral(":/corvane/corvane.svg"));
@@ -172,7 +176,7 @@ void SetUpApplication() {
     for (int size : {16, 32, 48, 64, 128, 256})
       icon.addFile(QStringLiteral(":/corvane/corvane-%1.png").arg(size), QSize(size, size));
   }
-  QApplication::setWindowIcon(icon);
+  return icon;
 }
 
 std::unique_ptr<MainWindow> StartMainWindow(const std::function<bool()>& register3D) {
