@@ -166,6 +166,18 @@ class FormOutput {
   std::string m_path;
 };
 
+// What each box holds, with its units, for --help.
+constexpr const char* kBoxMeanings[7] = {
+    "channel length, ft or m",
+    "discharge, ft3/s or m3/s",
+    "bottom width of the trapezoid, or the diameter of the circular,\n"
+    "U-shaped and elongated pipes; ft or m",
+    "Manning's roughness n (no unit)",
+    "invert slope, ft/ft or m/m (0.001 falls 1 in 1000)",
+    "depth at the control section, ft or m",
+    "trapezoid: side slope m, horizontal per unit of vertical (no unit);\n"
+    "elongated pipe: side height, the straight part of its sides, ft or m"};
+
 class ComputeCommand final : public Command {
  public:
   const char* name() const override { return "compute"; }
@@ -174,18 +186,8 @@ class ComputeCommand final : public Command {
     app.add_option("--units", m_units, "english (ft, ft3/s) or si (m, m3/s); default: english")->type_name("U");
     app.add_option("--shape", m_shape, "the channel type: trapezoidal, circular, ushaped or elongated")
         ->type_name("S");
-    static constexpr const char* kMeanings[7] = {
-        "channel length, ft or m",
-        "discharge, ft3/s or m3/s",
-        "bottom width of the trapezoid, or the diameter of the circular,\n"
-        "U-shaped and elongated pipes; ft or m",
-        "Manning's roughness n (no unit)",
-        "invert slope, ft/ft or m/m (0.001 falls 1 in 1000)",
-        "depth at the control section, ft or m",
-        "trapezoid: side slope m, horizontal per unit of vertical (no unit);\n"
-        "elongated pipe: side height, the straight part of its sides, ft or m"};
     for (int i = 0; i < 7; ++i)
-      app.add_option("--" + std::string(kBoxOptionNames[i]), m_boxes[i], kMeanings[i])->type_name("T");
+      app.add_option("--" + std::string(kBoxOptionNames[i]), m_boxes[i], kBoxMeanings[i])->type_name("T");
     app.add_option("--title", m_title,
                    "the channel's name, as typed into Custom Name: one line of characters a\n"
                    "profile file holds (Windows-1252)")
@@ -247,7 +249,7 @@ class ChannelOptions {
     app.add_option("--shape", m_shape, "the channel type: trapezoidal, circular, ushaped or elongated")
         ->type_name("S");
     for (int i : m_boxIndexes)
-      app.add_option("--" + std::string(kBoxOptionNames[i]), m_boxes[i], "as for compute")->type_name("T");
+      app.add_option("--" + std::string(kBoxOptionNames[i]), m_boxes[i], kBoxMeanings[i])->type_name("T");
     m_app = &app;
   }
   // The form with the options typed in, as compute types them.
@@ -288,7 +290,7 @@ class RatingCommand final : public Command {
   }
   void define(CLI::App& app) override {
     m_channel.define(app);
-    app.add_option("--from", m_from, "the smallest discharge, greater than 0")->type_name("Q1");
+    app.add_option("--from", m_from, "the smallest discharge, greater than 0; ft3/s or m3/s")->type_name("Q1");
     app.add_option("--to", m_to, "the largest discharge, greater than Q1")->type_name("Q2");
     app.add_option("--steps", m_steps, "equal steps from Q1 to Q2: a whole number 1 to 1000")->type_name("N");
     app.add_option("--format", m_format, "text, json or csv; default: text")->type_name("F");
@@ -322,8 +324,8 @@ class JumpCommand final : public Command {
   }
   void define(CLI::App& app) override {
     m_channel.define(app);
-    app.add_option("--upstream", m_upstream, "the depth just below the gate, below critical depth")->type_name("Y1");
-    app.add_option("--downstream", m_downstream, "the tailwater depth, above critical depth")->type_name("Y2");
+    app.add_option("--upstream", m_upstream, "the depth just below the gate, below critical depth; ft or m")->type_name("Y1");
+    app.add_option("--downstream", m_downstream, "the tailwater depth, above critical depth; ft or m")->type_name("Y2");
     app.add_option("--format", m_format, "text or json; default: text")->type_name("F");
   }
   int run(std::ostream& out, std::ostream& err) override {
