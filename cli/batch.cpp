@@ -244,7 +244,7 @@ struct Chunk {
   bool trouble = false;
   bool done = false;
 
-  static constexpr std::size_t kMaxItems = 256, kMaxText = 256 * 1024;
+  static constexpr std::size_t kMaxItems = 64, kMaxText = 64 * 1024;
   bool full() const { return items.size() >= kMaxItems || text.size() >= kMaxText; }
   // Emptied for the next lines; the memory is kept, as the next chunk needs as much.
   void reset() {
@@ -313,7 +313,7 @@ void ComputeChunk(Chunk& chunk, BatchFormat format) {
 class Workers {
  public:
   Workers(int jobs, BatchFormat format, std::ostream& out)
-      : m_format(format), m_out(out), m_maxInFlight(4 * static_cast<std::size_t>(jobs)) {
+      : m_format(format), m_out(out), m_maxInFlight(8 * static_cast<std::size_t>(jobs)) {
     // With fewer threads than asked for when the system gives no more; none is a failure.
     try {
       for (int i = 0; i < jobs; ++i) m_threads.emplace_back([this] { work(); });
