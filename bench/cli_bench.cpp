@@ -2,6 +2,7 @@
 // output format and number of jobs (per case, wall-clock).
 #include <benchmark/benchmark.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -30,9 +31,9 @@ void BM_Batch(benchmark::State& state) {
   const int jobs = static_cast<int>(state.range(1));
   constexpr int kCases = 4000;
   const std::string input = Cases(kCases, json);
+  std::ofstream out("/dev/null");  // as the program's standard output: no growing buffer
   for (auto _ : state) {
     std::istringstream in(input);
-    std::ostringstream out;
     benchmark::DoNotOptimize(corvane::cli::RunBatch(in, out, json ? BatchFormat::JsonLines : BatchFormat::Csv, jobs));
   }
   state.SetItemsProcessed(state.iterations() * kCases);
