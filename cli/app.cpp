@@ -407,11 +407,28 @@ void PrintOptions(std::ostream& out, const CLI::App& app) {
   }
 }
 
+// Options written before the command ("--format json compute ..."), as the program has always
+// taken them, moved after it, where CLI11 looks for a command's options. Every option before a
+// command takes a value, so the first word that is neither an option nor a value is the command.
+std::vector<std::string> CommandFirst(std::vector<std::string> args) {
+  std::size_t i = 0;
+  while (i < args.size() && args[i].size() > 1 && args[i].front() == '-' && args[i] != "--") {
+    const std::string& a = args[i];
+    if (a == "-h" || a == "--help" || a == "-v" || a == "--version") return args;
+    const bool valueAttached = a.find('=') != std::string::npos || (a[1] != '-' && a.size() > 2);
+    i += valueAttached ? 1 : 2;
+  }
+  if (i > 0 && i < args.size()) std::rotate(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(i),
+                                            args.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+  return args;
+}
+
 }  // namespace
 
-int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int Run(const std::vector<std::string>& givenArgs, std::ostream& out, std::ostream& err) {
+  const std::vector<std::string> args = CommandFirst(givenArgs);
   CLI::App app("Gradually varied water-surface profiles in channels and pipes, without a screen.", "corvane-cli");
-  // As before the options were parsed by hand: the last of a repeated option counts.
+  // As the program has always taken them: the last of a repeated option counts.
   app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   app.require_subcommand(1);
   app.set_version_flag("-v,--version", "corvane-cli " CORVANE_VERSION, "the program's version");

@@ -385,6 +385,11 @@ std::string ReadGolden(const std::string& name) {
 
 TEST(CliGolden, JsonOutputByteForByte) {
   EXPECT_EQ(RunCli(kWorked).out, ReadGolden("worked-example.json"));
+  // Options may come before the command too, in any order, with their values attached or not.
+  EXPECT_EQ(RunCli({"--format", "json", "--shape=trapezoidal", "--length", "500", "compute", "--discharge", "500",
+                    "--width", "10", "--n", "0.013", "--slope", "0.001", "--side", "2"})
+                .out,
+            ReadGolden("worked-example.json"));
   EXPECT_EQ(RunCli({"compute", "--shape", "circular", "--length", "500", "--discharge", "20", "--width", "3",
                     "--n", "0.013", "--slope", "0.001", "--control", "4", "--format", "json"})
                 .out,
