@@ -883,6 +883,15 @@ TEST_P(Save, ThroughALinkReplacesTheFileItNames) {
   EXPECT_EQ(dir.names(), (std::set<std::string>{"link.flo", "real"}));
 }
 
+TEST_P(Save, NameIsTheSystemsBytes) {
+  TempDir dir;
+  const std::string name = "bad\xFFname.flo";
+  MemoryForm f = WorkedForm();
+  save(f, dir.path() / name);
+  EXPECT_TRUE(f.messages().empty());
+  EXPECT_EQ(dir.names(), std::set<std::string>{name});
+}
+
 TEST_P(Save, LongestNameTheFolderTakes) {
   TempDir dir;
   const fs::path target = dir.path() / (std::string(251, 'n') + ".flo");

@@ -62,7 +62,11 @@ std::string WriteFileWithQSaveFile(const QString& name, std::string_view bytes) 
 }
 
 std::string WriteFileWithQSaveFile(const std::string& path, std::string_view bytes) {
-  return WriteFileWithQSaveFile(QFile::decodeName(QByteArray::fromStdString(path)), bytes);
+  const QString name = QFile::decodeName(QByteArray::fromStdString(path));
+  // A name that is not in the local encoding (bytes that are not UTF-8) would come out of QString
+  // as another name; the system's own calls take it as it is, with the same promises.
+  if (QFile::encodeName(name).toStdString() != path) return WriteFileAtomically(path, bytes);
+  return WriteFileWithQSaveFile(name, bytes);
 }
 
 }  // namespace corvane

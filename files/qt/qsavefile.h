@@ -13,7 +13,8 @@ namespace corvane {
 // the system's text for a failure, empty on success.
 std::string WriteFileWithQSaveFile(const QString& name, std::string_view bytes);
 
-// The same for a path in the local 8-bit encoding, as the commands hand file names on.
+// The same for a path in the local 8-bit encoding, as the commands hand file names on; a path of
+// bytes that encoding cannot hold goes to WriteFileAtomically.
 std::string WriteFileWithQSaveFile(const std::string& path, std::string_view bytes);
 
 }  // namespace corvane
