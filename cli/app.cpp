@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <thread>
 
 #include "cli/batch.h"
@@ -407,26 +408,39 @@ void PrintOptions(std::ostream& out, const CLI::App& app) {
   }
 }
 
-// Options written before the command ("--format json compute ..."), as the program has always
-// taken them, moved after it, where CLI11 looks for a command's options. Every option before a
-// command takes a value, so the first word that is neither an option nor a value is the command.
-std::vector<std::string> CommandFirst(std::vector<std::string> args) {
-  std::size_t i = 0;
-  while (i < args.size() && args[i].size() > 1 && args[i].front() == '-' && args[i] != "--") {
-    const std::string& a = args[i];
-    if (a == "-h" || a == "--help" || a == "-v" || a == "--version") return args;
+// The command line in the forms the program has always taken, rewritten into the one CLI11
+// takes: options before the command moved after it ("--format json compute ..."), a long option
+// with one dash ("-length 500", "-n 0.013") given its two. Every option but -h and -v takes a
+// value, so a word that is neither an option nor an option's value is the command or a file.
+std::vector<std::string> AsCli11Takes(std::vector<std::string> args, const std::set<std::string>& longNames) {
+  const auto isFlag = [](const std::string& a) { return a == "-h" || a == "--help" || a == "-v" || a == "--version"; };
+  std::size_t command = args.size();
+  bool flagFirst = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string& a = args[i];
+    if (a == "--") break;
+    if (a.size() < 2 || a.front() != '-') {
+      if (command == args.size()) command = i;
+      continue;
+    }
+    if (a[1] != '-' && longNames.count(a.substr(1, a.find('=') - 1))) a.insert(0, 1, '-');
+    if (a == "--o" || a.starts_with("--o=")) a.erase(0, 1);
+    if (isFlag(a)) {
+      flagFirst = flagFirst || command == args.size();
+      continue;
+    }
     const bool valueAttached = a.find('=') != std::string::npos || (a[1] != '-' && a.size() > 2);
-    i += valueAttached ? 1 : 2;
+    if (!valueAttached) ++i;  // its value, whatever it looks like
   }
-  if (i > 0 && i < args.size()) std::rotate(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(i),
-                                            args.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+  if (!flagFirst && command > 0 && command < args.size())
+    std::rotate(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(command),
+                args.begin() + static_cast<std::ptrdiff_t>(command) + 1);
   return args;
 }
 
 }  // namespace
 
 int Run(const std::vector<std::string>& givenArgs, std::ostream& out, std::ostream& err) {
-  const std::vector<std::string> args = CommandFirst(givenArgs);
   CLI::App app("Gradually varied water-surface profiles in channels and pipes, without a screen.", "corvane-cli");
   // As the program has always taken them: the last of a repeated option counts.
   app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -446,6 +460,11 @@ int Run(const std::vector<std::string>& givenArgs, std::ostream& out, std::ostre
     sub->allow_extras();  // told apart below: an unknown option, or a file too many
     subcommands.emplace_back(sub, command.get());
   }
+  std::set<std::string> longNames{"help", "version"};
+  for (auto [sub, command] : subcommands)
+    for (const CLI::Option* option : sub->get_options())
+      for (const std::string& name : option->get_lnames()) longNames.insert(name);
+  const std::vector<std::string> args = AsCli11Takes(givenArgs, longNames);
   if (!args.empty() && !args.front().starts_with('-') &&
       std::none_of(commands.begin(), commands.end(), [&](const auto& c) { return args.front() == c->name(); }))
     return ShowUsageError(err, "unknown command " + Quoted(args.front()));

@@ -390,6 +390,10 @@ TEST(CliGolden, JsonOutputByteForByte) {
                     "--width", "10", "--n", "0.013", "--slope", "0.001", "--side", "2"})
                 .out,
             ReadGolden("worked-example.json"));
+  EXPECT_EQ(RunCli({"-format", "json", "-shape", "trapezoidal", "compute", "-length", "500", "-discharge=500",
+                    "-width", "10", "-n", "0.013", "-slope", "0.001", "-side", "2"})
+                .out,
+            ReadGolden("worked-example.json"));
   EXPECT_EQ(RunCli({"compute", "--shape", "circular", "--length", "500", "--discharge", "20", "--width", "3",
                     "--n", "0.013", "--slope", "0.001", "--control", "4", "--format", "json"})
                 .out,
