@@ -105,6 +105,7 @@ int FollowLinks(std::string& path) {
     if (static_cast<std::size_t>(n) == target.size()) return ENAMETOOLONG;
     target.resize(static_cast<std::size_t>(n));
     const std::size_t slash = path.rfind('/');
+    if (n == 0) return ENOENT;
     if (target.front() != '/' && slash != std::string::npos) target.insert(0, path, 0, slash + 1);
     path = std::move(target);
   }
