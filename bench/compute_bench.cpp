@@ -6,6 +6,8 @@
 #include <new>
 
 #include "engine/commands.h"
+#include "engine/display.h"
+#include "engine/grid.h"
 #include "engine/memoryform.h"
 #include "engine/profile.h"
 
@@ -61,15 +63,29 @@ void BM_ComputeProfile(benchmark::State& state) {
   corvane::SelectChannelType(form, c.type);
   const char* texts[] = {c.length, c.discharge, c.width, c.n, c.slope, c.control, c.side};
   for (auto _ : state) {
-    state.PauseTiming();
+    // Putting the texts back is timed: pausing the timer would cost more than it does (an unchanged
+    // text is no change, and only the control-depth box was written by the last compute).
     for (int i = 0; i < 7; ++i) form.setBoxText(corvane::kAllBoxes[i], texts[i]);
-    state.ResumeTiming();
     corvane::ComputeProfile(form);
     benchmark::DoNotOptimize(form.cellText(1, 0));
   }
   if (!form.messages().empty()) state.SkipWithError("the compute showed a message");
 }
 BENCHMARK(BM_ComputeProfile)->DenseRange(0, 3)->ArgName("shape");
+
+// The parts of a compute around the driver: emptying the grid and showing a result.
+void BM_ClearAndShow(benchmark::State& state) {
+  corvane::MemoryForm form;
+  corvane::SelectChannelType(form, 1);
+  float control = 0.0f;
+  const auto r = corvane::TrapProfile(corvane::UnitSystem::English, 500, 10, 0.013f, 0.001f, 500, control, 2);
+  for (auto _ : state) {
+    if (state.range(0) != 1) corvane::ClearResultsGrid(form);
+    if (state.range(0) != 0) corvane::ShowProfileResult(form, r);
+    benchmark::DoNotOptimize(form.cellText(1, 0));
+  }
+}
+BENCHMARK(BM_ClearAndShow)->DenseRange(0, 2)->ArgName("clear/show/both");
 
 void BM_TrapProfile(benchmark::State& state) {
   AllocationCounter count(state);

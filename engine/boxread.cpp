@@ -1,5 +1,6 @@
 #include "engine/boxread.h"
 
+#include <charconv>
 #include <clocale>
 #include <cstdlib>
 #include <locale.h>
@@ -45,8 +46,14 @@ double ReadLeadingNumber(std::string_view text) {
   std::string_view s = SkipBlanks(text);
   std::size_t n = MatchDecimal(s);
   if (n == 0) return 0.0;
-  std::string number(s.substr(0, n));
-  return strtod_l(number.c_str(), nullptr, CLocale());
+  // from_chars rounds correctly as strtod does, and needs neither a copy nor a locale; it takes no
+  // plus sign, and leaves a value beyond the double range (either way) to strtod.
+  const std::string_view number = s.substr(0, n);
+  const std::string_view unsigned_ = number.front() == '+' ? number.substr(1) : number;
+  double value = 0.0;
+  const auto [end, ec] = std::from_chars(unsigned_.data(), unsigned_.data() + unsigned_.size(), value);
+  if (ec == std::errc{} && end == unsigned_.data() + unsigned_.size()) return value;
+  return strtod_l(std::string(number).c_str(), nullptr, CLocale());
 }
 
 bool IsPlainDecimal(std::string_view text) {

@@ -1,34 +1,80 @@
 #include "engine/format.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace corvane {
 
+namespace {
+
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+std::string_view ToChars(double value, char* first, char* last) {
+  auto [end, ec] = std::to_chars(first, last, value, std::chars_format::fixed, 2);
+  if (ec != std::errc{}) return {};
+  return {first, static_cast<std::size_t>(end - first)};
+}
+
+}  // namespace
+
+std::string_view FormatFixed2(float value, Fixed2Buffer& buf) {
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const unsigned biased = (bits >> 23) & 0xff;
+  // Beyond 2^50 (and infinities, NaN) the library's exact conversion; every such float is whole.
+  if (biased >= 127 + 50) return ToChars(value, buf.data(), buf.data() + buf.size());
+
+  // The value is m * 2^e exactly, so its hundredths are 100 m * 2^e, rounded half to even as printf
+  // rounds an exact tie: all in integers.
+  const std::uint64_t m = biased ? (bits & 0x7fffff) | 0x800000 : bits & 0x7fffff;
+  const int e = biased ? static_cast<int>(biased) - 150 : -149;
+  std::uint64_t hundredths;
+  if (e >= 0) {
+    hundredths = (100 * m) << e;
+  } else if (e > -40) {
+    const std::uint64_t scaled = 100 * m;
+    const int shift = -e;
+    hundredths = scaled >> shift;
+    const std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    // Without a branch: which way a value rounds is as good as random.
+    hundredths += static_cast<std::uint64_t>(rest > half) | (static_cast<std::uint64_t>(rest == half) & hundredths & 1);
+  } else {
+    hundredths = 0;  // below 2^-16 of a hundredth
+  }
+
+  char* const end = buf.data() + buf.size();
+  char* p = end - 2;
+  std::memcpy(p, kPairs + 2 * (hundredths % 100), 2);
+  *--p = '.';
+  std::uint64_t whole = hundredths / 100;
+  while (whole >= 100) {
+    p -= 2;
+    std::memcpy(p, kPairs + 2 * (whole % 100), 2);
+    whole /= 100;
+  }
+  if (whole >= 10) {
+    p -= 2;
+    std::memcpy(p, kPairs + 2 * whole, 2);
+  } else {
+    *--p = static_cast<char>('0' + whole);
+  }
+  if (bits >> 31) *--p = '-';
+  return {p, static_cast<std::size_t>(end - p)};
+}
+
 std::string FormatFixed2(double value) {
-  // Every displayed result is a float: times 100 it is exact in a double, so rounding that product
-  // half to even gives what printf's exact decimal rounding gives, much faster than to_chars.
-  if (static_cast<double>(static_cast<float>(value)) == value && std::fabs(value) < 1e15) {
-    const auto hundredths = static_cast<std::uint64_t>(std::nearbyint(std::fabs(value) * 100.0));
-    char buf[24];
-    char* p = buf + sizeof buf;
-    std::uint64_t whole = hundredths / 100;
-    const auto cents = static_cast<unsigned>(hundredths % 100);
-    *--p = static_cast<char>('0' + cents % 10);
-    *--p = static_cast<char>('0' + cents / 10);
-    *--p = '.';
-    do {
-      *--p = static_cast<char>('0' + whole % 10);
-      whole /= 10;
-    } while (whole);
-    if (std::signbit(value)) *--p = '-';
-    return std::string(p, buf + sizeof buf);
+  if (static_cast<double>(static_cast<float>(value)) == value) {
+    Fixed2Buffer buf;
+    return std::string(FormatFixed2(static_cast<float>(value), buf));
   }
   char buf[400];  // enough for DBL_MAX in fixed notation
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 2);
-  if (ec != std::errc{}) return {};
-  return std::string(buf, end);
+  return std::string(ToChars(value, buf, buf + sizeof buf));
 }
 
 }  // namespace corvane

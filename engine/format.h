@@ -1,7 +1,9 @@
 // The "0.00" number format of every displayed result.
 #pragma once
 
+#include <array>
 #include <string>
+#include <string_view>
 
 namespace corvane {
 
@@ -9,5 +11,11 @@ namespace corvane {
 // values (also "-0.00"), never a thousands separator, independent of the user's locale: the texts
 // are read back from the window and from profile files.
 std::string FormatFixed2(double value);
+
+// Room for the text of any float: FLT_MAX has 39 digits before the point.
+using Fixed2Buffer = std::array<char, 48>;
+
+// The same text of a stored value, written into buf and pointing there: no string is made.
+std::string_view FormatFixed2(float value, Fixed2Buffer& buf);
 
 }  // namespace corvane

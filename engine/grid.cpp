@@ -26,9 +26,10 @@ void WriteProfileRow(MainView& view, const ProfileRow& row) {
                                    row.velocity, row.topWidth,
                                    row.forceMomentum};
   const int r = view.currentRow();
+  Fixed2Buffer buf;
   for (int col = 0; col < kGridCols; ++col) {
     view.setCurrentCol(col);
-    view.setCellText(r, col, FormatFixed2(values[col]));
+    view.setCellText(r, col, FormatFixed2(values[col], buf));
   }
   view.setCurrentRow(r + 1);
 }

@@ -24,11 +24,11 @@ void MemoryForm::setLabelText(ResultLabel label, std::string_view text) {
 }
 
 std::string MemoryForm::cellText(int row, int col) const {
-  return validCell(row, col) ? m_cells[row][col] : std::string();
+  return validCell(row, col) ? m_cells[row][col].text() : std::string();
 }
 
 void MemoryForm::setCellText(int row, int col, std::string_view text) {
-  if (validCell(row, col)) m_cells[row][col] = text;
+  if (validCell(row, col)) m_cells[row][col].assign(text);
 }
 
 void MemoryForm::setCurrentRow(int row) { m_currentRow = std::clamp(row, 0, kGridRows - 1); }
@@ -39,11 +39,13 @@ void MemoryForm::selectBlock(int row1, int col1, int row2, int col2) {
 }
 
 std::string MemoryForm::clipText() const {
-  return m_selection.clipText([this](int r, int c) { return m_cells[r][c]; });
+  return m_selection.clipText([this](int r, int c) { return m_cells[r][c].text(); });
 }
 
 void MemoryForm::setSelectionText(std::string_view text) {
-  m_selection.forEachCell([&](int r, int c) { m_cells[r][c] = text; });
+  // Every compute empties the whole grid this way first.
+  if (text.empty()) return m_selection.forEachCell([&](int r, int c) { m_cells[r][c].clear(); });
+  m_selection.forEachCell([&](int r, int c) { m_cells[r][c].assign(text); });
 }
 
 void MemoryForm::setColumnWidthTwips(int col, int twips) {

@@ -75,7 +75,32 @@ class MemoryForm final : public MainView {
 
   std::array<std::string, 7> m_boxes;
   std::array<std::string, 5> m_labels;
-  std::array<std::array<std::string, kGridCols>, kGridRows> m_cells;
+  // A cell's text, held in place when short (every "0.00" is): a compute writes a couple of hundred
+  // of them, and a library copy costs more than such a text's few characters.
+  class Cell {
+   public:
+    bool empty() const { return m_size == 0; }
+    void clear() { m_size = 0; }  // a long text left behind is never read again
+    void assign(std::string_view text) {
+      if (text.size() > kShort) {
+        m_long = text;
+        m_size = kLong;
+        return;
+      }
+      for (std::size_t i = 0; i < text.size(); ++i) m_short[i] = text[i];
+      m_size = static_cast<unsigned char>(text.size());
+    }
+    std::string text() const { return m_size == kLong ? m_long : std::string(m_short.data(), m_size); }
+
+   private:
+    static constexpr std::size_t kShort = 22;
+    static constexpr unsigned char kLong = 255;
+    std::array<char, kShort> m_short{};
+    unsigned char m_size = 0;
+    std::string m_long;
+  };
+
+  std::array<std::array<Cell, kGridCols>, kGridRows> m_cells;
   std::array<int, kGridCols> m_colWidths{};
   int m_currentRow = 1, m_currentCol = 0;
   CellBlock m_selection;

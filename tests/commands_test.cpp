@@ -1,8 +1,16 @@
 // The window's commands on the in-memory form: what each message leaves on screen.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/boxread.h"
 #include "engine/commands.h"
@@ -46,6 +54,34 @@ TEST(BoxReading, LeadingNumberRule) {
                {"-.5", -0.5}, {"+3", 3}, {"1.2.3", 1.2}, {"abc", 0}, {"5.", 5}};
   for (const Case& c : cases) EXPECT_EQ(ReadLeadingNumber(c.text), c.value) << c.text;
   EXPECT_TRUE(std::isinf(ReadLeadingNumber("1" + std::string(400, '0'))));
+}
+
+// The value of a decimal text is the C library's, to the bit: short and long digit strings, exact
+// halfway cases between doubles, signs, and values beyond the double range either way.
+TEST(BoxReading, ValueIsStrtodsToTheBit) {
+  std::vector<std::string> texts = {"9007199254740993", "9007199254740993.0000000000000000001", "-0", "+0.",
+                                    "0.1", "+.1", "4.9406564584124654",
+                                    "0." + std::string(330, '0') + "1", "-0." + std::string(400, '0') + "5",
+                                    "-" + std::string(309, '9'), "179769313486231580793728971405301" + std::string(276, '0'),
+                                    "1" + std::string(308, '0') + ".5", std::string(800, '7') + "." + std::string(800, '3')};
+  std::mt19937 random(2026);
+  for (int i = 0; i < 20000; ++i) {
+    std::string t;
+    if (random() % 4 == 0) t += random() % 2 ? '-' : '+';
+    const int whole = static_cast<int>(random() % 25), fraction = static_cast<int>(random() % 25);
+    for (int k = 0; k < whole; ++k) t += static_cast<char>('0' + random() % 10);
+    if (fraction > 0 || random() % 2) t += '.';
+    for (int k = 0; k < fraction; ++k) t += static_cast<char>('0' + random() % 10);
+    texts.push_back(t);
+  }
+  int mismatches = 0;
+  for (const std::string& t : texts) {
+    if (LeadingNumberLength(t) != t.size()) continue;  // no digit at all
+    const double want = std::strtod(t.c_str(), nullptr);
+    const double got = ReadLeadingNumber(t);
+    if (std::bit_cast<std::uint64_t>(got) != std::bit_cast<std::uint64_t>(want) && ++mismatches <= 10)
+      ADD_FAILURE() << t << ": " << got << ", want " << want;
+  }
 }
 
 TEST(NumericFilter, AcceptsNumbersAndTheirBeginnings) {
@@ -278,6 +314,37 @@ TEST(Format, FixedTwoDecimals) {
   } cases[] = {{0.5, "0.50"}, {-3, "-3.00"}, {-0.001, "-0.00"}, {1234567.891, "1234567.89"},
                {0, "0.00"}, {static_cast<float>(3.385), "3.38"}};
   for (const Case& c : cases) EXPECT_EQ(FormatFixed2(c.v), c.text);
+}
+
+// Both forms against printf for floats: a sweep over every sign, exponent and mantissa, every exact
+// tie (the odd eighths, rounded half to even) with its neighbours, and the edges of the fast path.
+TEST(Format, EveryFloatAsPrintfGivesIt) {
+  std::vector<float> values;
+  for (std::uint64_t bits = 0; bits < (std::uint64_t{1} << 32); bits += 16411)
+    values.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(bits)));
+  for (int eighths = 1; eighths < 20000; eighths += 2) {
+    const float tie = eighths / 8.0f;
+    for (float v : {tie, std::nextafter(tie, 0.0f), std::nextafter(tie, INFINITY)}) {
+      values.push_back(v);
+      values.push_back(-v);
+    }
+  }
+  for (float v : {0.0f, -0.0f, 0.125f, 0.375f, 2.675f, -2.675f, 0.005f, -0.005f, 0.015f, -0.004f, 1e-45f,
+                  -1e-45f, 0x1p50f, std::nextafter(0x1p50f, 0.0f), 1e15f, 4294967295.0f, 42949672.0f,
+                  FLT_MAX, -FLT_MAX, 3.385f, 123456.789f})
+    values.push_back(v);
+
+  int mismatches = 0;
+  Fixed2Buffer buf;
+  for (float v : values) {
+    if (!std::isfinite(v)) continue;
+    char want[64];
+    std::snprintf(want, sizeof want, "%.2f", static_cast<double>(v));
+    const std::string_view viaBuffer = FormatFixed2(v, buf);
+    const std::string viaString = FormatFixed2(static_cast<double>(v));
+    if ((viaBuffer != want || viaString != want) && ++mismatches <= 10)
+      ADD_FAILURE() << std::hexfloat << v << ": " << viaBuffer << " and " << viaString << ", want " << want;
+  }
 }
 
 }  // namespace
