@@ -111,8 +111,6 @@ std::string_view RegimeWord(FlowRegime regime) {
   return {};
 }
 
-std::string_view LengthUnit(UnitSystem units) { return units == UnitSystem::English ? "ft" : "m"; }
-
 ProfileClass ClassifyProfile(std::optional<long long> normal, long long critical, long long y) {
   using enum FlowRegime;
   if (!normal) {

@@ -14,6 +14,7 @@
 
 #include "engine/mainview.h"
 #include "engine/records.h"
+#include "engine/texts.h"
 
 namespace corvane {
 
@@ -93,8 +94,5 @@ struct AnalysisRowTexts {
   std::string_view regime;
 };
 AnalysisRowTexts RowTexts(const AnalysisRow& row);
-
-// Length unit of the profile: "ft" or "m".
-std::string_view LengthUnit(UnitSystem units);
 
 }  // namespace corvane

@@ -6,9 +6,11 @@
 #include <string>
 
 #include "engine/boxread.h"
+#include "engine/channeltype.h"
 #include "engine/display.h"
 #include "engine/grid.h"
 #include "engine/profile.h"
+#include "engine/texts.h"
 #include "messages/catalogue.h"
 #include "messages/report.h"
 
@@ -26,21 +28,21 @@ float ReadFloatBox(const MainView& view, Box box) {
   return static_cast<float>(v);
 }
 
-// Side rows are shown for the trapezoid and the elongated circle only.
-bool HasSideRow(ChannelType t) { return t == ChannelType::Trapezoidal || t == ChannelType::Elongated; }
+// The elongated circle's side row gives the walls' height, in the length unit.
+std::string SideHeightCaption(UnitSystem units) {
+  return std::string(NamesOf(ChannelType::Elongated).sideHeading) + ", " + std::string(LengthUnit(units));
+}
 
 void SetSideRowFor(MainView& view, ChannelType type) {
-  if (type == ChannelType::Trapezoidal) view.setSideCaption("Side Slope, m");
-  if (type == ChannelType::Elongated)
-    view.setSideCaption(view.isEnglishChecked() ? "Side Height, ft" : "Side Height, m");
+  if (type == ChannelType::Trapezoidal) view.setSideCaption(kSideSlopeCaption);
+  if (type == ChannelType::Elongated) view.setSideCaption(SideHeightCaption(CheckedUnits(view)));
   view.setSideRowVisible(HasSideRow(type));
 }
 
 // Check marks, size caption and side row of a type: shared by the menu and the name dialog.
 void ApplyTypeLayout(MainView& view, ChannelType type) {
-  const int index = static_cast<int>(type);
-  for (int i = 1; i <= 4; ++i) view.setChannelTypeChecked(i, i == index);
-  view.setDiamWidthCaption(DiamWidthCaption(type));
+  for (ChannelType each : kAllChannelTypes) view.setChannelTypeChecked(each, each == type);
+  view.setDiamWidthCaption(NamesOf(type).sizeCaption);
   SetSideRowFor(view, type);
 }
 
@@ -57,10 +59,10 @@ void Compute(MainView& view) {
     return view.showMessage(CatalogueMessage(MessageId::SlopeError));
   p.controlDepth = ReadFloatBox(view, Box::YCont);
 
-  if (view.isChannelTypeChecked(1)) {
+  if (view.isChannelTypeChecked(ChannelType::Trapezoidal)) {
     p.sideSlope = ReadFloatBox(view, Box::Slope);
     if (p.sideSlope == 0.0f) view.setBoxText(Box::Slope, "0");
-  } else if (view.isChannelTypeChecked(4)) {
+  } else if (view.isChannelTypeChecked(ChannelType::Elongated)) {
     p.sideHeight = ReadLeadingNumber(view.boxText(Box::Slope));
     if (p.sideHeight == 0.0) view.setBoxText(Box::Slope, "0");
   }
@@ -98,23 +100,9 @@ void Compute(MainView& view) {
 
 }  // namespace
 
-std::string_view ChannelTitle(ChannelType type) {
-  switch (type) {
-    case ChannelType::Trapezoidal: return "TRAPEZOIDAL CHANNEL";
-    case ChannelType::Circular: return "CIRCULAR CHANNEL";
-    case ChannelType::UShaped: return "U-SHAPED CHANNEL";
-    case ChannelType::Elongated: return "ELONGATED CIRCULAR CHANNEL";
-  }
-  return {};
-}
-
-std::string_view DiamWidthCaption(ChannelType type) {
-  return type == ChannelType::Trapezoidal ? "Width" : "Diameter";
-}
-
 std::optional<ChannelType> CheckedChannelType(const MainView& view) {
-  for (int i = 1; i <= 4; ++i)
-    if (view.isChannelTypeChecked(i)) return static_cast<ChannelType>(i);
+  for (ChannelType type : kAllChannelTypes)
+    if (view.isChannelTypeChecked(type)) return type;
   return std::nullopt;
 }
 
@@ -166,37 +154,38 @@ bool RequireProfile(MainView& view, MessageId refusal) {
   return false;
 }
 
-void SelectChannelType(MainView& view, int index) {
-  if (index < 1 || index > 4) return;
-  const auto type = static_cast<ChannelType>(index);
+void SelectChannelType(MainView& view, ChannelType type) {
   view.stopTitleBlink();
-  view.setTitle(ChannelTitle(type));
+  view.setTitle(NamesOf(type).title);
   view.setTitleVisible(true);
   ApplyTypeLayout(view, type);
+}
+
+void SelectChannelType(MainView& view, int menuIndex) {
+  if (const auto type = ChannelTypeOfMenuIndex(menuIndex)) SelectChannelType(view, *type);
 }
 
 void ChooseEnglishUnits(MainView& view) {
   view.setSIChecked(false);
   view.setEnglishChecked(true);
-  if (CheckedChannelType(view) == ChannelType::Elongated) view.setSideCaption("Side Height, ft");
+  if (CheckedChannelType(view) == ChannelType::Elongated) view.setSideCaption(SideHeightCaption(UnitSystem::English));
 }
 
 void ChooseSIUnits(MainView& view) {
   view.setEnglishChecked(false);
   view.setSIChecked(true);
-  if (CheckedChannelType(view) == ChannelType::Elongated) view.setSideCaption("Side Height, m");
+  if (CheckedChannelType(view) == ChannelType::Elongated) view.setSideCaption(SideHeightCaption(UnitSystem::SI));
 }
 
-void ApplyCustomChannelName(MainView& view, std::string_view title, int chanType) {
+void ApplyCustomChannelName(MainView& view, std::string_view title, std::optional<ChannelType> type) {
   view.setTitle(title);
   view.setTitleVisible(true);
   view.stopTitleBlink();
-  if (chanType >= 1 && chanType <= 4) ApplyTypeLayout(view, static_cast<ChannelType>(chanType));
+  if (type) ApplyTypeLayout(view, *type);
 }
 
-int CustomNamePreselection(const MainView& view) {
-  const auto type = CheckedChannelType(view);
-  return type ? static_cast<int>(*type) : 1;
+ChannelType CustomNamePreselection(const MainView& view) {
+  return CheckedChannelType(view).value_or(ChannelType::Trapezoidal);
 }
 
 std::string CustomNameProposal(const MainView& view) {

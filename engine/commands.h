@@ -12,11 +12,6 @@ namespace corvane {
 
 inline constexpr std::string_view kPlaceholderTitle = "CHOOSE A CHANNEL TYPE";
 
-// The title a menu choice of the type sets.
-std::string_view ChannelTitle(ChannelType type);
-// "Width" or "Diameter".
-std::string_view DiamWidthCaption(ChannelType type);
-
 // The first checked item of the channel-type menu, if any.
 std::optional<ChannelType> CheckedChannelType(const MainView& view);
 UnitSystem CheckedUnits(const MainView& view);
@@ -41,17 +36,20 @@ bool NoProfile(MainView& view);
 // once the refusal has been shown, when there is none.
 bool RequireProfile(MainView& view, MessageId refusal);
 
-// A choice from the channel-type menu (index 1 to 4; anything else does nothing).
-void SelectChannelType(MainView& view, int index);
+// A choice from the channel-type menu.
+void SelectChannelType(MainView& view, ChannelType type);
+// The same by the item's index on the menu (1 to 4), as the headless program and a profile file
+// name the type; anything else does nothing.
+void SelectChannelType(MainView& view, int menuIndex);
 void ChooseEnglishUnits(MainView& view);
 void ChooseSIUnits(MainView& view);
 
 // OK in the custom channel name dialog: the title exactly as typed, and the type chosen there
-// (0 or anything outside 1 to 4: none).
-void ApplyCustomChannelName(MainView& view, std::string_view title, int chanType);
+// (none: the type shown stays).
+void ApplyCustomChannelName(MainView& view, std::string_view title, std::optional<ChannelType> type);
 
 // The channel type the custom name dialog preselects, and the title it proposes.
-int CustomNamePreselection(const MainView& view);
+ChannelType CustomNamePreselection(const MainView& view);
 std::string CustomNameProposal(const MainView& view);
 
 }  // namespace corvane

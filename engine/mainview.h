@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/records.h"
 #include "messages/message.h"
 
 namespace corvane {
@@ -52,9 +53,9 @@ class MainView : public MessageSink {
   virtual int gridPanelWidthTwips() const = 0;
   virtual void setColumnWidthTwips(int col, int twips) = 0;
 
-  // Menu check marks: channel type items 1 to 4, and the two unit items.
-  virtual bool isChannelTypeChecked(int index) const = 0;
-  virtual void setChannelTypeChecked(int index, bool checked) = 0;
+  // Menu check marks: the four channel types, and the two unit items.
+  virtual bool isChannelTypeChecked(ChannelType type) const = 0;
+  virtual void setChannelTypeChecked(ChannelType type, bool checked) = 0;
   virtual bool isEnglishChecked() const = 0;
   virtual void setEnglishChecked(bool checked) = 0;
   virtual bool isSIChecked() const = 0;

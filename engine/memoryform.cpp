@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/channeltype.h"
 #include "engine/commands.h"
 
 namespace corvane {
@@ -56,12 +57,10 @@ int MemoryForm::columnWidthTwips(int col) const {
   return col >= 0 && col < kGridCols ? m_colWidths[col] : 0;
 }
 
-bool MemoryForm::isChannelTypeChecked(int index) const {
-  return index >= 1 && index <= 4 && m_typeChecked[index];
-}
+bool MemoryForm::isChannelTypeChecked(ChannelType type) const { return m_typeChecked[MenuIndexOf(type) - 1]; }
 
-void MemoryForm::setChannelTypeChecked(int index, bool checked) {
-  if (index >= 1 && index <= 4) m_typeChecked[index] = checked;
+void MemoryForm::setChannelTypeChecked(ChannelType type, bool checked) {
+  m_typeChecked[MenuIndexOf(type) - 1] = checked;
 }
 
 int MemoryForm::profileRowCount() const {

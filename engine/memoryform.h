@@ -7,6 +7,7 @@
 
 #include "engine/cellblock.h"
 #include "engine/mainview.h"
+#include "engine/texts.h"
 
 namespace corvane {
 
@@ -33,8 +34,8 @@ class MemoryForm final : public MainView {
   int gridPanelWidthTwips() const override { return m_gridPanelWidth; }
   void setColumnWidthTwips(int col, int twips) override;
 
-  bool isChannelTypeChecked(int index) const override;
-  void setChannelTypeChecked(int index, bool checked) override;
+  bool isChannelTypeChecked(ChannelType type) const override;
+  void setChannelTypeChecked(ChannelType type, bool checked) override;
   bool isEnglishChecked() const override { return m_english; }
   void setEnglishChecked(bool checked) override { m_english = checked; }
   bool isSIChecked() const override { return m_si; }
@@ -105,12 +106,12 @@ class MemoryForm final : public MainView {
   int m_currentRow = 1, m_currentCol = 0;
   CellBlock m_selection;
   int m_topRow = 1;
-  int m_gridPanelWidth = 5895;
-  std::array<bool, 5> m_typeChecked{};
+  int m_gridPanelWidth = kDesignedGridPanelWidth;
+  std::array<bool, 4> m_typeChecked{};  // by menu index - 1
   bool m_english = false, m_si = false;
   std::string m_title{"CHOOSE A CHANNEL TYPE"};
   bool m_titleVisible = true, m_blinking = true;
-  std::string m_diamWidthCaption{"Diameter"}, m_sideCaption{"Side Slope, m"};
+  std::string m_diamWidthCaption{"Diameter"}, m_sideCaption{kSideSlopeCaption};
   bool m_sideRowVisible = true;
   bool m_waitCursor = false;
   int m_beeps = 0;

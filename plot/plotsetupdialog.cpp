@@ -13,9 +13,9 @@
 #include <exception>
 
 #include "messages/catalogue.h"
+#include "plot/graph.h"
 #include "widgets/platform.h"
 #include "widgets/twips.h"
-#include "plot/graph.h"
 
 namespace corvane {
 namespace {

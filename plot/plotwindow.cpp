@@ -6,12 +6,12 @@
 #include <QPushButton>
 
 #include "messages/catalogue.h"
-#include "widgets/filedialog.h"
-#include "widgets/platform.h"
-#include "widgets/twips.h"
 #include "plot/graph.h"
 #include "plot/graphimage.h"
 #include "plot/plotsetupdialog.h"
+#include "widgets/filedialog.h"
+#include "widgets/platform.h"
+#include "widgets/twips.h"
 
 namespace corvane {
 

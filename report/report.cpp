@@ -6,7 +6,9 @@
 #include <QPagedPaintDevice>
 #include <exception>
 
+#include "engine/channeltype.h"
 #include "engine/commands.h"
+#include "engine/texts.h"
 #include "files/waitcursor.h"
 #include "messages/catalogue.h"
 #include "report/lineprinter.h"
@@ -32,7 +34,7 @@ void PrintHeader(LinePrinter& out, MainView& view, const QString& sizeLabel) {
   out.setFont(ReportFont(10));
   out.printCentred(date);
   out.endLine();
-  out.printCentred(view.isEnglishChecked() ? QStringLiteral("English Units") : QStringLiteral("SI Units"));
+  out.printCentred(Text(std::string(UnitsHeading(CheckedUnits(view)))));
   out.endLine();
   out.endLine();
 
@@ -57,10 +59,11 @@ void PrintHeader(LinePrinter& out, MainView& view, const QString& sizeLabel) {
                "Control Depth = " + BoxText(view, Box::YCont),
                "Control is " + LabelText(view, ResultLabel::Control));
   QString side;
-  if (view.isChannelTypeChecked(1))
-    side = "Side Slope = " + BoxText(view, Box::Slope);
-  else if (view.isChannelTypeChecked(4))
-    side = "Side Height = " + BoxText(view, Box::Slope);
+  for (ChannelType type : {ChannelType::Trapezoidal, ChannelType::Elongated}) {
+    if (!view.isChannelTypeChecked(type)) continue;
+    side = Text(std::string(NamesOf(type).sideHeading)) + " = " + BoxText(view, Box::Slope);
+    break;
+  }
   threeColumns("Manning's n = " + BoxText(view, Box::RN), "Invert Slope = " + BoxText(view, Box::SO),
                side);
   out.endLine();
@@ -109,8 +112,10 @@ bool PrintReport(MainView& view, QPagedPaintDevice& device, int copies, MessageI
                  const DeviceChecks& checks) {
   if (copies < 1) copies = 1;
   WaitCursor hourglass(view);
-  const QString sizeLabel = view.isChannelTypeChecked(1) ? QStringLiteral("Width = ")
-                                                         : QStringLiteral("Diameter = ");
+  // The trapezoid's size is its width; every other shape's, a diameter.
+  const ChannelType sized = view.isChannelTypeChecked(ChannelType::Trapezoidal) ? ChannelType::Trapezoidal
+                                                                                : ChannelType::Circular;
+  const QString sizeLabel = Text(std::string(NamesOf(sized).sizeCaption)) + " = ";
   const auto fail = [&view, failure](const QString& systemText) {
     view.showMessage(WithSystemText(failure, systemText.toStdString()));
     return false;

@@ -8,6 +8,7 @@
 #include <QPdfWriter>
 
 
+#include "engine/texts.h"
 #include "files/atomicfile.h"
 #include "messages/catalogue.h"
 #include "report/report.h"
@@ -29,7 +30,7 @@ QByteArray ReportPdf(MainView& view, const QPageLayout& layout) {
   {
     QPdfWriter writer(&buffer);
     writer.setTitle(QStringLiteral("Water-Surface Profile Report"));
-    writer.setCreator(QStringLiteral("Corvane 1.0a"));
+    writer.setCreator(QString::fromUtf8(kProgramCaption.data(), static_cast<qsizetype>(kProgramCaption.size())));
     writer.setPageLayout(layout);
     ok = PrintReport(view, writer, 1, MessageId::ExportError);
   }  // the writer finishes the document into the buffer here

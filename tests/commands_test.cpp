@@ -12,12 +12,15 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/channeltype.h"
 #include "engine/boxread.h"
 #include "engine/commands.h"
 #include "engine/format.h"
 #include "engine/grid.h"
 #include "engine/memoryform.h"
 #include "messages/catalogue.h"
+
+using corvane::testing::TypeAt;
 
 namespace corvane {
 namespace {
@@ -132,7 +135,7 @@ TEST(Compute, RefusesMissingValuesWithoutClearing) {
 TEST(Compute, NoChannelTypeClearsThenRefuses) {
   MemoryForm form = WorkedExample();
   ComputeProfile(form);
-  form.setChannelTypeChecked(1, false);
+  form.setChannelTypeChecked(TypeAt(1), false);
   ComputeProfile(form);
   ASSERT_EQ(form.messages().size(), 1u);
   EXPECT_EQ(form.messages()[0], CatalogueMessage(MessageId::ChannelTypeUnknown));
@@ -251,7 +254,7 @@ TEST(ChannelType, MenuChoiceSetsMarksTitleCaptionsAndSideRow) {
     form.setBoxText(Box::Slope, "1.5");
     if (c.si) ChooseSIUnits(form);
     SelectChannelType(form, c.index);
-    for (int i = 1; i <= 4; ++i) EXPECT_EQ(form.isChannelTypeChecked(i), i == c.index);
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(form.isChannelTypeChecked(TypeAt(i)), i == c.index);
     EXPECT_EQ(form.title(), c.title);
     EXPECT_FALSE(form.isTitleBlinking());
     EXPECT_TRUE(form.isTitleVisible());
@@ -277,24 +280,24 @@ TEST(ChannelType, UnitsChangeOnlyTheElongatedSideCaption) {
   EXPECT_EQ(form.sideCaption(), "Side Slope, m");
   SelectChannelType(form, 0);
   SelectChannelType(form, 5);
-  EXPECT_TRUE(form.isChannelTypeChecked(1));
+  EXPECT_TRUE(form.isChannelTypeChecked(TypeAt(1)));
 }
 
 TEST(ChannelType, CustomNameDialog) {
   MemoryForm form;
-  EXPECT_EQ(CustomNamePreselection(form), 1);
+  EXPECT_EQ(CustomNamePreselection(form), TypeAt(1));
   EXPECT_EQ(CustomNameProposal(form), "");
   ApplyCustomChannelName(form, "", CustomNamePreselection(form));
-  EXPECT_TRUE(form.isChannelTypeChecked(1));
+  EXPECT_TRUE(form.isChannelTypeChecked(TypeAt(1)));
   EXPECT_EQ(form.title(), "");
   EXPECT_FALSE(form.isTitleBlinking());
 
   SelectChannelType(form, 2);
-  EXPECT_EQ(CustomNamePreselection(form), 2);
+  EXPECT_EQ(CustomNamePreselection(form), TypeAt(2));
   EXPECT_EQ(CustomNameProposal(form), "CIRCULAR CHANNEL");
-  ApplyCustomChannelName(form, "Culvert 7", 4);
+  ApplyCustomChannelName(form, "Culvert 7", TypeAt(4));
   EXPECT_EQ(form.title(), "Culvert 7");  // the type's title does not replace it
-  EXPECT_TRUE(form.isChannelTypeChecked(4));
+  EXPECT_TRUE(form.isChannelTypeChecked(TypeAt(4)));
   EXPECT_TRUE(form.isSideRowVisible());
 }
 

@@ -21,12 +21,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/channeltype.h"
 #include "engine/commands.h"
 #include "engine/memoryform.h"
 #include "files/profilefile.h"
 #include "files/qt/qsavefile.h"
 #include "fuzz/profile_roundtrip.h"
 #include "messages/catalogue.h"
+
+using corvane::testing::TypeAt;
 
 namespace corvane {
 // Failures name the message instead of dumping its bytes.
@@ -89,7 +92,7 @@ std::vector<std::string> Snapshot(const MemoryForm& f) {
   for (ResultLabel l : kAllResultLabels) s.push_back("label " + f.labelText(l));
   for (int r = 1; r < kGridRows; ++r)
     for (int c = 0; c < kGridCols; ++c) s.push_back("cell " + f.cellText(r, c));
-  for (int i = 1; i <= 4; ++i) s.push_back(f.isChannelTypeChecked(i) ? "type on" : "type off");
+  for (int i = 1; i <= 4; ++i) s.push_back(f.isChannelTypeChecked(TypeAt(i)) ? "type on" : "type off");
   s.push_back(f.isEnglishChecked() ? "english on" : "english off");
   s.push_back(f.isSIChecked() ? "si on" : "si off");
   s.push_back("title " + f.title());
@@ -112,7 +115,7 @@ struct ShapeCase {
 void Prepare(MemoryForm& f, const ShapeCase& c) {
   if (c.si) ChooseSIUnits(f);
   SelectChannelType(f, c.type);
-  if (c.title) ApplyCustomChannelName(f, c.title, c.type);
+  if (c.title) ApplyCustomChannelName(f, c.title, TypeAt(c.type));
   for (int i = 0; i < 7; ++i) f.setBoxText(kAllBoxes[i], c.boxes[i]);
   ComputeProfile(f);
 }
@@ -206,7 +209,7 @@ const WriterCase kWriterCases[] = {
     {"ElongatedFirstLineHasNoChannelWord", [](MemoryForm& f) { SelectChannelType(f, 4); }, 1, "ELONGATED CIRCULAR"},
     {"SIUnits", [](MemoryForm& f) { ChooseSIUnits(f); }, 2, "SI Units"},
     {"TitleInWindows1252",
-     [](MemoryForm& f) { ApplyCustomChannelName(f, "\xE2\x82\xAC \xC3\xBC \xCE\xA9 \xE6\x97\xA5 \xFF", 2); }, 3,
+     [](MemoryForm& f) { ApplyCustomChannelName(f, "\xE2\x82\xAC \xC3\xBC \xCE\xA9 \xE6\x97\xA5 \xFF", TypeAt(2)); }, 3,
      "\x80 \xFC ? ? ?"},
     {"ResultLabelsAsShown",
      [](MemoryForm& f) {
@@ -321,7 +324,7 @@ const ReadCase kReadCases[] = {
        EXPECT_EQ(f.labelText(ResultLabel::Control), "downstream");
        EXPECT_EQ(f.profileRowCount(), 2);
        EXPECT_EQ(f.cellText(2, 6), "9.94");
-       EXPECT_TRUE(f.isChannelTypeChecked(2));
+       EXPECT_TRUE(f.isChannelTypeChecked(TypeAt(2)));
        EXPECT_FALSE(f.isSideRowVisible());
      }},
     {"TrapezoidValuesPlainAndZeroSide",
@@ -348,7 +351,7 @@ const ReadCase kReadCases[] = {
      }),
      MessageId::FileFormatError,
      [](const MemoryForm& f) {
-       EXPECT_TRUE(f.isChannelTypeChecked(4));
+       EXPECT_TRUE(f.isChannelTypeChecked(TypeAt(4)));
        EXPECT_TRUE(f.isSIChecked());
        EXPECT_EQ(f.title(), "PIPE");
      }},
@@ -384,7 +387,7 @@ const ReadCase kReadCases[] = {
     {"ElongatedCircularChannelIsUnknown",
      File([](FileParts& p) { p.line1 = "ELONGATED CIRCULAR CHANNEL"; }), MessageId::FileOpenError,
      [](const MemoryForm& f) {
-       EXPECT_TRUE(f.isChannelTypeChecked(1));  // the type shown before stays
+       EXPECT_TRUE(f.isChannelTypeChecked(TypeAt(1)));  // the type shown before stays
        EXPECT_EQ(f.title(), "TRAPEZOIDAL CHANNEL");
      }},
     {"LineOneInOtherCaseIsUnknown", File([](FileParts& p) { p.line1 = "Circular Channel"; }),
@@ -685,7 +688,7 @@ TEST_P(TitleFaults, SayWhetherTheTitleComesBack) {
   const TitleFaultCase& c = GetParam();
   EXPECT_EQ(ProfileTitleFault(c.title), c.fault);
   MemoryForm saved;
-  ApplyCustomChannelName(saved, c.title, 2);
+  ApplyCustomChannelName(saved, c.title, TypeAt(2));
   MemoryForm opened;
   OpenProfileBytes(opened, FormatProfile(saved));
   const std::string expected = c.title.substr(std::min(c.title.find_first_not_of(' '), c.title.size()));
@@ -950,8 +953,8 @@ class SpyView final : public MainView {
   void setTopRow(int r) override { form.setTopRow(r); }
   int gridPanelWidthTwips() const override { return form.gridPanelWidthTwips(); }
   void setColumnWidthTwips(int c, int w) override { form.setColumnWidthTwips(c, w); }
-  bool isChannelTypeChecked(int i) const override { return form.isChannelTypeChecked(i); }
-  void setChannelTypeChecked(int i, bool on) override { form.setChannelTypeChecked(i, on); }
+  bool isChannelTypeChecked(ChannelType t) const override { return form.isChannelTypeChecked(t); }
+  void setChannelTypeChecked(ChannelType t, bool on) override { form.setChannelTypeChecked(t, on); }
   bool isEnglishChecked() const override { return form.isEnglishChecked(); }
   void setEnglishChecked(bool on) override { form.setEnglishChecked(on); }
   bool isSIChecked() const override { return form.isSIChecked(); }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/channeltype.h"
 #include "engine/channel.h"
 #include "engine/commands.h"
 #include "engine/format.h"
@@ -14,6 +15,8 @@
 #include "engine/memoryform.h"
 #include "engine/profile.h"
 #include "messages/catalogue.h"
+
+using corvane::testing::TypeAt;
 
 namespace corvane {
 namespace {
@@ -252,7 +255,7 @@ TEST(HydraulicJump, ReadsTheWindowsChannelAsComputeDoes) {
   }
   EXPECT_EQ(*LocateJump(form(), "", "3.2").refusal, CatalogueMessage(MessageId::JumpDepthsMissing));
   MemoryForm untyped = form();
-  untyped.setChannelTypeChecked(1, false);
+  untyped.setChannelTypeChecked(TypeAt(1), false);
   EXPECT_EQ(*LocateJump(untyped, "0.8", "3.2").refusal, CatalogueMessage(MessageId::ChannelTypeUnknown));
 }
 

@@ -18,6 +18,7 @@
 
 #include <unistd.h>
 
+#include "tests/support/channeltype.h"
 #include "engine/mainview.h"
 #include "ui/filecommands.h"
 #include "messages/catalogue.h"
@@ -26,6 +27,8 @@
 #include "widgets/messagebox.h"
 #include "widgets/platform.h"
 #include "ui/startup.h"
+
+using corvane::testing::TypeAt;
 
 using corvane::Message;
 using corvane::MessageId;
@@ -44,7 +47,7 @@ QStringList Snapshot(const MainWindow& w) {
   for (corvane::ResultLabel label : corvane::kAllResultLabels) s << QString::fromStdString(w.labelText(label));
   for (int row = 1; row < corvane::kGridRows; ++row)
     for (int col = 0; col < corvane::kGridCols; ++col) s << QString::fromStdString(w.cellText(row, col));
-  for (int type = 1; type <= 4; ++type) s << QString::number(w.isChannelTypeChecked(type));
+  for (int type = 1; type <= 4; ++type) s << QString::number(w.isChannelTypeChecked(TypeAt(type)));
   s << QString::number(w.isEnglishChecked()) << QString::number(w.isSIChecked());
   s << QString::fromStdString(w.title()) << QString::fromStdString(w.diamWidthCaption())
     << QString::fromStdString(w.sideCaption()) << QString::number(w.isSideRowVisible());

@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "tests/support/channeltype.h"
 #include "engine/commands.h"
 #include "engine/grid.h"
 #include "engine/memoryform.h"
@@ -32,6 +33,8 @@
 #include "ui/resultsgrid.h"
 #include "ui/startup.h"
 #include "widgets/twips.h"
+
+using corvane::testing::TypeAt;
 
 using corvane::Box;
 using corvane::Message;
@@ -179,7 +182,7 @@ void UiTest::designedState() {
   QCOMPARE(qobject_cast<QLabel*>(child("Label3"))->text(), QStringLiteral("Channel Length"));
   QVERIFY(w.isEnglishChecked());
   QVERIFY(!w.isSIChecked());
-  for (int i = 1; i <= 4; ++i) QVERIFY(!w.isChannelTypeChecked(i));
+  for (int i = 1; i <= 4; ++i) QVERIFY(!w.isChannelTypeChecked(TypeAt(i)));
   QCOMPARE(w.statusText(), QString());
   QCOMPARE(QApplication::focusWidget(), child("txtXL"));
   for (int col = 0; col < corvane::kGridCols; ++col)
@@ -501,7 +504,7 @@ void UiTest::dialogPreselection() {
                                     QString::fromStdString(corvane::CustomNameProposal(window())), &window());
   QCOMPARE(dialog.objectName(), QStringLiteral("frmChanName"));
   QCOMPARE(dialog.windowTitle(), QStringLiteral("Custom Channel Name"));
-  QCOMPARE(dialog.chanType(), preselected);
+  QVERIFY(dialog.chanType() == TypeAt(preselected));
   for (int i = 1; i <= 4; ++i) QCOMPARE(dialog.option(i)->isChecked(), i == preselected);
   QCOMPARE(dialog.titleBox()->text(), proposed);
   QVERIFY(!(dialog.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
@@ -538,13 +541,13 @@ void UiTest::dialogOkAndCancel() {
   QVERIFY(sawDialog);
   if (applies) {
     QCOMPARE(w.title(), std::string("Culvert A"));
-    QVERIFY(w.isChannelTypeChecked(3));
+    QVERIFY(w.isChannelTypeChecked(TypeAt(3)));
     QVERIFY(!w.isSideRowVisible());
     QVERIFY(w.isTitleShown());
     QVERIFY(!w.isTitleBlinking());
   } else {
     QCOMPARE(w.title(), std::string("CHOOSE A CHANNEL TYPE"));
-    for (int i = 1; i <= 4; ++i) QVERIFY(!w.isChannelTypeChecked(i));
+    for (int i = 1; i <= 4; ++i) QVERIFY(!w.isChannelTypeChecked(TypeAt(i)));
     QVERIFY(w.isSideRowVisible());
     QVERIFY(w.isTitleBlinking());
   }

@@ -3,8 +3,10 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "engine/texts.h"
 #include "widgets/panel3d.h"
 #include "widgets/platform.h"
+#include "widgets/text.h"
 #include "widgets/twips.h"
 
 namespace corvane::ui {
@@ -22,7 +24,7 @@ QLabel* CentredLabel(QWidget* parent, const char* name, const QString& text, con
 
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmAbout"));
-  setWindowTitle(QStringLiteral("About Corvane 1.0a"));
+  setWindowTitle(QStringLiteral("About ") + widgets::ToQString(kProgramCaption));
   setFont(widgets::SansSerifFont(true));
   resize(widgets::TwipsSize(4890, 2790));
 
@@ -34,13 +36,15 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   nameFont.setPointSizeF(13.5);
   nameFont.setBold(true);
   nameFont.setItalic(true);
-  QLabel* name = CentredLabel(panel, "Label2", QStringLiteral("CORVANE 1.0a for Windows 3.1"), nameFont);
+  QLabel* name = CentredLabel(panel, "Label2", QStringLiteral("CORVANE %1 for Windows 3.1").arg(widgets::ToQString(kProgramVersion)), nameFont);
   QPalette pal = name->palette();
   pal.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0xC0));
   name->setPalette(pal);
   widgets::PlaceTwips(name, 405, 120, 3900, 315);
 
-  widgets::PlaceTwips(CentredLabel(panel, "Label3", QStringLiteral("Version 1.0a"), widgets::SansSerifFont(false)), 120, 480, 4335, 255);
+  widgets::PlaceTwips(CentredLabel(panel, "Label3", QStringLiteral("Version ") + widgets::ToQString(kProgramVersion),
+                                   widgets::SansSerifFont(false)),
+                      120, 480, 4335, 255);
   widgets::PlaceTwips(CentredLabel(panel, "Label5", QStringLiteral("Copyright (c) 2026 the Corvane developers"),
                           widgets::SansSerifFont(false)),
              120, 720, 4335, 255);

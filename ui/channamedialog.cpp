@@ -33,7 +33,8 @@ constexpr OptionDesign kOptions[] = {
 
 }  // namespace
 
-ChanNameDialog::ChanNameDialog(int preselected, const QString& proposed, QWidget* parent) : QDialog(parent) {
+ChanNameDialog::ChanNameDialog(ChannelType preselected, const QString& proposed, QWidget* parent)
+    : QDialog(parent) {
   setObjectName(QStringLiteral("frmChanName"));
   setWindowTitle(QStringLiteral("Custom Channel Name"));
   setFont(widgets::SansSerifFont());
@@ -49,8 +50,8 @@ ChanNameDialog::ChanNameDialog(int preselected, const QString& proposed, QWidget
     option->setProperty("index", i);
     widgets::PlaceTwips(option, d.left, d.top, d.width, 375);
     option->installEventFilter(this);
-    connect(option, &QRadioButton::toggled, this, [this, i](bool on) {
-      if (on) m_chanType = i;
+    connect(option, &QRadioButton::toggled, this, [this, type = d.type](bool on) {
+      if (on) m_chanType = type;
     });
     m_options[i] = option;
   }
@@ -89,7 +90,7 @@ ChanNameDialog::ChanNameDialog(int preselected, const QString& proposed, QWidget
   widgets::MakeDialog3D(this);
   widgets::CenterForm(this);
   widgets::TrimSystemMenu(this);
-  if (QRadioButton* chosen = option(preselected)) chosen->setChecked(true);
+  option(MenuIndexOf(preselected))->setChecked(true);
   m_title->setText(proposed);
   m_ok->setFocus();
 }

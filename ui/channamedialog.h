@@ -2,8 +2,11 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include <QDialog>
+
+#include "engine/records.h"
 
 class QRadioButton;
 class QPushButton;
@@ -18,15 +21,16 @@ class ChanNameDialog : public QDialog {
   Q_OBJECT
 
  public:
-  // Loads with the given type (1 to 4) chosen and the given title proposed. Hands back what was
-  // chosen; the caller applies it once the dialog is accepted.
-  ChanNameDialog(int preselected, const QString& proposed, QWidget* parent = nullptr);
+  // Loads with the given type chosen and the given title proposed. Hands back what was chosen;
+  // the caller applies it once the dialog is accepted.
+  ChanNameDialog(ChannelType preselected, const QString& proposed, QWidget* parent = nullptr);
 
-  // The index of the option button chosen last.
-  int chanType() const { return m_chanType; }
+  // The type of the option button chosen last.
+  std::optional<ChannelType> chanType() const { return m_chanType; }
   // The title exactly as typed.
   QString title() const;
-  QRadioButton* option(int index) const;
+  // The option of a type by its index (1 to 4).
+  QRadioButton* option(int menuIndex) const;
   widgets::InputBox* titleBox() const { return m_title; }
   QPushButton* okButton() const { return m_ok; }
   QPushButton* cancelButton() const { return m_cancel; }
@@ -35,7 +39,7 @@ class ChanNameDialog : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  int m_chanType = 0;
+  std::optional<ChannelType> m_chanType;
   std::array<QRadioButton*, 5> m_options{};  // items 1 to 4
   widgets::InputBox* m_title = nullptr;
   QPushButton* m_ok = nullptr;

@@ -7,8 +7,8 @@
 #include "files/qt/qsavefile.h"
 #include "files/tablecsv.h"
 #include "messages/catalogue.h"
-#include "ui/profilecommand.h"
 #include "report/reportpdf.h"
+#include "ui/profilecommand.h"
 
 namespace corvane {
 

@@ -9,7 +9,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "engine/texts.h"
 #include "widgets/platform.h"
+#include "widgets/text.h"
 #include "widgets/twips.h"
 
 namespace corvane::ui {
@@ -22,7 +24,7 @@ QString FindHelpFile(const QString& dir) {
 
 HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window), m_browser(new QTextBrowser(this)) {
   setObjectName(QStringLiteral("helpViewer"));
-  setWindowTitle(QStringLiteral("Corvane 1.0a Help"));
+  setWindowTitle(widgets::ToQString(kProgramCaption) + QStringLiteral(" Help"));
   m_browser->setObjectName(QStringLiteral("helpBrowser"));
   m_browser->setOpenExternalLinks(false);
   // Black on white like the document's own colours, also on a dark desktop.

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QResizeEvent>
 
+#include "engine/channeltype.h"
 #include "engine/commands.h"
 #include "engine/grid.h"
 #include "engine/texts.h"
@@ -74,9 +75,9 @@ void MainWindow::connectForm() {
     connect(item, &QAction::triggered, this, [&commands, which = command] { commands.run(which); });
   for (const auto& [button, command] : m_form.commandButtons)
     button->setCommand([&commands, which = command] { commands.run(which); });
-  for (int i = 1; i <= 4; ++i)
-    connect(m_form.channelTypes[i - 1], &QAction::triggered, this,
-            [this, &commands, i] { commands.guarded([this, i] { SelectChannelType(*this, i); }); });
+  for (ChannelType type : kAllChannelTypes)
+    connect(m_form.channelTypes[MenuIndexOf(type) - 1], &QAction::triggered, this,
+            [this, &commands, type] { commands.guarded([this, type] { SelectChannelType(*this, type); }); });
   connect(m_form.english, &QAction::triggered, this, [this] { ChooseEnglishUnits(*this); });
   connect(m_form.si, &QAction::triggered, this, [this] { ChooseSIUnits(*this); });
   for (Box box : kAllBoxes) {
@@ -146,7 +147,8 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 
 void MainWindow::onEnterInBox(Box box) {
   QWidget* first = m_form.boxes[static_cast<int>(Box::XL)];
-  const bool sideRowHidden = isChannelTypeChecked(2) || isChannelTypeChecked(3);
+  const bool sideRowHidden =
+      isChannelTypeChecked(ChannelType::Circular) || isChannelTypeChecked(ChannelType::UShaped);
   if (box == Box::Slope || (box == Box::YCont && sideRowHidden)) {
     first->setFocus(Qt::TabFocusReason);
     return;
@@ -159,8 +161,9 @@ QString MainWindow::statusText() const { return m_form.statusBar->caption(); }
 void MainWindow::setStatusText(const QString& text) { m_form.statusBar->setCaption(text); }
 bool MainWindow::isTitleShown() const { return !m_form.title->isHidden(); }
 
-QAction* MainWindow::channelTypeAction(int index) const {
-  return index >= 1 && index <= 4 ? m_form.channelTypes[index - 1] : nullptr;
+QAction* MainWindow::channelTypeAction(int menuIndex) const {
+  const auto type = ChannelTypeOfMenuIndex(menuIndex);
+  return type ? m_form.channelTypes[MenuIndexOf(*type) - 1] : nullptr;
 }
 
 // MainView.
@@ -191,13 +194,12 @@ void MainWindow::setSelectionText(std::string_view text) { m_form.grid->setSelec
 void MainWindow::setTopRow(int row) { m_form.grid->setTopRow(row); }
 void MainWindow::setColumnWidthTwips(int col, int twips) { m_form.grid->setColumnWidthPx(col, TwipsToPx(twips)); }
 
-bool MainWindow::isChannelTypeChecked(int index) const {
-  const QAction* item = channelTypeAction(index);
-  return item && item->isChecked();
+bool MainWindow::isChannelTypeChecked(ChannelType type) const {
+  return m_form.channelTypes[MenuIndexOf(type) - 1]->isChecked();
 }
 
-void MainWindow::setChannelTypeChecked(int index, bool checked) {
-  if (QAction* item = channelTypeAction(index)) item->setChecked(checked);
+void MainWindow::setChannelTypeChecked(ChannelType type, bool checked) {
+  m_form.channelTypes[MenuIndexOf(type) - 1]->setChecked(checked);
 }
 
 bool MainWindow::isEnglishChecked() const { return m_form.english->isChecked(); }

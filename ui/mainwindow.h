@@ -47,8 +47,8 @@ class MainWindow : public QMainWindow, public MainView {
   void setTopRow(int row) override;
   int gridPanelWidthTwips() const override { return m_gridPanelWidth; }
   void setColumnWidthTwips(int col, int twips) override;
-  bool isChannelTypeChecked(int index) const override;
-  void setChannelTypeChecked(int index, bool checked) override;
+  bool isChannelTypeChecked(ChannelType type) const override;
+  void setChannelTypeChecked(ChannelType type, bool checked) override;
   bool isEnglishChecked() const override;
   void setEnglishChecked(bool checked) override;
   bool isSIChecked() const override;
@@ -80,7 +80,8 @@ class MainWindow : public QMainWindow, public MainView {
   bool isTitleBlinking() const { return m_blink.isActive(); }
   bool isTitleShown() const;
   int gridPanelHeightTwips() const { return m_gridPanelHeight; }
-  QAction* channelTypeAction(int index) const;
+  // The channel-type menu's item by its index there (1 to 4).
+  QAction* channelTypeAction(int menuIndex) const;
   ResultsGrid* grid() const { return m_form.grid; }
   int beepCount() const { return m_beeps; }
 

@@ -7,11 +7,13 @@
 
 #include "engine/boxread.h"
 #include "engine/commands.h"
+#include "engine/texts.h"
 #include "messages/catalogue.h"
 #include "plot/graph.h"
 #include "plot/plotsetupdialog.h"
 #include "plot/plotwindow.h"
 #include "widgets/printer.h"
+#include "widgets/text.h"
 
 namespace corvane {
 
@@ -79,8 +81,7 @@ void PlotCommand::fillGraph(PlotWindow& window) {
   graph.setAutoInc(true);
   for (int set = 1; set <= 5; ++set) graph.setLegendText(QString::fromStdString(m_view.cellText(0, set)));
   graph.setGraphTitle(QString::fromStdString(m_view.title()));
-  graph.setBottomTitle(m_view.isEnglishChecked() ? QStringLiteral("Channel Length, ft")
-                                                 : QStringLiteral("Channel Length, m"));
+  graph.setBottomTitle(QStringLiteral("Channel Length, ") + widgets::ToQString(LengthUnit(CheckedUnits(m_view))));
   graph.setDrawMode(Graph::kDrawRedraw);
 }
 

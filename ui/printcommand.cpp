@@ -7,9 +7,9 @@
 
 #include "engine/commands.h"
 #include "messages/catalogue.h"
+#include "report/report.h"
 #include "ui/profilecommand.h"
 #include "widgets/printer.h"
-#include "report/report.h"
 
 namespace corvane {
 namespace {
