@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "cli/drawabi.h"
+#include "engine/channeltype.h"
 #include "engine/memoryform.h"
 #include "report/reportpdf.h"
 
@@ -29,7 +30,8 @@ const DrawnFormat kFormats[] = {
 void Fill(MemoryForm& form, const CorvaneView& v) {
   form.setEnglishChecked(v.english != 0);
   form.setSIChecked(v.english == 0);
-  for (int i = 1; i <= 4; ++i) form.setChannelTypeChecked(i, i == v.channelType);
+  for (corvane::ChannelType type : corvane::kAllChannelTypes)
+    form.setChannelTypeChecked(type, corvane::MenuIndexOf(type) == v.channelType);
   form.setTitle(View(v.title));
   form.setDiamWidthCaption(View(v.diamWidthCaption));
   form.setSideCaption(View(v.sideCaption));

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/channeltype.h"
 #include "engine/commands.h"
 #include "engine/memoryform.h"
 #include "files/profilefile.h"
@@ -33,7 +34,8 @@ inline std::vector<Item> WindowState(const MemoryForm& f) {
   for (int r = 0; r < kGridRows; ++r)
     for (int c = 0; c < kGridCols; ++c) s.push_back({r == 0 ? kHeader : RowLine(r), "cell " + f.cellText(r, c)});
   for (int c = 0; c < kGridCols; ++c) s.push_back({kHeader, "width " + std::to_string(f.columnWidthTwips(c))});
-  for (int i = 1; i <= 4; ++i) s.push_back({kHeader, f.isChannelTypeChecked(i) ? "type on" : "type off"});
+  for (ChannelType type : kAllChannelTypes)
+    s.push_back({kHeader, f.isChannelTypeChecked(type) ? "type on" : "type off"});
   s.push_back({kHeader, f.isEnglishChecked() ? "english on" : "english off"});
   s.push_back({kHeader, f.isSIChecked() ? "si on" : "si off"});
   s.push_back({kHeader, "title " + f.title()});
