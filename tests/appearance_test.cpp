@@ -122,7 +122,7 @@ QList<QImage> Pictures(const QPalette& desktop) {
   corvane::ui::AboutDialog about(&w);
   CheckTextContrast(&about);
   pictures << about.grab().toImage();
-  corvane::ui::ChanNameDialog name(1, "TRAPEZOIDAL CHANNEL", &w);
+  corvane::ui::ChanNameDialog name(corvane::ChannelType::Trapezoidal, "TRAPEZOIDAL CHANNEL", &w);
   CheckTextContrast(&name);
   pictures << name.grab().toImage();
   QMessageBox box(QMessageBox::Warning, "Saving Error", "You must calculate a profile before saving.",
