@@ -261,7 +261,7 @@ class AppearanceTest : public QObject {
   }
 
   void accessibleNamesOfTheDialogs() {
-    corvane::ui::ChanNameDialog name(1, "", nullptr);
+    corvane::ui::ChanNameDialog name(corvane::ChannelType::Trapezoidal, "", nullptr);
     QCOMPARE(AccessibleName(name.findChild<QWidget*>("txtNewlbl")), QString("Enter the title here."));
     corvane::MemoryForm form;
     corvane::PlotSetupDialog setup(nullptr, form);
