@@ -62,6 +62,8 @@ namespace corvane {
   X(ExportingError, Information, "Exporting Error",                                                \
     "You must enter all of the required inputs and calculate a profile before exporting.")        \
   X(ExportError, Exclamation, "Export Error", "The following error occurred while exporting:\r") \
+  X(LongSectionError, Information, "Long Section Error",                                           \
+    "You must enter all of the required inputs and calculate a profile before drawing a long section.") \
   X(RatingInsufficientInput, Information, "Insufficient Input Data",                               \
     "All values for channel geometry must be entered \r"                                           \
     "before calculating a rating curve.")                                                          \

@@ -58,7 +58,7 @@ check files/qt gui engine messages files
 check report gui engine messages files
 check cli gui engine messages files report
 check widgets any messages
-check plot any widgets engine messages files files/qt
+check plot any widgets report engine messages files files/qt
 check hydraulics any widgets plot files files/qt engine messages
 check ui any hydraulics widgets plot report files files/qt engine messages
 

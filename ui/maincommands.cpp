@@ -19,6 +19,7 @@
 #include "ui/exportcommands.h"
 #include "ui/filecommands.h"
 #include "ui/helpviewer.h"
+#include "ui/longsectioncommand.h"
 #include "ui/plotcommand.h"
 #include "ui/printcommand.h"
 #include "ui/printsetupdialog.h"
@@ -66,6 +67,11 @@ HydraulicsCommands& MainCommands::hydraulicsCommands() {
   return *m_hydraulicsCommands;
 }
 
+LongSectionCommand& MainCommands::longSectionCommand() {
+  if (!m_longSectionCommand) m_longSectionCommand = std::make_unique<LongSectionCommand>(&m_window, m_view, printer());
+  return *m_longSectionCommand;
+}
+
 void MainCommands::guarded(const std::function<void()>& work) {
   try {
     work();
@@ -77,6 +83,9 @@ void MainCommands::guarded(const std::function<void()>& work) {
 
 void MainCommands::run(Command command) {
   guarded([this, command] { dispatch(command); });
+  // An open long section follows the profile shown, whatever became of the command.
+  if (m_longSectionCommand && (command == Command::Compute || command == Command::Open))
+    guarded([this] { m_longSectionCommand->profileChanged(); });
 }
 
 void MainCommands::dispatch(Command command) {
@@ -93,6 +102,7 @@ void MainCommands::dispatch(Command command) {
     case Command::Plot: return plotCommand().run();
     case Command::RatingCurve: return hydraulicsCommands().ratingCurve();
     case Command::HydraulicJump: return hydraulicsCommands().hydraulicJump();
+    case Command::LongSection: return longSectionCommand().run();
     case Command::HelpContents: return askForHelp();
     case Command::About: {
       AboutDialog dialog(&m_window);

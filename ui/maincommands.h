@@ -15,6 +15,7 @@ class QWidget;
 namespace corvane {
 class HydraulicsCommands;
 class ExportCommands;
+class LongSectionCommand;
 class MainView;
 class PlotCommand;
 class PrintCommand;
@@ -28,7 +29,7 @@ class HelpViewer;
 enum class Command {
   Open, Save, Print, PrintSetup, ExportPdf, ExportCsv, Exit,
   CustomName,
-  Compute, Plot, RatingCurve, HydraulicJump,
+  Compute, Plot, RatingCurve, HydraulicJump, LongSection,
   HelpContents, About,
 };
 
@@ -63,6 +64,8 @@ class MainCommands : public QObject {
   PlotCommand& plotCommand();
   // The rating curve and hydraulic jump windows.
   HydraulicsCommands& hydraulicsCommands();
+  // Made by the first "Long Section..."; its window then follows every compute and open.
+  LongSectionCommand& longSectionCommand();
 
  private:
   void dispatch(Command command);
@@ -79,6 +82,7 @@ class MainCommands : public QObject {
   std::unique_ptr<PrintCommand> m_printCommand;
   std::unique_ptr<PlotCommand> m_plotCommand;
   std::unique_ptr<HydraulicsCommands> m_hydraulicsCommands;
+  std::unique_ptr<LongSectionCommand> m_longSectionCommand;
   QPointer<HelpViewer> m_helpViewer;
   QString m_helpFile;
 };

@@ -84,6 +84,7 @@ constexpr ItemDesign kProfileItems[] = {
     {"mnuAnalysisSeparator", nullptr, Command::Exit},
     {"mnuRatingCurve", "Rating C&urve...", Command::RatingCurve},
     {"mnuHydraulicJump", "Hydraulic &Jump...", Command::HydraulicJump},
+    {"mnuLongSection", "&Long Section...", Command::LongSection},
 };
 constexpr ItemDesign kHelpItems[] = {
     {"mnuHelpContents", "&Contents", Command::HelpContents},

@@ -1,0 +1,256 @@
+#include "plot/longsectionwindow.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "engine/format.h"
+#include "files/qt/qsavefile.h"
+#include "messages/catalogue.h"
+#include "plot/graphimage.h"
+#include "plot/longsectionview.h"
+#include "report/longsectiondrawing.h"
+#include "widgets/panel3d.h"
+#include "widgets/platform.h"
+#include "widgets/printer.h"
+#include "widgets/statushelp.h"
+#include "widgets/twips.h"
+
+namespace corvane {
+namespace {
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+QStringList Headings(UnitSystem units) {
+  const QString unit = Q(LengthUnit(units));
+  return {QStringLiteral("Station, ") + unit,       QStringLiteral("Depth, ") + unit,
+          QStringLiteral("Water Surface, ") + unit, QStringLiteral("Energy Line, ") + unit,
+          QStringLiteral("Froude Number"),          QStringLiteral("Regime")};
+}
+
+// The same on two lines, for the table's narrow columns.
+QStringList ShortHeadings(UnitSystem units) {
+  const QString unit = Q(LengthUnit(units));
+  return {QStringLiteral("Station\n") + unit,        QStringLiteral("Depth\n") + unit,
+          QStringLiteral("Water\nSurface, ") + unit, QStringLiteral("Energy\nLine, ") + unit,
+          QStringLiteral("Froude\nNumber"),          QStringLiteral("Regime")};
+}
+
+QStringList Cells(const AnalysisRow& row) {
+  const AnalysisRowTexts t = RowTexts(row);
+  return {Q(t.station), Q(t.depth), Q(t.surface), Q(t.energyLine), Q(t.froude), Q(t.regime)};
+}
+
+// The size the image of the drawings is saved at: the window's two drawings side by side on a
+// sheet of A4 proportions, sharp enough for a report.
+constexpr QSize kImageSize(1123, 794);
+
+}  // namespace
+
+LongSectionWindow::LongSectionWindow(QWidget* parent, QPrinter& printer)
+    : QDialog(parent), m_printer(printer), m_imageDialogRunner(&widgets::ExecFileDialog) {
+  setObjectName(QStringLiteral("frmLongSection"));
+  setWindowTitle(QStringLiteral("Long Section"));
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                 Qt::WindowCloseButtonHint);
+  setModal(false);
+  setFont(widgets::SansSerifFont());
+  setSizeGripEnabled(true);
+
+  m_longSection = new LongSectionView(this);
+  m_longSection->setObjectName(QStringLiteral("picLongSection"));
+  m_crossSection = new CrossSectionView(this);
+  m_crossSection->setObjectName(QStringLiteral("picCrossSection"));
+
+  m_table = new QTableWidget(0, 6, this);
+  m_table->setObjectName(QStringLiteral("grdStations"));
+  m_table->setFont(widgets::SansSerifFont(false));
+  m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+  m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+  m_table->verticalHeader()->setVisible(false);
+  m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  m_table->horizontalHeader()->setHighlightSections(false);
+  m_table->setHorizontalHeaderLabels(ShortHeadings(UnitSystem::English));
+  m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + widgets::TwipsToPx(75));
+  m_table->setTabKeyNavigation(false);
+  connect(m_table, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
+    if (row >= 0 && row != m_row) chooseRow(row);
+  });
+
+  const auto button = [this](const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    b->setMinimumWidth(widgets::TwipsToPx(1215));
+    return b;
+  };
+  m_print = button("cmdPrint", QStringLiteral("&Print"));
+  m_saveImage = button("cmdSaveImage", QStringLiteral("Save &Image"));
+  m_copy = button("cmdCopy", QStringLiteral("&Copy"));
+  QPushButton* close = button("cmdClose", QStringLiteral("Close"));
+  connect(m_print, &QPushButton::clicked, this, &LongSectionWindow::printSheet);
+  connect(m_saveImage, &QPushButton::clicked, this, &LongSectionWindow::saveImage);
+  connect(m_copy, &QPushButton::clicked, this, &LongSectionWindow::copyTable);
+  connect(close, &QPushButton::clicked, this, &QWidget::close);
+  auto* copyKey = new QShortcut(QKeySequence::Copy, m_table);
+  copyKey->setContext(Qt::WidgetShortcut);
+  connect(copyKey, &QShortcut::activated, this, &LongSectionWindow::copyTable);
+
+  m_status = new widgets::Panel3D(this, widgets::Panel3D::Bevel::Inset);
+  m_status->setObjectName(QStringLiteral("pnlStatusBar"));
+  m_status->setCaptionPlace(widgets::Panel3D::CaptionPlace::Left);
+  m_status->setFixedHeight(widgets::TwipsToPx(360));
+
+  auto* lower = new QHBoxLayout;
+  lower->setSpacing(widgets::TwipsToPx(120));
+  lower->addWidget(m_table, 3);
+  lower->addWidget(m_crossSection, 2);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  for (QPushButton* b : {m_print, m_saveImage, m_copy, close}) buttons->addWidget(b);
+  buttons->addStretch(1);
+  buttons->setSpacing(widgets::TwipsToPx(225));
+  auto* layout = new QVBoxLayout(this);
+  const int margin = widgets::TwipsToPx(120);
+  layout->setContentsMargins(margin, margin, margin, 0);
+  layout->setSpacing(widgets::TwipsToPx(120));
+  layout->addWidget(m_longSection, 5);
+  layout->addLayout(lower, 4);
+  layout->addLayout(buttons);
+  layout->addSpacing(0);
+  layout->addWidget(m_status);
+  layout->setContentsMargins(margin, margin, margin, widgets::TwipsToPx(30));
+
+  setTabOrder(m_table, m_print);
+  setTabOrder(m_print, m_saveImage);
+  setTabOrder(m_saveImage, m_copy);
+  setTabOrder(m_copy, close);
+
+  m_help = new widgets::StatusHelp([this](const QString& text) { m_status->setCaption(text); }, this);
+  const auto fixed = [](const char* text) { return [t = QString::fromLatin1(text)] { return t; }; };
+  m_help->setHelp(m_longSection, fixed("Long section: invert, water surface, normal and critical depth and energy "
+                                       "line, flow from left to right."));
+  m_help->setHelp(m_crossSection, fixed("Cross-section of the chosen row to scale, with its water level and the "
+                                        "normal and critical depths."));
+  m_help->setHelp(m_table, fixed("Choose a row to see its cross-section and its station."), /*withChildren=*/true);
+  m_help->setHelp(m_print, fixed("Prints the drawings on one page."));
+  m_help->setHelp(m_saveImage, fixed("Saves the drawings as a PNG or SVG image."));
+  m_help->setHelp(m_copy, fixed("Copies the table with its headings, separated by tabs."));
+  m_help->setHelp(close, fixed("Closes the long section."));
+
+  resize(widgets::TwipsSize(11400, 8400));
+  widgets::CenterForm(this);
+  showAnalysis(std::nullopt);
+}
+
+QString LongSectionWindow::statusText() const { return m_status->caption(); }
+
+void LongSectionWindow::showAnalysis(std::optional<ProfileAnalysis> analysis) {
+  m_analysis = std::move(analysis);
+  m_row = 0;
+  for (QPushButton* b : {m_print, m_saveImage, m_copy}) b->setEnabled(m_analysis.has_value());
+  fillTable();
+  chooseRow(0);
+}
+
+void LongSectionWindow::fillTable() {
+  const QSignalBlocker block(m_table);
+  m_table->clearContents();
+  m_table->setHorizontalHeaderLabels(ShortHeadings(m_analysis ? m_analysis->units : UnitSystem::English));
+  const int rows = m_analysis ? static_cast<int>(m_analysis->rows.size()) : 0;
+  m_table->setRowCount(rows);
+  for (int r = 0; r < rows; ++r) {
+    const QStringList cells = Cells(m_analysis->rows[static_cast<std::size_t>(r)]);
+    for (int c = 0; c < cells.size(); ++c) {
+      auto* item = new QTableWidgetItem(cells[c]);
+      item->setTextAlignment(Qt::AlignCenter);
+      m_table->setItem(r, c, item);
+    }
+  }
+}
+
+void LongSectionWindow::chooseRow(int row) {
+  if (!m_analysis) {
+    m_longSection->setPicture(std::nullopt);
+    m_crossSection->setPicture(std::nullopt);
+    return;
+  }
+  const int rows = static_cast<int>(m_analysis->rows.size());
+  if (row < 0 || row >= rows) return;
+  m_row = row;
+  m_longSection->setPicture(LongSectionOf(*m_analysis, row));
+  m_crossSection->setPicture(CrossSectionOf(*m_analysis, row));
+  const QSignalBlocker block(m_table);
+  m_table->setCurrentCell(row, 0);
+  m_table->selectRow(row);
+}
+
+QString LongSectionWindow::tableText() const {
+  QString text = Headings(m_analysis ? m_analysis->units : UnitSystem::English).join(QLatin1Char('\t'));
+  text += QLatin1Char('\n');
+  if (m_analysis)
+    for (const AnalysisRow& row : m_analysis->rows) text += Cells(row).join(QLatin1Char('\t')) + QLatin1Char('\n');
+  return text;
+}
+
+void LongSectionWindow::copyTable() {
+  if (!m_analysis) return;
+  QApplication::clipboard()->setText(tableText());
+}
+
+void LongSectionWindow::report(const Message& message) {
+  if (m_messages) m_messages->showMessage(message);
+}
+
+void LongSectionWindow::printSheet() {
+  if (!m_analysis) return;
+  widgets::AdoptQueuePageSize(m_printer);
+  m_printer.setCopyCount(1);
+  m_printer.setDocName(QStringLiteral("Long Section"));
+  QPainter painter;
+  if (!painter.begin(&m_printer)) {
+    report(WithSystemText(MessageId::PrintError, widgets::PrinterStartFailureText(m_printer).toStdString()));
+    return;
+  }
+  const QRectF page(0, 0, m_printer.width(), m_printer.height());
+  PaintSheet(painter, page, LongSectionOf(*m_analysis, std::nullopt), CrossSectionOf(*m_analysis, m_row));
+  painter.end();
+  if (m_printer.printerState() == QPrinter::Error)
+    report(WithSystemText(MessageId::PrintError, "The printer reported an error."));
+}
+
+void LongSectionWindow::saveImage() {
+  if (!m_analysis) return;
+  const QString png = QStringLiteral("PNG Image (*.png)");
+  const QString svg = QStringLiteral("SVG Image (*.svg)");
+  const widgets::FileDialogOptions options{QStringLiteral("Save Image"), true, {png, svg},
+                                           {QStringLiteral("png"), QStringLiteral("svg")},
+                                           ImageFormatOf(m_lastImage) == ImageFormat::Svg ? 1 : 0};
+  const widgets::FileChoice choice = widgets::ChooseFileName(this, options, m_lastImage, m_imageDialogRunner);
+  if (choice.name.isEmpty()) return;
+  QString name = choice.name;
+  auto format = ImageFormatOf(name);
+  if (!format) {
+    format = choice.filter == svg ? ImageFormat::Svg : ImageFormat::Png;
+    name += *format == ImageFormat::Svg ? QStringLiteral(".svg") : QStringLiteral(".png");
+  }
+  m_lastImage = name;
+  const QByteArray bytes = SheetImage(LongSectionOf(*m_analysis, std::nullopt), CrossSectionOf(*m_analysis, m_row),
+                                      kImageSize, *format == ImageFormat::Svg ? SheetFormat::Svg : SheetFormat::Png);
+  std::string error = bytes.isEmpty() ? std::string("The drawings could not be made into an image.")
+                                      : WriteFileWithQSaveFile(name, std::string_view(bytes.constData(),
+                                                                                      static_cast<std::size_t>(bytes.size())));
+  if (!error.empty()) report(WithSystemText(MessageId::ExportError, error));
+}
+
+}  // namespace corvane

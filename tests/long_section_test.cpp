@@ -1,0 +1,332 @@
+// The long section window on real widgets, driven from the main window's Profile menu: refused
+// without a profile, opened, redrawn after a compute and an open, a row chosen, the table copied,
+// the drawings saved and printed, the sheet's line weights on paper.
+#include <QAction>
+#include <QBuffer>
+#include <QPainter>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QMenu>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSvgGenerator>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+#include "engine/analysis.h"
+#include "files/profilefile.h"
+#include "messages/catalogue.h"
+#include "plot/longsectionview.h"
+#include "plot/longsectionwindow.h"
+#include "report/longsectiondrawing.h"
+#include "ui/filecommands.h"
+#include "ui/longsectioncommand.h"
+#include "ui/maincommands.h"
+#include "ui/mainwindow.h"
+#include "widgets/messagebox.h"
+#include "widgets/platform.h"
+#include "output_support.h"
+
+using namespace corvane;
+using corvane::ui::MainWindow;
+
+namespace {
+
+std::vector<Message> g_messages;
+
+// The dialog runner that picks a name, as a user would in the Save Image dialog.
+widgets::FileDialogRunner Choose(const QString& name) {
+  return [name](QFileDialog& d) {
+    d.selectFile(name);
+    return true;
+  };
+}
+
+}  // namespace
+
+class LongSectionTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<MainWindow> m_window;
+  QTemporaryDir m_dir;
+
+  QAction* action(const char* name) { return m_window->findChild<QAction*>(QString::fromLatin1(name)); }
+
+  // Types the worked example with the given control depth and computes it from the menu.
+  void compute(const char* control) {
+    const char* texts[] = {"500", "500", "10", "0.013", "0.001", control, "2"};
+    m_window->channelTypeAction(1)->trigger();
+    for (int i = 0; i < 7; ++i) m_window->setBoxText(kAllBoxes[i], texts[i]);
+    action("mnuCompute")->trigger();
+  }
+
+  LongSectionWindow* openWindow() {
+    action("mnuLongSection")->trigger();
+    return m_window->commands().longSectionCommand().window();
+  }
+
+  static QString caption(const LongSectionWindow& w) {
+    const auto& picture = w.longSectionView()->picture();
+    return picture ? picture->caption : QString();
+  }
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(widgets::Register3D());
+    widgets::SetMessagePresenter([](QWidget*, const Message& m) { g_messages.push_back(m); });
+    QVERIFY(m_dir.isValid());
+  }
+
+  void init() {
+    g_messages.clear();
+    m_window = std::make_unique<MainWindow>();
+    m_window->show();
+  }
+
+  void cleanup() { m_window.reset(); }
+
+  void menuItemAfterTheSpecifiedOnes() {
+    const QList<QAction*> items = m_window->findChild<QMenu*>("mnuProfile")->actions();
+    QVERIFY(items.size() >= 4);
+    QCOMPARE(items[0]->objectName(), QStringLiteral("mnuCompute"));
+    QCOMPARE(items[1]->objectName(), QStringLiteral("mnuPlot"));
+    QVERIFY(items[2]->isSeparator());
+    const auto item = std::find_if(items.begin(), items.end(), [](QAction* a) { return a->objectName() == "mnuLongSection"; });
+    QVERIFY(item != items.end());
+    QCOMPARE((*item)->text(), QStringLiteral("&Long Section..."));
+  }
+
+  // Like Plot: refused with its own message while there is no profile, and no window is made.
+  void refusedWithoutAProfile() {
+    QVERIFY(!openWindow());
+    compute("");
+    m_window->setBoxText(Box::XL, "");  // inputs no longer complete
+    QVERIFY(!openWindow());
+    QCOMPARE(g_messages.size(), 2u);
+    for (const Message& m : g_messages) {
+      QCOMPARE(m, CatalogueMessage(MessageId::LongSectionError));
+      QCOMPARE(m.icon, MessageIcon::Information);
+      QCOMPARE(m.title, std::string("Long Section Error"));
+    }
+  }
+
+  void opensOnTheShownProfile() {
+    compute("");
+    LongSectionWindow* w = openWindow();
+    QVERIFY(w);
+    QVERIFY(g_messages.empty());
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(!w->isModal());
+    QCOMPARE(w->windowTitle(), QStringLiteral("Long Section"));
+    QCOMPARE(caption(*w), QStringLiteral("M2 profile \u2014 mild slope, subcritical flow, control downstream"));
+    QTableWidget* table = w->table();
+    QCOMPARE(table->rowCount(), 14);
+    const QStringList first = {"500.00", "3.38", "3.38", "4.59", "1.00", "critical"};
+    for (int c = 0; c < 6; ++c) QCOMPARE(table->item(0, c)->text(), first[c]);
+    QCOMPARE(table->item(13, 0)->text(), QStringLiteral("0.00"));
+    QCOMPARE(w->chosenRow(), 0);
+    // Normal and critical lines, the energy line and the surface; the control marked by name.
+    const auto& picture = *w->longSectionView()->picture();
+    QCOMPARE(picture.lines.size(), 4u);
+    QCOMPARE(picture.markers.size(), 1u);
+    QCOMPARE(picture.markers[0].label, QStringLiteral("Control section, downstream"));
+    QCOMPARE(picture.markers[0].station, 500.0);
+    QVERIFY(w->longSectionView()->paintCount() > 0);
+    // Escape closes it; the menu item opens it again.
+    QTest::keyClick(w, Qt::Key_Escape);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(openWindow(), w);
+    QVERIFY(w->isVisible());
+  }
+
+  // Open, it follows every compute and open of the main window.
+  void redrawnAfterComputeAndOpen() {
+    compute("");
+    LongSectionWindow* w = openWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    w->chooseRow(3);
+    const int paints = w->longSectionView()->paintCount();
+
+    m_window->setBoxText(Box::YCont, "5");
+    action("mnuCompute")->trigger();
+    QCOMPARE(caption(*w), QStringLiteral("M1 profile \u2014 mild slope, subcritical flow, control downstream"));
+    QCOMPARE(w->table()->rowCount(), 7);
+    QCOMPARE(w->chosenRow(), 0);
+    QTRY_VERIFY(w->longSectionView()->paintCount() > paints);
+
+    // A run that fails before its first row leaves nothing to draw, and the window says so.
+    m_window->channelTypeAction(2)->trigger();
+    for (auto [box, text] : {std::pair{Box::Q, "20"}, {Box::D, "3"}, {Box::YCont, "4"}}) m_window->setBoxText(box, text);
+    action("mnuCompute")->trigger();
+    QCOMPARE(g_messages.size(), 1u);
+    QCOMPARE(g_messages[0].title, std::string("Invalid Channel Geometry"));
+    QVERIFY(!w->analysis());
+    QVERIFY(!w->longSectionView()->picture());
+    QCOMPARE(w->table()->rowCount(), 0);
+    QVERIFY(!w->findChild<QPushButton*>("cmdPrint")->isEnabled());
+
+    // An opened profile is shown as the computed one was.
+    auto form = testing::WorkedExample("2");
+    const QString file = m_dir.filePath("upstream.flo");
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(QByteArray::fromStdString(FormatProfile(*form)));
+    out.close();
+    m_window->commands().fileCommands().setDialogRunner(Choose(file));
+    action("mnuOpen")->trigger();
+    QCOMPARE(caption(*w), QStringLiteral("M3 profile \u2014 mild slope, supercritical flow, control upstream"));
+    QCOMPARE(w->table()->rowCount(), 16);
+    QCOMPARE(w->table()->item(0, 0)->text(), QStringLiteral("0.00"));
+    QCOMPARE(w->table()->item(15, 0)->text(), QStringLiteral("406.27"));
+  }
+
+  void chosenRowMovesTheWaterLevel() {
+    compute("");
+    LongSectionWindow* w = openWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QTableWidget* table = w->table();
+    const QRect cell = table->visualItemRect(table->item(4, 2));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(w->chosenRow(), 4);
+    QCOMPARE(w->crossSectionView()->picture()->depth, 3.56);
+    QCOMPARE(w->crossSectionView()->picture()->title, QStringLiteral("Cross-section at station 479.76 ft"));
+    const auto& markers = w->longSectionView()->picture()->markers;
+    QCOMPARE(markers.size(), 2u);
+    QCOMPARE(markers[1].station, 479.76);
+    QVERIFY(!markers[1].major);
+    // The keyboard moves on from there.
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_Down);
+    QCOMPARE(w->chosenRow(), 5);
+    QCOMPARE(w->crossSectionView()->picture()->depth, 3.60);
+  }
+
+  void copiesTheTableWithHeadings() {
+    compute("5");
+    LongSectionWindow* w = openWindow();
+    w->findChild<QPushButton*>("cmdCopy")->click();
+    const QStringList lines = QApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 8);
+    QCOMPARE(lines[0], QStringLiteral("Station, ft\tDepth, ft\tWater Surface, ft\tEnergy Line, ft\tFroude Number\tRegime"));
+    // 5 + 5^2 / 64.4 = 5.39, 5 / sqrt(32.2 * 100 / 30) = 0.48; at the far end 0.5 + 4.66 = 5.16,
+    // + 5.56^2 / 64.4 = 5.64, 5.56 / sqrt(32.2 * 89.91 / 28.62) = 0.55
+    QCOMPARE(lines[1], QStringLiteral("500.00\t5.00\t5.00\t5.39\t0.48\tsubcritical"));
+    QCOMPARE(lines[7], QStringLiteral("0.00\t4.66\t5.16\t5.64\t0.55\tsubcritical"));
+  }
+
+  void savesTheDrawingsAsPngAndSvg() {
+    compute("");
+    LongSectionWindow* w = openWindow();
+    w->chooseRow(2);
+    const QString png = m_dir.filePath("section.png"), svg = m_dir.filePath("drawings"), svgFile = svg + ".svg";
+    w->setImageDialogRunner(Choose(png));
+    w->findChild<QPushButton*>("cmdSaveImage")->click();
+    QImage image(png);
+    QVERIFY(!image.isNull());
+    QVERIFY(image.width() > image.height());
+    QVERIFY(image.width() >= 2000);
+    // No suffix: the chosen type's.
+    w->setImageDialogRunner([svg](QFileDialog& d) {
+      d.selectNameFilter(QStringLiteral("SVG Image (*.svg)"));
+      d.selectFile(svg);
+      return true;
+    });
+    w->findChild<QPushButton*>("cmdSaveImage")->click();
+    QFile file(svgFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    for (const char* expected : {"M2 profile", "Station from the upstream end, ft", "Elevation, ft",
+                                 "Cross-section at station 495.48 ft", "Normal depth", "Critical depth"})
+      QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
+    QVERIFY(g_messages.empty());
+    // A folder that cannot be written: reported, nothing left behind.
+    w->setImageDialogRunner(Choose(m_dir.filePath("missing/x.png")));
+    w->findChild<QPushButton*>("cmdSaveImage")->click();
+    QCOMPARE(g_messages.size(), 1u);
+    QCOMPARE(g_messages[0].title, std::string("Export Error"));
+  }
+
+  // Every line of the printed sheet is at least 0.25 mm wide on paper: drawn on a 600 dpi page,
+  // every stroke is at least 0.25 / 25.4 * 600 = 5.9 device units.
+  void linesAtLeastAQuarterMillimetreOnPaper() {
+    for (const char* control : {"", "2"}) {
+      auto form = testing::WorkedExample(control);
+      const auto analysis = AnalyseProfile(*form);
+      QVERIFY(analysis);
+      QByteArray bytes;
+      QBuffer buffer(&bytes);
+      buffer.open(QIODevice::WriteOnly);
+      QSvgGenerator svg;
+      svg.setOutputDevice(&buffer);
+      svg.setResolution(600);
+      const QSize page(4960, 7016);  // A4 at 600 dpi
+      svg.setSize(page);
+      {
+        QPainter painter(&svg);
+        PaintSheet(painter, QRectF(QPointF(0, 0), QSizeF(page)), LongSectionOf(*analysis, 3),
+                   CrossSectionOf(*analysis, 3));
+      }
+      const QString text = QString::fromUtf8(bytes);
+      // The generator writes each pen as a group's attributes; groups that draw nothing don't count.
+      const QRegularExpression width(QStringLiteral("stroke-width=\"([0-9.]+)\""));
+      int strokes = 0;
+      for (const QString& group : text.split(QStringLiteral("<g "))) {
+        const QString attributes = group.left(group.indexOf('>'));
+        const QString body = group.mid(group.indexOf('>')).section(QStringLiteral("</g>"), 0, 0);
+        if (attributes.contains(QStringLiteral("stroke=\"none\"")) ||
+            !QRegularExpression(QStringLiteral("<(path|polyline|polygon|line|rect|ellipse)")).match(body).hasMatch())
+          continue;
+        const auto m = width.match(attributes);
+        QVERIFY(m.hasMatch());
+        QVERIFY2(m.captured(1).toDouble() >= 0.25 / 25.4 * 600 - 0.01, qPrintable(attributes));
+        ++strokes;
+      }
+      QVERIFY(strokes > 10);
+    }
+  }
+
+  // Through the main window's printer, on the real print queue: one page with the caption and
+  // both drawings, turned with the printer's orientation.
+  void printsThroughTheQueue_data() {
+    QTest::addColumn<bool>("landscape");
+    QTest::newRow("portrait") << false;
+    QTest::newRow("landscape") << true;
+  }
+
+  void printsThroughTheQueue() {
+    const QString script = qEnvironmentVariable("CORVANE_PRINT_QUEUE_SCRIPT");
+    if (script.isEmpty() || QPrinterInfo::defaultPrinter().isNull()) QSKIP("no print queue running");
+    QFETCH(bool, landscape);
+    QCOMPARE(QProcess::execute(script, {"mark"}), 0);
+    compute("2");
+    m_window->commands().printer().setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    LongSectionWindow* w = openWindow();
+    w->findChild<QPushButton*>("cmdPrint")->click();
+    QVERIFY(g_messages.empty());
+    const QStringList pdfs =
+        testing::RunTool(script, {"wait-pdf", "1", "60"}).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(pdfs.size(), 1);
+    QCOMPARE(testing::PdfPageCount(pdfs[0]), 1);
+    const QString text = testing::RunTool("pdftotext", {pdfs[0], "-"});
+    // ("profile" and "flow" come out of the PDF with their ligatures, so they are not looked for.)
+    for (const char* expected : {"M3", "mild slope, supercritical", "control upstream", "Station from the upstream end, ft",
+                                 "Cross-section at station 0.00 ft", "Control section, upstream"})
+      QVERIFY2(text.contains(QString::fromUtf8(expected)), qPrintable(QString(expected) + " not in:\n" + text));
+    const QList<testing::PdfWord> words = testing::PdfWords(pdfs[0]);
+    const auto title = std::find_if(words.begin(), words.end(), [](const testing::PdfWord& word) { return word.text == "M3"; });
+    QVERIFY(title != words.end());
+    QCOMPARE(title->yMax - title->yMin > title->xMax - title->xMin, landscape);
+  }
+};
+
+QTEST_MAIN(LongSectionTest)
+#include "long_section_test.moc"

@@ -1,0 +1,42 @@
+#include "ui/longsectioncommand.h"
+
+#include "engine/analysis.h"
+#include "engine/commands.h"
+#include "messages/catalogue.h"
+#include "plot/longsectionwindow.h"
+#include "widgets/printer.h"
+
+namespace corvane {
+
+LongSectionCommand::LongSectionCommand(QWidget* parent, MainView& view, QPrinter& printer)
+    : m_parent(parent), m_view(view), m_printer(printer) {}
+
+LongSectionCommand::~LongSectionCommand() { delete m_window.data(); }
+
+LongSectionWindow* LongSectionCommand::window() const { return m_window.data(); }
+
+void LongSectionCommand::run() {
+  if (!RequireProfile(m_view, MessageId::LongSectionError)) return;
+  // Labels that are no profile's (a file made by hand) are refused the same way.
+  std::optional<ProfileAnalysis> analysis = AnalyseProfile(m_view);
+  if (!analysis) {
+    m_view.showMessage(CatalogueMessage(MessageId::LongSectionError));
+    return;
+  }
+  const bool made = !m_window;
+  if (made) {
+    widgets::AdoptQueuePageSize(m_printer);
+    m_window = new LongSectionWindow(m_parent, m_printer);
+    m_window->setMessageSink(&m_view);
+  }
+  m_window->showAnalysis(std::move(analysis));
+  m_window->show();
+  m_window->raise();
+  m_window->activateWindow();
+}
+
+void LongSectionCommand::profileChanged() {
+  if (m_window && m_window->isVisible()) m_window->showAnalysis(AnalyseProfile(m_view));
+}
+
+}  // namespace corvane
