@@ -35,8 +35,9 @@ constexpr const char* kUsage =
     "                           [--shape trapezoidal|circular|ushaped|elongated]\n"
     "                           [--length T] [--discharge T] [--width T] [--n T] [--slope T]\n"
     "                           [--control T] [--side T] [--title T]\n"
-    "                           [--format text|json|csv|flo|pdf] [-o FILE]\n"
-    "       corvane-cli open FILE [--format text|json|csv|flo|pdf] [-o FILE]\n"
+    "                           [--format text|json|csv|flo|pdf|long-section-svg]\n"
+    "                           [-o FILE]\n"
+    "       corvane-cli open FILE [--format text|json|csv|flo|pdf|long-section-svg] [-o FILE]\n"
     "       corvane-cli batch [--format csv|jsonl] [--jobs N] FILE|-\n"
     "       corvane-cli rating [--units ..] [--shape ..] [--width T] [--n T] [--slope T] [--side T]\n"
     "                          --from Q1 --to Q2 --steps N [--format text|json|csv] [-o FILE]\n"
@@ -45,7 +46,8 @@ constexpr const char* kUsage =
     "                        [--format text|json]\n"
     "\n"
     "Each T is the text typed into that box of the window; an omitted box stays empty.\n"
-    "pdf is the printed report, written to the FILE of -o.\n"
+    "pdf is the printed report, long-section-svg the long section and the control row's\n"
+    "cross-section as SVG; both are written to the FILE of -o.\n"
     "Exit status: 0 no message, 1 one or more messages (shown in the output), 2 usage error.\n";
 
 constexpr const char* kExamples =
@@ -102,7 +104,8 @@ class FormOutput {
     app.add_option("--format", m_format,
                    "text: a summary for the terminal; json: every box, result, row and message;\n"
                    "csv: the table; flo: the profile file the window saves; pdf: the printed\n"
-                   "report (needs -o). Default: text")
+                   "report (needs -o); long-section-svg: the long section and the control row's\n"
+                   "cross-section (needs -o). Default: text")
         ->type_name("F");
     app.add_option("-o", m_path,
                    "write to FILE instead of standard output: the file is replaced whole,\n"

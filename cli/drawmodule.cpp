@@ -8,6 +8,9 @@
 #include "cli/drawabi.h"
 #include "engine/channeltype.h"
 #include "engine/memoryform.h"
+#include "engine/analysis.h"
+#include "messages/catalogue.h"
+#include "report/longsectiondrawing.h"
 #include "report/reportpdf.h"
 
 namespace {
@@ -23,8 +26,20 @@ struct DrawnFormat {
   std::string_view name;
   QByteArray (*draw)(corvane::MainView& view);
 };
+// The long section and the control row's cross-section, as the window saves them.
+QByteArray LongSectionSvg(corvane::MainView& view) {
+  const std::optional<corvane::ProfileAnalysis> analysis = corvane::AnalyseProfile(view);
+  if (!analysis) {
+    view.showMessage(corvane::CatalogueMessage(corvane::MessageId::LongSectionError));
+    return {};
+  }
+  return corvane::SheetImage(corvane::LongSectionOf(*analysis, std::nullopt), corvane::CrossSectionOf(*analysis, 0),
+                             corvane::kSheetImageSize, corvane::SheetFormat::Svg);
+}
+
 const DrawnFormat kFormats[] = {
     {"pdf", [](corvane::MainView& view) { return corvane::ReportPdf(view); }},
+    {"long-section-svg", LongSectionSvg},
 };
 
 void Fill(MemoryForm& form, const CorvaneView& v) {

@@ -10,7 +10,7 @@ namespace corvane::cli {
 
 // The drawn formats --format takes, and the module that draws them. A new drawn format is named
 // here and drawn in drawmodule.cpp.
-inline constexpr std::string_view kDrawnFormats[] = {"pdf"};
+inline constexpr std::string_view kDrawnFormats[] = {"pdf", "long-section-svg"};
 inline constexpr const char* kDrawModuleName = "corvane-cli-draw.so";
 
 bool IsDrawnFormat(std::string_view format);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/analysis.h"
 #include "engine/commands.h"
 #include "engine/grid.h"
 
@@ -125,8 +126,27 @@ std::string JsonText(const Json& value, bool pretty) {
   return out;
 }
 
+Json AnalysisJson(const MemoryForm& form) {
+  const std::optional<ProfileAnalysis> analysis = AnalyseProfile(form);
+  if (!analysis) return nullptr;
+  Json rows = Json::array();
+  for (const AnalysisRow& row : analysis->rows) {
+    const AnalysisRowTexts t = RowTexts(row);
+    rows.push_back(Json{{"station", t.station},
+                        {"froude", t.froude},
+                        {"regime", std::string(t.regime)},
+                        {"surface", t.surface},
+                        {"energyLine", t.energyLine}});
+  }
+  return Json{{"slope", std::string(SlopeWord(analysis->profile.slope))},
+              {"profileType", std::string(analysis->profile.type)},
+              {"rows", std::move(rows)}};
+}
+
 std::string FormatJson(const MemoryForm& form, bool pretty) {
-  std::string out = JsonText(JsonOf(form), pretty);
+  Json json = JsonOf(form);
+  json["analysis"] = AnalysisJson(form);
+  std::string out = JsonText(json, pretty);
   if (pretty) out += '\n';
   return out;
 }

@@ -32,7 +32,12 @@ void FillJson(const MemoryForm& form, Json& json);
 // Appends the compact JsonText of the value to `out`.
 void AppendCompactJson(const Json& value, std::string& out);
 
-// JsonText(JsonOf(form), pretty), with the final line break when pretty.
+// The slope class, profile type and per row the station, Froude number, regime and elevations of
+// the profile the form shows; null without one.
+Json AnalysisJson(const MemoryForm& form);
+
+// JsonText of JsonOf(form) with the analysis after the messages, with the final line break when
+// pretty.
 std::string FormatJson(const MemoryForm& form, bool pretty);
 // A readable summary for a terminal.
 std::string FormatText(const MemoryForm& form);

@@ -49,9 +49,6 @@ QStringList Cells(const AnalysisRow& row) {
   return {Q(t.station), Q(t.depth), Q(t.surface), Q(t.energyLine), Q(t.froude), Q(t.regime)};
 }
 
-// The size the image of the drawings is saved at: the window's two drawings side by side on a
-// sheet of A4 proportions, sharp enough for a report.
-constexpr QSize kImageSize(1123, 794);
 
 }  // namespace
 
@@ -246,7 +243,7 @@ void LongSectionWindow::saveImage() {
   }
   m_lastImage = name;
   const QByteArray bytes = SheetImage(LongSectionOf(*m_analysis, std::nullopt), CrossSectionOf(*m_analysis, m_row),
-                                      kImageSize, *format == ImageFormat::Svg ? SheetFormat::Svg : SheetFormat::Png);
+                                      kSheetImageSize, *format == ImageFormat::Svg ? SheetFormat::Svg : SheetFormat::Png);
   std::string error = bytes.isEmpty() ? std::string("The drawings could not be made into an image.")
                                       : WriteFileWithQSaveFile(name, std::string_view(bytes.constData(),
                                                                                       static_cast<std::size_t>(bytes.size())));

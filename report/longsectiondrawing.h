@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QPointF>
 #include <QRectF>
+#include <QSize>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -72,6 +73,8 @@ void PaintSheet(QPainter& painter, const QRectF& rect, const LongSectionPicture&
 
 // The sheet as an image file's bytes, at the size given in pixels (PNG at twice that).
 enum class SheetFormat { Png, Svg };
+// The size the sheet is saved at: A4's proportions, sharp enough for a report.
+inline constexpr QSize kSheetImageSize(1123, 794);
 QByteArray SheetImage(const LongSectionPicture& longSection, const CrossSectionPicture& crossSection,
                       const QSize& size, SheetFormat format);
 

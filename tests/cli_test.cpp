@@ -186,6 +186,40 @@ TEST(Cli, HelpExplainsEveryOptionAndVersionAnswers) {
   EXPECT_TRUE(v.out.size() > 13 && std::isdigit(static_cast<unsigned char>(v.out[12]))) << v.out;
 }
 
+// The analysis is the last key, one object per grid row; the keys before it are as they were.
+TEST(Cli, JsonAnalysisFollowsTheMessages) {
+  const nlohmann::ordered_json worked = nlohmann::ordered_json::parse(RunCli(kWorked).out);
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : worked.items()) keys.push_back(key);
+  ASSERT_GE(keys.size(), 2u);
+  EXPECT_EQ(keys[keys.size() - 2], "messages");
+  EXPECT_EQ(keys.back(), "analysis");
+  const nlohmann::ordered_json& analysis = worked["analysis"];
+  std::vector<std::string> analysisKeys;
+  for (const auto& [key, value] : analysis.items()) analysisKeys.push_back(key);
+  EXPECT_EQ(analysisKeys, (std::vector<std::string>{"slope", "profileType", "rows"}));
+  EXPECT_EQ(analysis["slope"], "mild");
+  EXPECT_EQ(analysis["profileType"], "M2");
+  ASSERT_EQ(analysis["rows"].size(), worked["rows"].size());
+  EXPECT_EQ(analysis["rows"][0].dump(),
+            R"({"station":"500.00","froude":"1.00","regime":"critical","surface":"3.38","energyLine":"4.59"})");
+  EXPECT_EQ(analysis["rows"][13].dump(),
+            R"({"station":"0.00","froude":"0.76","regime":"subcritical","surface":"4.44","energyLine":"5.22"})");
+
+  // No profile: null. An opened profile has one too.
+  std::vector<std::string> empty = {"compute", "--shape", "trapezoidal", "--format", "json"};
+  EXPECT_TRUE(Json(RunCli(empty))["analysis"].is_null());
+  const json opened = Json(RunCli({"open", CORVANE_TEST_DATA "/circular.flo", "--format", "json"}));
+  ASSERT_TRUE(opened["analysis"].is_object());
+  EXPECT_EQ(opened["analysis"]["rows"].size(), opened["rows"].size());
+  // Batch records keep their keys.
+  std::istringstream in("{\"shape\":\"trapezoidal\",\"length\":\"500\",\"discharge\":\"500\",\"width\":\"10\","
+                        "\"n\":\"0.013\",\"slope\":\"0.001\",\"side\":\"2\"}\n");
+  std::ostringstream out;
+  corvane::cli::RunBatch(in, out, corvane::cli::BatchFormat::JsonLines);
+  EXPECT_FALSE(json::parse(out.str()).contains("analysis"));
+}
+
 TEST(Cli, CsvHasHeadingRowAndTheGrid) {
   std::vector<std::string> args = kWorked;
   args.back() = "csv";

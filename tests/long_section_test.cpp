@@ -13,7 +13,9 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QProcess>
 #include <QSvgGenerator>
+#include <QSvgRenderer>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -253,6 +255,31 @@ class LongSectionTest : public QObject {
     w->findChild<QPushButton*>("cmdSaveImage")->click();
     QCOMPARE(g_messages.size(), 1u);
     QCOMPARE(g_messages[0].title, std::string("Export Error"));
+  }
+
+  // corvane-cli draws the same sheet, with the control row's cross-section; refused without a profile.
+  void cliWritesTheLongSectionAsSvg() {
+    const QString svg = m_dir.filePath("cli.svg");
+    const QStringList worked = {"compute", "--shape", "trapezoidal", "--length", "500", "--discharge", "500",
+                                "--width", "10", "--n", "0.013", "--slope", "0.001", "--side", "2",
+                                "--control", "2", "--format", "long-section-svg", "-o", svg};
+    QProcess cli;
+    cli.start(QStringLiteral(CORVANE_CLI_PATH), worked);
+    QVERIFY(cli.waitForFinished(60000));
+    QCOMPARE(cli.exitCode(), 0);
+    QSvgRenderer renderer(svg);
+    QVERIFY(renderer.isValid());
+    QFile file(svg);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    for (const char* expected : {"M3 profile", "Cross-section at station 0.00 ft", "Control section, upstream"})
+      QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
+
+    const QString none = m_dir.filePath("none.svg");
+    cli.start(QStringLiteral(CORVANE_CLI_PATH), {"compute", "--shape", "circular", "--format", "long-section-svg", "-o", none});
+    QVERIFY(cli.waitForFinished(60000));
+    QCOMPARE(cli.exitCode(), 1);
+    QVERIFY(!QFile::exists(none));
   }
 
   // Every line of the printed sheet is at least 0.25 mm wide on paper: drawn on a 600 dpi page,
