@@ -86,7 +86,12 @@ namespace corvane {
     "(subcritical tailwater).\r\r")                                                                \
   X(JumpAboveCrown, Information, "Downstream Depth Error",                                         \
     "The downstream depth cannot be greater \r"                                                    \
-    "than the height of the channel.\r\r")
+    "than the height of the channel.\r\r")                                                         \
+  X(TitleCharacters, Exclamation, "Title Error",                                                   \
+    "A profile file cannot hold some characters of this title.  \r"                               \
+    "Use the letters, digits and signs of Western European languages.")                           \
+  X(TitleLineBreak, Exclamation, "Title Error", "A title must be one line.")                       \
+  X(TitleTooLong, Exclamation, "Title Error", "This title is too long for a profile file.")
 
 enum class MessageId {
 #define CORVANE_MESSAGE_ID(id, icon, title, text) id,

@@ -102,6 +102,8 @@ class UiTest : public QObject {
   void dialogPreselection();
   void dialogOkAndCancel_data();
   void dialogOkAndCancel();
+  void dialogRefusesTitlesAFileCannotHold_data();
+  void dialogRefusesTitlesAFileCannotHold();
   void ribbonReleasedAfterCommand_data();
   void ribbonReleasedAfterCommand();
   void resizeThresholds();
@@ -552,6 +554,58 @@ void UiTest::dialogOkAndCancel() {
     QVERIFY(w.isTitleBlinking());
   }
   QCOMPARE(w.statusText(), QStringLiteral("Choose a channel type and enter a channel name."));
+}
+
+// A title a profile file could not hold as typed is refused with its reason, by OK and by Enter,
+// and the dialog stays open with the title as typed; nothing in the window changes until a title
+// that can be held is confirmed.
+void UiTest::dialogRefusesTitlesAFileCannotHold_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<int>("refusal");  // -1: accepted
+  QTest::newRow("Greek letter") << QString("Kanal \u03A9mega") << int(MessageId::TitleCharacters);
+  QTest::newRow("Japanese") << QString("\u65E5\u672C\u306E\u5DDD") << int(MessageId::TitleCharacters);
+  QTest::newRow("emoji") << QString::fromUtf8("Creek \xF0\x9F\x8C\x8A") << int(MessageId::TitleCharacters);
+  QTest::newRow("line feed") << QString("Reach 3\nleft bank") << int(MessageId::TitleLineBreak);
+  QTest::newRow("carriage return") << QString("Reach 3\rleft bank") << int(MessageId::TitleLineBreak);
+  QTest::newRow("too long") << QString(1024 * 1024 + 1, 'x') << int(MessageId::TitleTooLong);
+  QTest::newRow("comma") << QString("Culvert A, Main St") << -1;
+  QTest::newRow("Western European") << QString("\u00DCberlauf S\u00FCd \u2013 \u20AC 5") << -1;
+  QTest::newRow("empty") << QString() << -1;
+}
+
+void UiTest::dialogRefusesTitlesAFileCannotHold() {
+  QFETCH(QString, typed);
+  QFETCH(int, refusal);
+  MainWindow& w = window();
+  SelectChannelType(w, 2);
+  for (bool byEnter : {false, true}) {
+    g_messages.clear();
+    bool stillOpen = false;
+    QString afterwards;
+    OnModalDialog<corvane::ui::ChanNameDialog>(this, [&](corvane::ui::ChanNameDialog* dialog) {
+      dialog->option(1)->click();
+      dialog->titleBox()->setText(typed);
+      if (byEnter) QTest::keyClick(dialog->titleBox(), Qt::Key_Return);
+      else dialog->okButton()->click();
+      stillOpen = dialog->isVisible();
+      afterwards = dialog->titleBox()->text();
+    });
+    action("mnuChannelName")->trigger();
+    if (refusal < 0) {
+      QVERIFY(g_messages.empty());
+      QVERIFY(!stillOpen);
+      QCOMPARE(S(w.title()), typed);
+      QVERIFY(w.isChannelTypeChecked(1));
+      SelectChannelType(w, 2);
+      continue;
+    }
+    QCOMPARE(g_messages.size(), std::size_t{1});
+    QCOMPARE(g_messages[0], corvane::CatalogueMessage(static_cast<MessageId>(refusal)));
+    QVERIFY(stillOpen);
+    QCOMPARE(afterwards, typed);  // nothing changed silently
+    QCOMPARE(w.title(), std::string("CIRCULAR CHANNEL"));
+    QVERIFY(w.isChannelTypeChecked(2));
+  }
 }
 
 void UiTest::ribbonReleasedAfterCommand_data() {

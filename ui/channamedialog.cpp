@@ -1,5 +1,7 @@
 #include "ui/channamedialog.h"
 
+#include <optional>
+
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -7,6 +9,9 @@
 #include <QRadioButton>
 
 #include "engine/channeltype.h"
+#include "files/profilefile.h"
+#include "messages/catalogue.h"
+#include "widgets/messagebox.h"
 #include "widgets/inputbox.h"
 #include "widgets/panel3d.h"
 #include "widgets/platform.h"
@@ -111,5 +116,24 @@ bool ChanNameDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QString ChanNameDialog::title() const { return m_title->text(); }
+
+void ChanNameDialog::accept() {
+  // A title the profile file would change on saving is refused here, with the reason; the
+  // dialog stays open with the title as typed.
+  std::optional<MessageId> refusal;
+  switch (ProfileTitleFault(m_title->text().toStdString())) {
+    case TitleFault::None: break;
+    case TitleFault::NotWindows1252: refusal = MessageId::TitleCharacters; break;
+    case TitleFault::LineBreak: refusal = MessageId::TitleLineBreak; break;
+    case TitleFault::TooLong: refusal = MessageId::TitleTooLong; break;
+  }
+  if (!refusal) {
+    QDialog::accept();
+    return;
+  }
+  widgets::ShowMessageBox(this, CatalogueMessage(*refusal));
+  m_title->setFocus();
+  m_title->selectAll();
+}
 
 }  // namespace corvane::ui

@@ -35,6 +35,9 @@ class ChanNameDialog : public QDialog {
   QPushButton* okButton() const { return m_ok; }
   QPushButton* cancelButton() const { return m_cancel; }
 
+  // OK: refused with a message, the dialog open, for a title a profile file cannot hold.
+  void accept() override;
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
