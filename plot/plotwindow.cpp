@@ -43,11 +43,12 @@ PlotWindow::PlotWindow(QWidget* parent, QPrinter& printer, std::function<PlotSet
     widgets::PlaceTwips(b, left, 4920, 1215, 375);
     return b;
   };
-  QPushButton* print = button("cmdPrint", QStringLiteral("Print"), 2280);
-  QPushButton* customize = button("cmdCustomize", QStringLiteral("Customize"), 3720);
-  QPushButton* close = button("cmdClose", QStringLiteral("Close"), 5160);
-  // Right of the three, on their spacing; the window keeps its size.
-  QPushButton* saveImage = button("cmdSaveImage", QStringLiteral("Save Image"), 6600);
+  // The four in a row on the designed spacing (1440 twips), the row centred under the graph's
+  // panel (120 to 8415); the window keeps its size.
+  QPushButton* print = button("cmdPrint", QStringLiteral("Print"), 1500);
+  QPushButton* customize = button("cmdCustomize", QStringLiteral("Customize"), 2940);
+  QPushButton* close = button("cmdClose", QStringLiteral("Close"), 4380);
+  QPushButton* saveImage = button("cmdSaveImage", QStringLiteral("Save Image"), 5820);
   setTabOrder(m_graph, print);
   setTabOrder(print, customize);
   setTabOrder(customize, close);

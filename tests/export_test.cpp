@@ -493,8 +493,8 @@ class ExportTest : public QObject {
     }
   }
 
-  // The fourth button sits in the row of the other three, clear of them, inside the window,
-  // which keeps its size; the three keep their places.
+  // The four buttons in one row, evenly spaced, the row centred under the graph; the window keeps
+  // its size.
   void saveImageButtonPlace() {
     auto form = WorkedExample();
     auto printer = PdfPrinter(path("unused.pdf"));
@@ -508,15 +508,22 @@ class ExportTest : public QObject {
     auto* save = window->findChild<QPushButton*>("cmdSaveImage");
     QVERIFY(save);
     QCOMPARE(save->text(), QString("Save Image"));
-    const int lefts[] = {2280, 3720, 5160};
-    const char* names[] = {"cmdPrint", "cmdCustomize", "cmdClose"};
-    for (int i = 0; i < 3; ++i) {
-      auto* b = window->findChild<QPushButton*>(names[i]);
-      QCOMPARE(b->geometry().left(), corvane::widgets::TwipsToPx(lefts[i]));
-      QVERIFY(!b->geometry().intersects(save->geometry()));
-      QCOMPARE(save->geometry().top(), b->geometry().top());
+    QList<QRect> row;
+    for (const char* name : {"cmdPrint", "cmdCustomize", "cmdClose", "cmdSaveImage"}) {
+      auto* b = window->findChild<QPushButton*>(name);
+      QVERIFY(b);
+      row << b->geometry();
     }
-    QVERIFY(window->rect().contains(save->geometry()));
+    for (int i = 1; i < 4; ++i) {
+      QCOMPARE(row[i].top(), row[0].top());
+      QCOMPARE(row[i].size(), row[0].size());
+      QVERIFY(qAbs((row[i].left() - row[i - 1].left()) - (row[1].left() - row[0].left())) <= 1);
+      QVERIFY(row[i].left() > row[i - 1].right());
+    }
+    const QRect graph = window->findChild<QWidget*>("pnlPlotBack")->geometry();
+    const int rowCentre = (row[0].left() + row[3].right()) / 2;
+    QVERIFY2(qAbs(rowCentre - graph.center().x()) <= 1, qPrintable(QString("%1 %2").arg(rowCentre).arg(graph.center().x())));
+    QVERIFY(window->rect().contains(row[0]) && window->rect().contains(row[3]));
   }
 
   // ---- The main window: menu, commands, copy -------------------------------------------

@@ -106,7 +106,7 @@ class UiTest : public QObject {
   void dialogRefusesTitlesAFileCannotHold();
   void ribbonReleasedAfterCommand_data();
   void ribbonReleasedAfterCommand();
-  void resizeThresholds();
+  void resizeKeepsTheDesignedMargins();
   void minimizedKeepsGridPanel();
   void computeFromMenuMatchesEngine();
   void noProfileOnRealGrid();
@@ -636,37 +636,51 @@ void UiTest::ribbonReleasedAfterCommand() {
   }
 }
 
-void UiTest::resizeThresholds() {
+// The grid panel keeps the designed margins to the window's edges and never gets smaller than
+// designed, in both directions, just past the sizes where the panel used to start growing too;
+// the window cannot be made smaller than designed. Checked on the real window: enlarged,
+// restored, shrunk below its size.
+void UiTest::resizeKeepsTheDesignedMargins() {
   using corvane::widgets::PxToTwips;
   using corvane::widgets::TwipsToPx;
   MainWindow& w = window();
-  const int height = w.height();
-  struct Step {
-    int widthTwips;
-    int expectedPanel;  // 0: as before
+  const QSize designed = w.size();
+  QCOMPARE(w.minimumSize(), designed);
+  QWidget* panel = child("pnlGridBack");
+  QWidget* status = child("pnlStatusBar");
+  const QRect designedPanel = panel->geometry();
+  QCOMPARE(designedPanel, corvane::widgets::TwipsRect(2760, 600, 5895, 4815));
+  const int rightMargin = w.centralWidget()->width() - designedPanel.right();
+  const int bottomMargin = status->geometry().top() - designedPanel.bottom();
+  QVERIFY(rightMargin > 0 && bottomMargin > 0);
+  const QSize steps[] = {
+      designed + QSize(1, 0),    // just past the designed width
+      designed + QSize(0, 1),    // just past the designed height
+      designed + QSize(61, 631),  // past where the panel used to start growing (8850, 6600 twips)
+      designed + QSize(400, 300),
+      designed,                  // restored: back to the designed panel
+      designed + QSize(250, 0),
+      QSize(200, 150),           // below the designed size: held at it
+      designed + QSize(1000, 700),
+      designed - QSize(1, 1),
   };
-  const int wide = PxToTwips(TwipsToPx(9600));
-  const int justOver = PxToTwips(TwipsToPx(8850) + 1);
-  const Step steps[] = {
-      {PxToTwips(TwipsToPx(8850)), 5895},  // exactly at the threshold: unchanged
-      {wide, wide - 2985},
-      {PxToTwips(TwipsToPx(8850)), wide - 2985},  // shrinking back leaves the panel as it was
-      {justOver, justOver - 2985},
-  };
-  for (const Step& s : steps) {
-    w.resize(TwipsToPx(s.widthTwips), height);
-    QTRY_COMPARE(PxToTwips(w.width()), s.widthTwips);
-    QCOMPARE(w.gridPanelWidthTwips(), s.expectedPanel);
-    QCOMPARE(child("pnlGridBack")->width(), TwipsToPx(s.expectedPanel));
-    QCOMPARE(w.grid()->columnWidth(6), TwipsToPx(corvane::ResultsColumnWidth(s.expectedPanel)));
+  for (const QSize& size : steps) {
+    w.resize(size);
+    const QSize expected = size.expandedTo(designed);
+    QTRY_COMPARE(w.size(), expected);
+    const QRect p = panel->geometry();
+    // Its place never changes; it grows with the window and keeps the designed margins, to the
+    // pixel the twips allow.
+    QCOMPARE(p.topLeft(), designedPanel.topLeft());
+    QVERIFY2(p.width() >= designedPanel.width() && p.height() >= designedPanel.height(), qPrintable(QString("%1x%2").arg(p.width()).arg(p.height())));
+    QVERIFY2(qAbs(w.centralWidget()->width() - p.right() - rightMargin) <= 1, qPrintable(QString::number(p.right())));
+    QVERIFY2(qAbs(status->geometry().top() - p.bottom() - bottomMargin) <= 1, qPrintable(QString::number(p.bottom())));
+    QCOMPARE(panel->width(), TwipsToPx(w.gridPanelWidthTwips()));
+    QCOMPARE(w.grid()->columnWidth(6), TwipsToPx(corvane::ResultsColumnWidth(w.gridPanelWidthTwips())));
+    // The grid with its last column and scroll bar fits inside the panel.
+    QVERIFY(panel->rect().contains(w.grid()->geometry()));
+    if (expected == designed) QCOMPARE(p, designedPanel);
   }
-  QCOMPARE(w.gridPanelHeightTwips(), 4815);
-  const int tall = PxToTwips(TwipsToPx(6600) + 20);
-  w.resize(w.width(), TwipsToPx(6600));
-  QTRY_COMPARE(w.height(), TwipsToPx(6600));
-  QCOMPARE(w.gridPanelHeightTwips(), 4815);
-  w.resize(w.width(), TwipsToPx(tall));
-  QTRY_COMPARE(w.gridPanelHeightTwips(), tall - 1800);
   QCOMPARE(w.cellText(0, 0), std::string("Distance"));
 }
 
@@ -682,7 +696,7 @@ void UiTest::minimizedKeepsGridPanel() {
   QCOMPARE(w.gridPanelWidthTwips(), 5895);
   QCOMPARE(w.currentRow(), 0);  // the column set-up still ran
   w.setWindowState(Qt::WindowNoState);
-  QTRY_COMPARE(w.gridPanelWidthTwips(), PxToTwips(w.width()) - 2985);
+  QTRY_VERIFY(w.gridPanelWidthTwips() > 5895);  // on restore the panel follows the window again
 }
 
 void UiTest::computeFromMenuMatchesEngine() {

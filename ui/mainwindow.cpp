@@ -1,5 +1,7 @@
 #include "ui/mainwindow.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -36,11 +38,6 @@ using widgets::TwipsToPx;
 constexpr int kClientWidth = 8790;
 constexpr int kClientHeight = 5970;
 
-// The resize rules: beyond these outer sizes the grid panel grows with the window.
-constexpr int kWidthThreshold = 8850;
-constexpr int kHeightThreshold = 6600;
-constexpr int kWidthAllowance = 2985;
-constexpr int kHeightAllowance = 1800;
 
 }  // namespace
 
@@ -56,6 +53,9 @@ MainWindow::MainWindow(QWidget* parent, std::chrono::milliseconds blinkInterval)
   m_blink.start();
 
   resize(TwipsToPx(kClientWidth), TwipsToPx(kClientHeight) + menuBar()->sizeHint().height());
+  // Smaller than designed, the panels would overlap and the status text run through the inputs.
+  setMinimumSize(size());
+  m_designedSize = size();
   m_form.layoutDockedPanels();
 
   // The load handler.
@@ -108,10 +108,12 @@ void MainWindow::setUpStatusHelp() {
 
 void MainWindow::applyResizeRules() {
   if (!(windowState() & Qt::WindowMinimized)) {
-    const int outerWidth = PxToTwips(width());
-    const int outerHeight = PxToTwips(height());
-    if (outerWidth > kWidthThreshold) m_gridPanelWidth = outerWidth - kWidthAllowance;
-    if (outerHeight > kHeightThreshold) m_gridPanelHeight = outerHeight - kHeightAllowance;
+    // The panel keeps the designed margins to the window's right and bottom edges, and never gets
+    // smaller than designed: it follows the window both ways, also back to the designed size.
+    const int widthMargin = PxToTwips(m_designedSize.width()) - kDesignedGridPanelWidth;
+    const int heightMargin = PxToTwips(m_designedSize.height()) - kDesignedGridPanelHeight;
+    m_gridPanelWidth = std::max(kDesignedGridPanelWidth, PxToTwips(width()) - widthMargin);
+    m_gridPanelHeight = std::max(kDesignedGridPanelHeight, PxToTwips(height()) - heightMargin);
     m_form.placeGridPanel(m_gridPanelWidth, m_gridPanelHeight);
   }
   SetupResultsGrid(*this);

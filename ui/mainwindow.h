@@ -8,6 +8,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QSize>
 #include <QTimer>
 
 #include "engine/mainview.h"
@@ -99,6 +100,7 @@ class MainWindow : public QMainWindow, public MainView {
   MainForm m_form;
   std::unique_ptr<MainCommands> m_commands;
   QTimer m_blink;
+  QSize m_designedSize;  // of the window, in pixels
   int m_gridPanelWidth;
   int m_gridPanelHeight = kDesignedGridPanelHeight;
   bool m_waitCursor = false;
