@@ -595,7 +595,7 @@ void UiTest::dialogRefusesTitlesAFileCannotHold() {
       QVERIFY(g_messages.empty());
       QVERIFY(!stillOpen);
       QCOMPARE(S(w.title()), typed);
-      QVERIFY(w.isChannelTypeChecked(1));
+      QVERIFY(w.isChannelTypeChecked(TypeAt(1)));
       SelectChannelType(w, 2);
       continue;
     }
@@ -604,7 +604,7 @@ void UiTest::dialogRefusesTitlesAFileCannotHold() {
     QVERIFY(stillOpen);
     QCOMPARE(afterwards, typed);  // nothing changed silently
     QCOMPARE(w.title(), std::string("CIRCULAR CHANNEL"));
-    QVERIFY(w.isChannelTypeChecked(2));
+    QVERIFY(w.isChannelTypeChecked(TypeAt(2)));
   }
 }
 
