@@ -1,134 +1,89 @@
 #include "hydraulics/jumpsection.h"
 
-#include <QFontMetricsF>
-#include <QPainter>
-#include <QPainterPath>
+#include <QColor>
 #include <algorithm>
 
-#include "hydraulics/drawing.h"
+#include "engine/format.h"
+#include "report/longsectiondrawing.h"
 
 namespace corvane::hydraulics {
 namespace {
 
-// The water surface of a traced profile between two stations.
-QPainterPath SurfacePath(const Axes& axes, const TracedProfile& p, double from, double to,
-                         const std::function<double(double)>& bed) {
-  QPainterPath path;
-  bool started = false;
-  for (const SurfacePoint& q : p.points) {
-    if (q.station < from || q.station > to) continue;
-    const QPointF pt = axes.map(q.station, bed(q.station) + q.depth);
-    if (started)
-      path.lineTo(pt);
-    else
-      path.moveTo(pt);
-    started = true;
-  }
-  return path;
+const QColor kWaterLine(0, 0, 160);
+
+// The stretch of a traced profile between two stations, as depths above the invert.
+std::vector<QPointF> Stretch(const TracedProfile& p, double from, double to) {
+  std::vector<QPointF> out;
+  for (const SurfacePoint& q : p.points)
+    if (q.station >= from && q.station <= to) out.emplace_back(q.station, q.depth);
+  return out;
+}
+
+SectionLine Level(const QString& name, double depth, double length, const QColor& colour, SectionLine::Style style) {
+  return SectionLine{name, {QPointF(0, depth), QPointF(length, depth)}, colour, style, 0.35, false};
 }
 
 }  // namespace
 
-void DrawJumpSection(QPainter& painter, const QRectF& rect, const JumpResult& r) {
-  if (r.refusal || r.supercritical.points.empty() || r.subcritical.points.empty()) return;
+LongSectionPicture JumpPicture(const JumpResult& r) {
+  LongSectionPicture picture;
+  if (r.refusal || r.supercritical.points.empty() || r.subcritical.points.empty()) return picture;
+  const double L = r.channel.length;
   const bool english = r.channel.units == UnitSystem::English;
-  const double L = r.channel.length, S0 = r.channel.invertSlope;
-  const auto bed = [L, S0](double x) { return S0 * (L - x); };
+  picture.length = L;
+  picture.invertSlope = r.channel.invertSlope;
+  picture.unit = english ? QStringLiteral("ft") : QStringLiteral("m");
 
-  double top = std::max(bed(0), bed(L)), bottom = std::min(bed(0), bed(L));
-  for (const auto* p : {&r.supercritical, &r.subcritical})
-    for (const SurfacePoint& q : p->points) top = std::max(top, bed(q.station) + q.depth);
-  if (r.crown) top = std::max({top, bed(0) + *r.crown, bed(L) + *r.crown});
-  if (r.normalDepth && *r.normalDepth < 3 * (top - bottom)) top = std::max(top, bed(0) + *r.normalDepth);
-  const double span = top - bottom > 0 ? top - bottom : 1;
-
-  painter.save();
-  const QString unit = english ? QStringLiteral("ft") : QStringLiteral("m");
-  const Axes axes = DrawAxes(painter, LegendRow(painter, rect), 0, L, bottom, top + 0.08 * span,
-                             QStringLiteral("Station from the upstream end, ") + unit,
-                             QStringLiteral("Elevation above the downstream invert, ") + unit);
-  painter.setClipRect(axes.plot);
-  painter.setBrush(Qt::NoBrush);
-
-  const QPen bedPen = PenMm(painter, 0.7, Qt::black);
-  const QPen crownPen = PenMm(painter, 0.35, Qt::black, Qt::DashLine);
-  const QPen criticalPen = PenMm(painter, 0.35, QColor(192, 0, 0), Qt::DotLine);
-  const QPen normalPen = PenMm(painter, 0.35, QColor(0, 128, 0), Qt::DashDotLine);
-  const QPen waterPen = PenMm(painter, 0.5, QColor(0, 0, 160));
-  const QPen notReachedPen = PenMm(painter, 0.25, QColor(0, 0, 160), Qt::DashLine);
-  const QPen jumpPen = PenMm(painter, 0.7, QColor(0, 0, 160));
-
-  auto parallel = [&](const QPen& pen, double depth) {
-    painter.setPen(pen);
-    painter.drawLine(axes.map(0, bed(0) + depth), axes.map(L, bed(L) + depth));
-  };
-  std::vector<std::pair<QPen, QString>> legend{{waterPen, QStringLiteral("Water surface")},
-                                               {criticalPen, QStringLiteral("Critical depth")}};
-  parallel(criticalPen, r.criticalDepth);
-  if (r.normalDepth) {
-    parallel(normalPen, *r.normalDepth);
-    legend.emplace_back(normalPen, QStringLiteral("Normal depth"));
-  }
-  if (r.crown) {
-    parallel(crownPen, *r.crown);
-    legend.emplace_back(crownPen, QStringLiteral("Crown"));
-  }
-  painter.setPen(bedPen);
-  painter.drawLine(axes.map(0, bed(0)), axes.map(L, bed(L)));
-  legend.emplace_back(bedPen, QStringLiteral("Invert"));
-
-  // The gate: its lip at the upstream depth.
-  const double gateTop = r.upstreamDepth + std::max(0.5 * r.criticalDepth, 0.05 * span);
-  painter.drawLine(axes.map(0, bed(0) + r.upstreamDepth), axes.map(0, bed(0) + gateTop));
-
+  SectionLine water{QStringLiteral("Water surface"), {}, kWaterLine, SectionLine::Style::Solid, 0.5, true};
+  SectionLine other{QStringLiteral("Profile not reached"), {}, kWaterLine, SectionLine::Style::Dashed, 0.25, false};
+  SectionLine otherToo = other;
+  otherToo.name.clear();  // one key for both stretches
   switch (r.outcome) {
     case JumpOutcome::Jump: {
       const HydraulicJump& j = *r.jump;
-      painter.setPen(notReachedPen);
-      painter.drawPath(SurfacePath(axes, r.supercritical, j.station, L, bed));
-      painter.drawPath(SurfacePath(axes, r.subcritical, 0, j.station, bed));
-      painter.setPen(waterPen);
-      QPainterPath before = SurfacePath(axes, r.supercritical, 0, j.station, bed);
-      before.lineTo(axes.map(j.station, bed(j.station) + j.depthBefore));
-      painter.drawPath(before);
-      QPainterPath after;
-      after.moveTo(axes.map(j.station, bed(j.station) + j.depthAfter));
-      after.connectPath(SurfacePath(axes, r.subcritical, j.station, L, bed));
-      painter.drawPath(after);
-      painter.setPen(jumpPen);
-      painter.drawLine(axes.map(j.station, bed(j.station) + j.depthBefore),
-                       axes.map(j.station, bed(j.station) + j.depthAfter));
-      // The roller over its approximate length, bracketed above the surface.
-      const double mark = bed(j.station) + j.depthAfter + 0.04 * span;
-      const double end = std::min(L, j.station + j.length);
-      painter.setPen(PenMm(painter, 0.35, Qt::black));
-      painter.drawLine(axes.map(j.station, mark), axes.map(end, mark));
-      painter.drawLine(axes.map(j.station, mark), axes.map(j.station, mark - 0.02 * span));
-      painter.drawLine(axes.map(end, mark), axes.map(end, mark - 0.02 * span));
-      const QPointF at = axes.map(j.station, mark + 0.02 * span);
-      const QString text = QStringLiteral("Jump (length approximate)");
-      const QFontMetricsF fm(painter.font(), painter.device());
-      const double w = fm.horizontalAdvance(text) * 1.1;
-      painter.drawText(QRectF(at.x() - w / 2, at.y() - fm.height(), w, fm.height()), Qt::AlignCenter, text);
+      water.depths = Stretch(r.supercritical, 0, j.station);
+      water.depths.emplace_back(j.station, j.depthBefore);
+      water.depths.emplace_back(j.station, j.depthAfter);
+      for (const QPointF& p : Stretch(r.subcritical, j.station, L)) water.depths.push_back(p);
+      other.depths = Stretch(r.supercritical, j.station, L);
+      otherToo.depths = Stretch(r.subcritical, 0, j.station);
+      picture.caption = QStringLiteral("Jump at ") + QString::fromStdString(FormatFixed2(j.station)) + " " +
+                        picture.unit + QStringLiteral(" from the upstream end");
+      picture.markers.push_back({j.station, QStringLiteral("Jump"), true});
+      picture.markers.push_back({std::min(L, j.station + j.length), QStringLiteral("End (approximate)"), false});
       break;
     }
     case JumpOutcome::SweptOut:
-      painter.setPen(notReachedPen);
-      painter.drawPath(SurfacePath(axes, r.subcritical, 0, L, bed));
-      painter.setPen(waterPen);
-      painter.drawPath(SurfacePath(axes, r.supercritical, 0, L, bed));
+      water.depths = Stretch(r.supercritical, 0, L);
+      other.depths = Stretch(r.subcritical, 0, L);
+      picture.caption = QStringLiteral("Swept out: no jump in the channel");
       break;
     case JumpOutcome::Drowned:
-      painter.setPen(notReachedPen);
-      painter.drawPath(SurfacePath(axes, r.supercritical, 0, L, bed));
-      painter.setPen(waterPen);
-      painter.drawPath(SurfacePath(axes, r.subcritical, 0, L, bed));
+      water.depths = Stretch(r.subcritical, 0, L);
+      other.depths = Stretch(r.supercritical, 0, L);
+      picture.caption = QStringLiteral("Drowned: the tailwater submerges the gate");
       break;
   }
-  legend.emplace_back(notReachedPen, QStringLiteral("Profile not reached"));
-  painter.setClipping(false);
-  DrawLegend(painter, rect, legend);
-  painter.restore();
+  picture.lines.push_back(water);
+  if (other.depths.size() >= 2) picture.lines.push_back(other);
+  if (otherToo.depths.size() >= 2) picture.lines.push_back(otherToo);
+  picture.lines.push_back(Level(QStringLiteral("Critical depth"), r.criticalDepth, L, QColor(192, 0, 0),
+                                SectionLine::Style::Dotted));
+  if (r.normalDepth)
+    picture.lines.push_back(Level(QStringLiteral("Normal depth"), *r.normalDepth, L, QColor(0, 128, 0),
+                                  SectionLine::Style::DashDot));
+  if (r.crown)
+    picture.lines.push_back(Level(QStringLiteral("Crown"), *r.crown, L, Qt::black, SectionLine::Style::Dashed));
+  // The gate: its lip at the upstream depth.
+  const double lip = r.upstreamDepth, top = lip + 0.5 * r.criticalDepth;
+  picture.lines.push_back(SectionLine{QStringLiteral("Gate"), {QPointF(0, lip), QPointF(0, top)}, Qt::black,
+                                      SectionLine::Style::Solid, 0.7, false});
+  return picture;
+}
+
+void DrawJumpSection(QPainter& painter, const QRectF& rect, const JumpResult& result) {
+  if (result.refusal || result.supercritical.points.empty()) return;
+  PaintLongSection(painter, rect, JumpPicture(result));
 }
 
 }  // namespace corvane::hydraulics

@@ -1,15 +1,19 @@
-// The long section of a hydraulic jump: the invert, the supercritical profile from the gate and
-// the subcritical profile from the tailwater, the critical and normal depths, the crown of a
-// closed section, and the jump with its approximate length.
+// The long section of a hydraulic jump, drawn as every long section of the program is: the
+// supercritical profile from the gate and the subcritical profile from the tailwater (the stretch
+// the flow takes as its water surface), the critical and normal depths, the crown of a closed
+// section, the gate, and the jump with the approximate end of its roller.
 #pragma once
 
 #include <QRectF>
 
 #include "engine/jump.h"
+#include "report/longsectiondrawing.h"
 
 class QPainter;
 
 namespace corvane::hydraulics {
+
+LongSectionPicture JumpPicture(const JumpResult& result);
 
 void DrawJumpSection(QPainter& painter, const QRectF& rect, const JumpResult& result);
 

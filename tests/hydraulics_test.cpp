@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QSet>
 #include <QPaintEngine>
 #include <QPushButton>
 #include <QTableWidget>
@@ -147,20 +148,25 @@ class HydraulicsTest : public QObject {
 };
 
 void HydraulicsTest::menuItemsFollowTheProfileItems() {
+  // Behind a separator after the specified items: Long Section, Rating Curve, Hydraulic Jump.
   const QList<QAction*> items = m_window->findChild<QMenu*>("mnuProfile")->actions();
-  const QStringList names = {"mnuCompute", "mnuPlot", "", "mnuRatingCurve", "mnuHydraulicJump"};
-  const QStringList captions = {"&Compute", "&Plot", "", "Rating C&urve...", "Hydraulic &Jump..."};
-  // Long Section, when present, comes before the two.
-  QList<QAction*> ours;
-  for (QAction* a : items)
-    if (a->objectName() != "mnuLongSection") ours << a;
-  QVERIFY(ours.size() >= names.size());
-  for (int i = 0; i < 2; ++i) QCOMPARE(ours[i]->objectName(), names[i]);
-  QVERIFY(ours[2]->isSeparator());
-  QCOMPARE(ours[ours.size() - 2]->objectName(), names[3]);
-  QCOMPARE(ours.last()->objectName(), names[4]);
-  QCOMPARE(ours[ours.size() - 2]->text(), captions[3]);
-  QCOMPARE(ours.last()->text(), captions[4]);
+  const QStringList names = {"mnuCompute", "mnuPlot", "", "mnuLongSection", "mnuRatingCurve", "mnuHydraulicJump"};
+  QCOMPARE(items.size(), names.size());
+  for (int i = 0; i < names.size(); ++i) {
+    QCOMPARE(items[i]->isSeparator(), names[i].isEmpty());
+    if (!names[i].isEmpty()) QCOMPARE(items[i]->objectName(), names[i]);
+  }
+  QCOMPARE(items[4]->text(), QStringLiteral("Rating C&urve..."));
+  QCOMPARE(items[5]->text(), QStringLiteral("Hydraulic &Jump..."));
+  // Each mnemonic of the menu chooses one item: Compute keeps its C.
+  QSet<QChar> letters;
+  for (QAction* a : items) {
+    const qsizetype amp = a->text().indexOf('&');
+    if (amp < 0) continue;
+    const QChar letter = a->text().at(amp + 1).toLower();
+    QVERIFY2(!letters.contains(letter), qPrintable(a->text()));
+    letters.insert(letter);
+  }
 }
 
 void HydraulicsTest::ratingCurveThroughItsMenuItem() {

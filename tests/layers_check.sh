@@ -59,7 +59,7 @@ check report gui engine messages files
 check cli gui engine messages files report
 check widgets any messages
 check plot any widgets report engine messages files files/qt
-check hydraulics any widgets plot files files/qt engine messages
+check hydraulics any widgets plot report files files/qt engine messages
 check ui any hydraulics widgets plot report files files/qt engine messages
 
 [[ $status == 0 ]] && echo "PASS: every include stays within its layer"

@@ -82,9 +82,9 @@ constexpr ItemDesign kProfileItems[] = {
     {"mnuPlot", "&Plot", Command::Plot},
     // The analyses of the channel, behind a separator. "u" and "J" leave Compute its "C".
     {"mnuAnalysisSeparator", nullptr, Command::Exit},
+    {"mnuLongSection", "&Long Section...", Command::LongSection},
     {"mnuRatingCurve", "Rating C&urve...", Command::RatingCurve},
     {"mnuHydraulicJump", "Hydraulic &Jump...", Command::HydraulicJump},
-    {"mnuLongSection", "&Long Section...", Command::LongSection},
 };
 constexpr ItemDesign kHelpItems[] = {
     {"mnuHelpContents", "&Contents", Command::HelpContents},
