@@ -1,6 +1,8 @@
 #include "ui/printsetupdialog.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QIcon>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -77,6 +79,8 @@ PrintSetupDialog::PrintSetupDialog(QPrinter& printer, QWidget* parent)
   buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&OK"));
   buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cmdCancel"));
   buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("&Cancel"));
+  // Plain buttons, like every other dialog of the program's.
+  for (QAbstractButton* button : buttons->buttons()) button->setIcon(QIcon());
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
