@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # One corvane-cli call as a script makes it: compute the worked example as JSON, against the plain
-# C++ program that computes the same profile and prints the same JSON (bench/plain_compute.cpp),
-# in one hyperfine run. Prints the medians and their ratio.
+# C++ program that computes the same profile and prints the same JSON (bench/plain_compute.cpp).
+# Seven hyperfine rounds, the two taking turns, so that a busy machine weighs on both alike; prints
+# the median of the rounds' medians and their ratio.
 #   bench/cli_call.sh [BUILD_DIR]      default: build/dev
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -16,7 +17,13 @@ args="compute --shape trapezoidal --length 500 --discharge 500 --width 10 --n 0.
 "$cli" $args >"$work/cli.json"
 cmp "$work/plain.json" "$work/cli.json" || { echo "the yardstick prints other JSON" >&2; exit 1; }
 
-hyperfine -N -w 20 -r 300 --export-json "$work/times.json" "$plain" "$cli $args"
-medians=($(grep -o '"median": [0-9.e+-]*' "$work/times.json" | awk '{printf "%.3f\n", $2 * 1000}'))
-echo "per-call median: plain ${medians[0]} ms, corvane-cli ${medians[1]} ms," \
-  "ratio $(awk -v a="${medians[1]}" -v b="${medians[0]}" 'BEGIN { printf "%.2f", a / b }')"
+for round in 1 2 3 4 5 6 7; do
+  hyperfine -N -w 10 -r 60 --export-csv "$work/round.csv" "$plain" "$cli $args" >/dev/null 2>&1
+  # command,mean,stddev,median,...: the medians in seconds, plain first
+  awk -F, 'NR > 1 { print $4 }' "$work/round.csv" | paste -sd' ' >>"$work/medians"
+done
+median() { sort -g | sed -n 4p; }
+plainMs=$(awk '{ print $1 * 1000 }' "$work/medians" | median)
+cliMs=$(awk '{ print $2 * 1000 }' "$work/medians" | median)
+echo "per-call median of 7 rounds: plain $plainMs ms, corvane-cli $cliMs ms," \
+  "ratio $(awk -v a="$cliMs" -v b="$plainMs" 'BEGIN { printf "%.2f", a / b }')"

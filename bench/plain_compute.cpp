@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/analysis.h"
 #include "engine/commands.h"
 #include "engine/grid.h"
 #include "engine/memoryform.h"
@@ -56,6 +57,32 @@ int main() {
     }
     std::printf(r < rows ? "]," : "]");
   }
-  std::printf(rows ? "\n    ],\n    \"messages\": []\n}\n" : "],\n    \"messages\": []\n}\n");
+  std::printf(rows ? "\n    ],\n    \"messages\": [],\n" : "],\n    \"messages\": [],\n");
+
+  const auto analysis = AnalyseProfile(form);
+  if (!analysis) {
+    std::printf("    \"analysis\": null\n}\n");
+    return 0;
+  }
+  std::printf("    \"analysis\": {\n        \"slope\": ");
+  String(std::string(SlopeWord(analysis->profile.slope)));
+  std::printf(",\n        \"profileType\": ");
+  String(std::string(analysis->profile.type));
+  std::printf(",\n        \"rows\": [");
+  for (std::size_t i = 0; i < analysis->rows.size(); ++i) {
+    const AnalysisRowTexts t = RowTexts(analysis->rows[i]);
+    std::printf("%s\n            {\n                \"station\": ", i ? "," : "");
+    String(t.station);
+    std::printf(",\n                \"froude\": ");
+    String(t.froude);
+    std::printf(",\n                \"regime\": ");
+    String(std::string(t.regime));
+    std::printf(",\n                \"surface\": ");
+    String(t.surface);
+    std::printf(",\n                \"energyLine\": ");
+    String(t.energyLine);
+    std::printf("\n            }");
+  }
+  std::printf(analysis->rows.empty() ? "]\n    }\n}\n" : "\n        ]\n    }\n}\n");
   return 0;
 }

@@ -20,44 +20,59 @@ std::string CsvField(const std::string& s) {
   return out + "\"";
 }
 
-// The pretty layout: nlohmann's own indented form would put every cell of a row on a line.
-void Layout(const Json& value, int level, std::string& out) {
-  const auto indent = [&out](int l) { out.append(static_cast<std::size_t>(l) * 4, ' '); };
-  const auto scalar = [](const Json& v) { return v.dump(-1, ' ', false, Json::error_handler_t::replace); };
-  if (value.is_object() && !value.empty()) {
-    out += "{\n";
-    std::size_t i = 0;
-    for (const auto& [key, member] : value.items()) {
-      indent(level + 1);
-      out += scalar(Json(key));
-      out += ": ";
-      Layout(member, level + 1, out);
-      out += ++i < value.size() ? ",\n" : "\n";
+// The pretty layout: nlohmann's own indented form would put every cell of a row on a line. Every
+// value and key is still written by nlohmann's serializer, one for the whole text.
+class PrettyLayout {
+ public:
+  explicit PrettyLayout(std::string& out)
+      : m_out(out), m_serializer(nlohmann::detail::output_adapter<char>(out), ' ', Json::error_handler_t::replace) {}
+
+  void write(const Json& value, int level) {
+    if (value.is_object() && !value.empty()) {
+      m_out += "{\n";
+      const auto& members = value.get_ref<const Json::object_t&>();
+      std::size_t i = 0;
+      for (const auto& [key, member] : members) {
+        indent(level + 1);
+        m_key.get_ref<std::string&>() = key;
+        scalar(m_key);
+        m_out += ": ";
+        write(member, level + 1);
+        m_out += ++i < members.size() ? ",\n" : "\n";
+      }
+      indent(level);
+      m_out += '}';
+    } else if (value.is_array() && std::any_of(value.begin(), value.end(), [](const Json& e) {
+                 return e.is_structured();
+               })) {
+      m_out += "[\n";
+      for (std::size_t i = 0; i < value.size(); ++i) {
+        indent(level + 1);
+        write(value[i], level + 1);
+        m_out += i + 1 < value.size() ? ",\n" : "\n";
+      }
+      indent(level);
+      m_out += ']';
+    } else if (value.is_array()) {
+      m_out += '[';
+      for (std::size_t i = 0; i < value.size(); ++i) {
+        if (i) m_out += ", ";
+        scalar(value[i]);
+      }
+      m_out += ']';
+    } else {
+      scalar(value);
     }
-    indent(level);
-    out += '}';
-  } else if (value.is_array() && std::any_of(value.begin(), value.end(), [](const Json& e) {
-               return e.is_structured();
-             })) {
-    out += "[\n";
-    for (std::size_t i = 0; i < value.size(); ++i) {
-      indent(level + 1);
-      Layout(value[i], level + 1, out);
-      out += i + 1 < value.size() ? ",\n" : "\n";
-    }
-    indent(level);
-    out += ']';
-  } else if (value.is_array()) {
-    out += '[';
-    for (std::size_t i = 0; i < value.size(); ++i) {
-      if (i) out += ", ";
-      out += scalar(value[i]);
-    }
-    out += ']';
-  } else {
-    out += scalar(value);
   }
-}
+
+ private:
+  void indent(int level) { m_out.append(static_cast<std::size_t>(level) * 4, ' '); }
+  void scalar(const Json& value) { m_serializer.dump(value, false, false, 0); }
+
+  std::string& m_out;
+  nlohmann::detail::serializer<Json> m_serializer;
+  Json m_key = "";
+};
 
 }  // namespace
 
@@ -122,7 +137,7 @@ void AppendCompactJson(const Json& value, std::string& out) {
 std::string JsonText(const Json& value, bool pretty) {
   std::string out;
   if (!pretty) return value.dump(-1, ' ', false, Json::error_handler_t::replace);
-  Layout(value, 0, out);
+  PrettyLayout(out).write(value, 0);
   return out;
 }
 
