@@ -1,6 +1,6 @@
 // A bare Qt Widgets window with the controls of the main window and nothing behind them: the
-// yardstick for the start-up time and memory of corvane. CORVANE_QUIT_AFTER_FIRST_PAINT=1 ends it
-// after its first paint, as it does corvane.
+// yardstick for the start-up time and memory of corvane. It ends after its first paint, as
+// bench_startup does.
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "ui/firstpaint.h"
+#include "firstpaint.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -39,8 +39,7 @@ int main(int argc, char** argv) {
   }
   (new QLabel(client))->setGeometry(0, 374, 586, 24);
   window.resize(586, 422);
-  if (qEnvironmentVariableIntValue("CORVANE_QUIT_AFTER_FIRST_PAINT") == 1)
-    window.installEventFilter(new corvane::ui::FirstPaintQuitter(&window));
+  window.installEventFilter(new corvane::bench::FirstPaintQuitter(&window));
   window.show();
   return app.exec();
 }

@@ -5,12 +5,12 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$root/build/dev}"
-corvane="$build/ui/corvane"
+corvane="$build/bench/bench_startup"
 bare="$build/bench/bench_bare_window"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 chmod 700 "$work"
-export QT_QPA_PLATFORM=offscreen CORVANE_QUIT_AFTER_FIRST_PAINT=1 XDG_RUNTIME_DIR="$work"
+export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work"
 
 hyperfine -N -w 5 -r 60 --export-json "$work/times.json" "$bare" "$corvane"
 medians=($(grep -o '"median": [0-9.e+-]*' "$work/times.json" | awk '{printf "%.1f\n", $2 * 1000}'))

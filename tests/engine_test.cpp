@@ -15,7 +15,7 @@
 #include "engine/fp.h"
 #include "engine/profile.h"
 #include "engine/section.h"
-#include "tests/worked_example.h"
+#include "tests/support/worked_example.h"
 
 namespace corvane {
 namespace {

@@ -29,6 +29,7 @@
 #include "ui/filecommands.h"
 #include "files/profilefile.h"
 #include "messages/catalogue.h"
+#include "tests/support/worked_example.h"
 
 using namespace corvane;
 
@@ -45,9 +46,7 @@ QStringList FilesUnder(const QString& folder) {
 }
 
 void ComputeWorkedExample(MemoryForm& f) {
-  SelectChannelType(f, 1);
-  const char* boxes[] = {"500", "500", "10", "0.013", "0.001", "", "2"};
-  for (int i = 0; i < 7; ++i) f.setBoxText(kAllBoxes[i], boxes[i]);
+  testdata::TypeWorkedExample(f);
   ComputeProfile(f);
 }
 

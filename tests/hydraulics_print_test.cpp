@@ -10,7 +10,7 @@
 #include "hydraulics/jumpwindow.h"
 #include "hydraulics/ratingwindow.h"
 #include "messages/message.h"
-#include "output_support.h"
+#include "tests/support/output.h"
 #include "ui/hydraulicscommands.h"
 #include "ui/maincommands.h"
 #include "ui/mainwindow.h"

@@ -27,7 +27,7 @@
 #include "engine/format.h"
 #include "engine/memoryform.h"
 #include "messages/catalogue.h"
-#include "output_support.h"
+#include "tests/support/output.h"
 #include "ui/hydraulicscommands.h"
 #include "ui/mainwindow.h"
 #include "widgets/inputbox.h"

@@ -109,9 +109,16 @@ check_programs() {
   local run=(env -u LD_LIBRARY_PATH -u QT_PLUGIN_PATH QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$tmp/run")
   mkdir -p -m 700 "$tmp/run"
   local log="$tmp/start.log"
-  "${run[@]}" CORVANE_QUIT_AFTER_FIRST_PAINT=1 QT_LOGGING_RULES='corvane.startup.info=true' \
-    timeout 60 "$prefix/bin/corvane" "$DATA/trapezoid.flo" 2>"$log" ||
-    { cat "$log" >&2; fail "corvane did not start and quit"; }
+  # The window runs until it is closed: it is ended once it has opened the file, or after a minute.
+  "${run[@]}" QT_LOGGING_RULES='corvane.startup.info=true' "$prefix/bin/corvane" "$DATA/trapezoid.flo" 2>"$log" &
+  local pid=$! tries=0
+  until grep -qF "corvane.startup: opening" "$log"; do
+    if ! kill -0 "$pid" 2>/dev/null; then cat "$log" >&2; fail "corvane ended before it opened its file"; fi
+    if ((++tries > 600)); then kill "$pid"; cat "$log" >&2; fail "corvane did not open its file in a minute"; fi
+    sleep 0.1
+  done
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
   grep -qxF "corvane.startup: help file $prefix/share/corvane/corvane.html found" "$log" ||
     { cat "$log" >&2; fail "corvane did not find its installed help file"; }
   grep -qxF "corvane.startup: opening $DATA/trapezoid.flo" "$log" ||

@@ -17,7 +17,7 @@
 #include "ui/printcommand.h"
 #include "report/report.h"
 #include "ui/printsetupdialog.h"
-#include "output_support.h"
+#include "tests/support/output.h"
 
 using namespace corvane;
 using namespace corvane::testing;

@@ -22,7 +22,7 @@
 #include "ui/plotcommand.h"
 #include "plot/plotsetupdialog.h"
 #include "plot/plotwindow.h"
-#include "output_support.h"
+#include "tests/support/output.h"
 
 using namespace corvane;
 using namespace corvane::testing;

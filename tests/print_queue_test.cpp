@@ -15,7 +15,7 @@
 #include "widgets/printer.h"
 #include "report/reportpdf.h"
 #include "ui/printsetupdialog.h"
-#include "output_support.h"
+#include "tests/support/output.h"
 
 using namespace corvane;
 using namespace corvane::testing;

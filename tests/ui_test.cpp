@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tests/support/channeltype.h"
+#include "tests/support/worked_example.h"
 #include "engine/commands.h"
 #include "engine/grid.h"
 #include "engine/memoryform.h"
@@ -45,6 +46,9 @@ using corvane::ui::MainWindow;
 Q_DECLARE_METATYPE(corvane::Box)
 
 namespace {
+
+// The placeholder title blinks this fast here, so that no test waits for the designed interval.
+constexpr std::chrono::milliseconds kBlink{10};
 
 std::vector<Message> g_messages;
 
@@ -131,7 +135,7 @@ void UiTest::initTestCase() {
 
 void UiTest::init() {
   g_messages.clear();
-  m_window = std::make_unique<MainWindow>();
+  m_window = std::make_unique<MainWindow>(nullptr, kBlink);
   m_window->show();
   m_window->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
@@ -146,16 +150,7 @@ void UiTest::moveMouseOver(QWidget* widget, QPoint pos) {
   QTest::mouseMove(widget, pos);
 }
 
-// Trapezoid b = 10, m = 2, Q = 500, n = 0.013, S0 = 0.001, length 500, English, control depth empty.
-static void EnterWorkedExample(corvane::MainView& w) {
-  corvane::SelectChannelType(w, 1);
-  w.setBoxText(Box::XL, "500");
-  w.setBoxText(Box::Q, "500");
-  w.setBoxText(Box::D, "10");
-  w.setBoxText(Box::RN, "0.013");
-  w.setBoxText(Box::SO, "0.001");
-  w.setBoxText(Box::Slope, "2");
-}
+static void EnterWorkedExample(corvane::MainView& w) { corvane::testdata::TypeWorkedExample(w); }
 
 void UiTest::startUpFailsWithoutThe3DLook() {
   m_window.reset();
@@ -240,9 +235,7 @@ void UiTest::menusHaveCaptionsAndShortcuts() {
 // The keys do what their items do, from wherever the focus is in the window.
 void UiTest::shortcutsRunTheirCommands() {
   MainWindow& w = window();
-  SelectChannelType(w, 1);
-  const char* texts[] = {"500", "500", "10", "0.013", "0.001", "", "2"};
-  for (int i = 0; i < 7; ++i) w.setBoxText(corvane::kAllBoxes[i], texts[i]);
+  corvane::testdata::TypeWorkedExample(w);
   QWidget* box = child("txtRN");
   box->setFocus();
   QTest::keyClick(box, Qt::Key_F9);
@@ -262,13 +255,13 @@ void UiTest::shortcutsRunTheirCommands() {
 void UiTest::titleBlinksUntilATypeIsChosen() {
   MainWindow& w = window();
   QVERIFY(w.isTitleBlinking());
-  QTRY_VERIFY_WITH_TIMEOUT(!w.isTitleShown(), 1500);
+  QTRY_VERIFY_WITH_TIMEOUT(!w.isTitleShown(), 100 * kBlink.count());
   // Chosen while hidden: it stays shown for good.
   w.channelTypeAction(2)->trigger();
   QVERIFY(w.isTitleShown());
   QVERIFY(!w.isTitleBlinking());
   QCOMPARE(w.title(), std::string("CIRCULAR CHANNEL"));
-  QTest::qWait(1200);
+  QTest::qWait(5 * kBlink.count());  // several blinks' time
   QVERIFY(w.isTitleShown());
 }
 
@@ -527,7 +520,7 @@ void UiTest::dialogOkAndCancel() {
   QFETCH(QString, how);
   QFETCH(bool, applies);
   MainWindow& w = window();
-  QTest::qWait(600);  // let the placeholder blink once
+  QTest::qWait(2 * kBlink.count());  // let the placeholder blink once
   bool sawDialog = false;
   OnModalDialog<corvane::ui::ChanNameDialog>(this, [&](corvane::ui::ChanNameDialog* dialog) {
     sawDialog = true;

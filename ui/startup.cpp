@@ -1,4 +1,3 @@
-#include "ui/firstpaint.h"
 #include "ui/startup.h"
 
 #include <QApplication>
@@ -20,6 +19,7 @@
 
 #include <unistd.h>
 
+#include "engine/version.h"
 #include "messages/catalogue.h"
 #include "messages/report.h"
 #include "ui/mainwindow.h"
@@ -28,9 +28,6 @@
 
 #include "ui/filecommands.h"
 
-#ifndef CORVANE_VERSION
-#define CORVANE_VERSION "0"
-#endif
 
 // Quiet unless asked for (QT_LOGGING_RULES="corvane.startup.info=true"): where the program found
 // its help file and which file it was started with. The install test reads it.
@@ -201,7 +198,5 @@ void OpenStartupFile(MainWindow& window, const QByteArray& path) {
 void OpenStartupFileWhenShown(MainWindow& window, const QByteArray& path) {
   QTimer::singleShot(0, &window, [&window, path] { OpenStartupFile(window, path); });
 }
-
-void QuitAfterFirstPaint(QWidget* window) { window->installEventFilter(new FirstPaintQuitter(window)); }
 
 }  // namespace corvane::ui

@@ -69,7 +69,4 @@ void OpenStartupFile(MainWindow& window, const QByteArray& path);
 // over it.
 void OpenStartupFileWhenShown(MainWindow& window, const QByteArray& path);
 
-// For start-up measurements: quits the application's event loop once the window has painted.
-void QuitAfterFirstPaint(QWidget* window);
-
 }  // namespace corvane::ui

@@ -6,7 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/commands.h"
+#include "engine/mainview.h"
+
 namespace corvane::testdata {
+
+// Types the worked example into the view's boxes, the control depth as given (empty: critical),
+// after choosing the trapezoid; computes nothing.
+inline void TypeWorkedExample(MainView& view, const char* control = "") {
+  SelectChannelType(view, ChannelType::Trapezoidal);
+  const char* texts[] = {"500", "500", "10", "0.013", "0.001", control, "2"};
+  for (int i = 0; i < 7; ++i) view.setBoxText(kAllBoxes[i], texts[i]);
+}
 
 inline const std::vector<std::string> kWorkedRowsControlEmpty = {
     "0.00 3.38 4.59 56.75 8.81 23.54 219.92",

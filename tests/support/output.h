@@ -14,7 +14,7 @@
 #include "engine/commands.h"
 #include "engine/memoryform.h"
 #include "report/report.h"
-#include "tests/worked_example.h"
+#include "tests/support/worked_example.h"
 
 namespace corvane::testing {
 
@@ -22,9 +22,7 @@ namespace corvane::testing {
 // computed with the given control depth text.
 inline std::unique_ptr<MemoryForm> WorkedExample(const char* control = "") {
   auto form = std::make_unique<MemoryForm>();
-  SelectChannelType(*form, 1);
-  const char* texts[] = {"500", "500", "10", "0.013", "0.001", control, "2"};
-  for (int i = 0; i < 7; ++i) form->setBoxText(kAllBoxes[i], texts[i]);
+  testdata::TypeWorkedExample(*form, control);
   ComputeProfile(*form);
   return form;
 }

@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QTimer>
 
-namespace corvane::ui {
+namespace corvane::bench {
 
 class FirstPaintQuitter : public QObject {
  public:
@@ -26,4 +26,4 @@ class FirstPaintQuitter : public QObject {
   bool m_done = false;
 };
 
-}  // namespace corvane::ui
+}  // namespace corvane::bench

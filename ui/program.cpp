@@ -1,0 +1,23 @@
+#include "ui/program.h"
+
+#include <QApplication>
+
+#include "ui/mainwindow.h"
+#include "ui/startup.h"
+
+namespace corvane::ui {
+
+int RunProgram(int argc, char** argv, const std::function<void(MainWindow&)>& started) {
+  if (const auto status = AnswerWithoutWindowSystem(argc, argv)) return *status;
+  QApplication app(argc, argv);  // takes its own options out of argv
+  SetUpApplication();
+  const CommandLine line = ParseCommandLine(RawArguments(argc, argv));
+  if (!line.start) return EndWithoutWindow(line);
+  auto window = StartMainWindow();
+  if (!window) return 1;
+  if (!line.profileFile.isEmpty()) OpenStartupFileWhenShown(*window, line.profileFile);
+  if (started) started(*window);
+  return app.exec();
+}
+
+}  // namespace corvane::ui
