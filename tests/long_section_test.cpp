@@ -35,7 +35,7 @@
 #include "ui/mainwindow.h"
 #include "widgets/messagebox.h"
 #include "widgets/platform.h"
-#include "output_support.h"
+#include "tests/support/output.h"
 
 using namespace corvane;
 using corvane::ui::MainWindow;
