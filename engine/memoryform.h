@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -88,8 +89,21 @@ class MemoryForm final : public MainView {
         m_size = kLong;
         return;
       }
-      for (std::size_t i = 0; i < text.size(); ++i) m_short[i] = text[i];
-      m_size = static_cast<unsigned char>(text.size());
+      // Two overlapping fixed-size copies cover any length from 4 to 8 (or 8 to 16) characters.
+      const std::size_t n = text.size();
+      const char* from = text.data();
+      char* to = m_short.data();
+      if (n >= 8) {
+        std::memcpy(to, from, 8);
+        if (n > 16) std::memcpy(to + 8, from + 8, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+      } else if (n >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+      } else {
+        for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+      }
+      m_size = static_cast<unsigned char>(n);
     }
     std::string text() const { return m_size == kLong ? m_long : std::string(m_short.data(), m_size); }
 
