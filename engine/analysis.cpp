@@ -56,7 +56,8 @@ std::optional<double> LeadingNumber(std::string_view text) {
   return value;
 }
 
-// The texts the program itself shows, [-]digits.dd, without the general rule's branches.
+// The texts the program itself shows, [-]digits.dd, without the general rule's branches or its
+// correctly rounded division.
 bool ParseShown(std::string_view text, double& out) {
   const std::size_t n = text.size();
   if (n < 4 || n > 16 || text[n - 3] != '.') return false;
@@ -73,7 +74,9 @@ bool ParseShown(std::string_view text, double& out) {
   }
   const unsigned d1 = static_cast<unsigned char>(point[1]) - '0', d2 = static_cast<unsigned char>(point[2]) - '0';
   if (d1 > 9 || d2 > 9) return false;
-  const double value = static_cast<double>(hundredths * 100 + d1 * 10 + d2) / 100.0;
+  // Times 0.01 rather than over 100: divisions are what this loop would otherwise wait on, and
+  // the product is within one unit in the last place of the quotient, far below what "0.00" shows.
+  const double value = static_cast<double>(hundredths * 100 + d1 * 10 + d2) * 0.01;
   out = negative ? -value : value;
   return true;
 }
@@ -88,6 +91,23 @@ long long Hundredths(double displayed) { return std::llround(displayed * 100.0);
 
 // The unit systems' g as the drivers store it.
 double Gravity(UnitSystem units) { return units == UnitSystem::English ? double{32.2f} : double{9.806001f}; }
+
+// Fr = V / sqrt(g A / T), NaN where there is none. Plain doubles in the loop over the rows: an
+// optional there costs more than the arithmetic.
+double Froude(double velocity, double area, double topWidth, double g) {
+  if (!(topWidth > 0.0) || !(area > 0.0) || !(g > 0.0)) return NAN;
+  // V sqrt(T / (g A)): one division.
+  const double froude = std::fabs(velocity) * std::sqrt(topWidth / (g * area));
+  return std::isfinite(froude) ? froude : NAN;
+}
+
+FlowRegime Regime(double fr) {
+  if (std::isnan(fr)) return FlowRegime::Full;
+  // The text decides, as it does on screen; only next to 0.995 and 1.005 is it needed to tell.
+  const bool nearEdge = std::fabs(fr - 0.995) < 1e-6 || std::fabs(fr - 1.005) < 1e-6;
+  if (nearEdge ? FormatFixed2(fr) == "1.00" : fr > 0.995 && fr < 1.005) return FlowRegime::Critical;
+  return fr < 1.0 ? FlowRegime::Subcritical : FlowRegime::Supercritical;
+}
 
 }  // namespace
 
@@ -136,22 +156,14 @@ ProfileClass ClassifyProfile(std::optional<long long> normal, long long critical
 }
 
 std::optional<double> FroudeNumber(double velocity, double area, double topWidth, double g) {
-  if (!(topWidth > 0.0) || !(area > 0.0) || !(g > 0.0)) return std::nullopt;
-  // V / sqrt(g A / T) with one division: V sqrt(T / (g A)).
-  const double froude = std::fabs(velocity) * std::sqrt(topWidth / (g * area));
-  if (!std::isfinite(froude)) return std::nullopt;
+  const double froude = Froude(velocity, area, topWidth, g);
+  if (std::isnan(froude)) return std::nullopt;
   return froude;
 }
 
 std::string FroudeText(std::optional<double> froude) { return froude ? FormatFixed2(*froude) : "----"; }
 
-FlowRegime RegimeOf(std::optional<double> froude) {
-  if (!froude) return FlowRegime::Full;
-  const double fr = *froude;
-  // Only numbers this close can show as "1.00"; the text decides, as it does on screen.
-  if (fr > 0.99 && fr < 1.01 && FormatFixed2(fr) == "1.00") return FlowRegime::Critical;
-  return fr < 1.0 ? FlowRegime::Subcritical : FlowRegime::Supercritical;
-}
+FlowRegime RegimeOf(std::optional<double> froude) { return Regime(froude ? *froude : NAN); }
 
 std::optional<ProfileAnalysis> AnalyseProfile(const MainView& view) {
   const std::optional<ChannelType> type = CheckedChannelType(view);
@@ -180,7 +192,7 @@ std::optional<ProfileAnalysis> AnalyseProfile(const MainView& view) {
   a.normalDepth = normal;
   a.criticalDepth = *critical;
 
-  const double twoG = 2.0 * a.g;
+  const double overTwoG = 1.0 / (2.0 * a.g);
   a.rows.reserve(kMaxProfileRows);
   for (int r = 1; r < kGridRows; ++r) {
     const std::string distance = view.cellText(r, 0);
@@ -192,9 +204,10 @@ std::optional<ProfileAnalysis> AnalyseProfile(const MainView& view) {
     row.station = control == ControlLocation::Downstream ? a.length - row.distance : row.distance;
     row.invert = a.invertSlope * (a.length - row.station);
     row.surface = row.invert + row.depth;
-    row.energyLine = row.surface + row.velocity * row.velocity / twoG;
-    row.froude = FroudeNumber(row.velocity, Displayed(view.cellText(r, 3)), Displayed(view.cellText(r, 5)), a.g);
-    row.regime = RegimeOf(row.froude);
+    row.energyLine = row.surface + row.velocity * row.velocity * overTwoG;
+    const double froude = Froude(row.velocity, Displayed(view.cellText(r, 3)), Displayed(view.cellText(r, 5)), a.g);
+    if (!std::isnan(froude)) row.froude = froude;
+    row.regime = Regime(froude);
     // Texts beyond the double range (a hand-made file) would show as "inf": no analysis then.
     if (!std::isfinite(row.station) || !std::isfinite(row.invert) || !std::isfinite(row.energyLine))
       return std::nullopt;
