@@ -98,7 +98,6 @@ void Graph::setGraphData(double value) {
   advance();
 }
 
-double Graph::xPosData() const { return m_xpos[index(m_thisSet, m_thisPoint)]; }
 
 void Graph::setXPosData(double x) {
   RequireFinite(x);

@@ -55,7 +55,6 @@ class Graph : public QWidget {
   // each write moves to the next point, and past the last point to point 1 of the next set.
   double graphData() const;
   void setGraphData(double value);
-  double xPosData() const;
   void setXPosData(double x);
 
   // Legend texts are written in turn: with automatic advance on, each write moves on to the next
