@@ -144,6 +144,26 @@ class AppearanceTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // The desktop switching to a dark theme while the program runs: its palettes come back, the
+  // program's own follow once the change has gone round.
+  void darkThemeWhileRunning() {
+    const QPalette light = QApplication::palette();
+    QVERIFY(corvane::widgets::Register3D());
+    MainWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.stopTitleBlink();
+    w.setTitleVisible(true);
+    const QImage before = w.grab().toImage();
+    UseDesktopPalette(DarkDesktop());
+    QEvent change(QEvent::ThemeChange);
+    QApplication::sendEvent(&w, &change);
+    QTRY_COMPARE(QApplication::palette("QMenu").color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
+    QCOMPARE(QApplication::palette().color(QPalette::WindowText), QColor(Qt::black));
+    QCOMPARE(w.grab().toImage(), before);
+    UseDesktopPalette(light);
+  }
+
   // Every text and its ground in the program's colours.
   void classicPaletteContrast() {
     const QPalette p = corvane::widgets::ClassicPalette();

@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTimer>
 #include <QToolTip>
 
 namespace corvane::widgets {
@@ -23,6 +24,26 @@ void UseClassicPalette() {
   QToolTip::setPalette(classic);
 }
 
+// A desktop that changes its theme while the program runs hands out its palettes again; the
+// program's own come back once the change has gone round.
+class ThemeChangeWatcher : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::ThemeChange && !m_pending) {
+      m_pending = true;
+      QTimer::singleShot(0, this, [this] {
+        m_pending = false;
+        UseClassicPalette();
+      });
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  bool m_pending = false;
+};
+
 }  // namespace
 
 bool Register3D() {
@@ -31,6 +52,11 @@ bool Register3D() {
   if (!style) return false;
   QApplication::setStyle(style);
   UseClassicPalette();
+  static ThemeChangeWatcher* watcher = nullptr;
+  if (!watcher && qApp) {
+    watcher = new ThemeChangeWatcher(qApp);
+    qApp->installEventFilter(watcher);
+  }
   return true;
 }
 
