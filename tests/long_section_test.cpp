@@ -212,6 +212,39 @@ class LongSectionTest : public QObject {
     QCOMPARE(w->crossSectionView()->picture()->depth, 3.60);
   }
 
+  // Each part of the window says what it is in the window's status bar; Tab walks the controls.
+  void statusHelpAndKeyboard() {
+    compute("");
+    LongSectionWindow* w = openWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    m_window->hide();  // the pointer is over this window only
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    const struct {
+      QWidget* widget;
+      const char* starts;
+    } parts[] = {{w->longSectionView(), "Long section:"},
+                 {w->crossSectionView(), "Cross-section of the chosen row"},
+                 {w->table()->viewport(), "Choose a row"},
+                 {w->findChild<QPushButton*>("cmdPrint"), "Prints the drawings"},
+                 {w->findChild<QPushButton*>("cmdSaveImage"), "Saves the drawings"},
+                 {w->findChild<QPushButton*>("cmdCopy"), "Copies the table"},
+                 {w->findChild<QPushButton*>("cmdClose"), "Closes the long section"}};
+    for (const auto& part : parts) {
+      QTest::mouseMove(w, QPoint(1, 1));
+      QTest::mouseMove(part.widget, QPoint(part.widget->width() / 2, part.widget->height() / 2));
+      QVERIFY2(w->statusText().startsWith(QString::fromLatin1(part.starts)),
+               qPrintable(QString::fromLatin1(part.starts) + " / " + w->statusText()));
+    }
+    w->table()->setFocus();
+    QStringList order;
+    for (int i = 0; i < 5; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      order << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(order, (QStringList{"cmdPrint", "cmdSaveImage", "cmdCopy", "cmdClose", "grdStations"}));
+  }
+
   void copiesTheTableWithHeadings() {
     compute("5");
     LongSectionWindow* w = openWindow();
