@@ -184,7 +184,8 @@ void UiTest::designedState() {
   QCOMPARE(QApplication::focusWidget(), child("txtXL"));
   for (int col = 0; col < corvane::kGridCols; ++col)
     QCOMPARE(w.cellText(0, col), std::string(corvane::kGridHeadings[col]));
-  QCOMPARE(w.grid()->columnWidth(0), corvane::widgets::TwipsToPx(corvane::ResultsColumnWidth(5895)));
+  // The designed panel's columns: (5895 - 457) / 7, rounded.
+  QCOMPARE(w.grid()->columnWidth(0), corvane::widgets::TwipsToPx(777));
   // Tab order: the seven boxes, then the grid.
   const char* order[] = {"txtXL", "txtQ", "txtD", "txtRN", "txtSO", "txtYCont", "txtSlope", "grdFlowData"};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i)
