@@ -62,7 +62,7 @@ class PrintQueueTest : public QObject {
 
   void reportCopies() {
     auto form = WorkedExample();
-    QPrinter printer;  // the default printer, as the main window has it
+    widgets::Printer printer;  // the default printer, as the main window has it
     PrintCommand command(nullptr, *form, printer);
     command.setPrintDialog([](QPrinter&, QWidget*) { return std::optional<int>(2); });
     command.run();
@@ -83,7 +83,7 @@ class PrintQueueTest : public QObject {
   // Print Setup lists the queue; the paper chosen there is the paper of the next printout.
   void printSetupChoosesThePaper() {
     auto form = WorkedExample();
-    QPrinter printer(QPrinter::HighResolution);
+    widgets::Printer printer(QPrinter::HighResolution);
     ui::PrintSetupDialog setup(printer);
     QCOMPARE(setup.printerBox()->currentText(), QPrinterInfo::defaultPrinterName());
     QCOMPARE(setup.paperBox()->currentText(), QPageSize(QPageSize::A4).name());  // the queue's
@@ -107,7 +107,7 @@ class PrintQueueTest : public QObject {
   // with other ascents.)
   void exportedPdfMatchesThePrintout() {
     auto form = WorkedExample();
-    QPrinter printer(QPrinter::HighResolution);  // as the main window has it
+    widgets::Printer printer(QPrinter::HighResolution);  // as the main window has it
     PrintCommand command(nullptr, *form, printer);
     command.setPrintDialog([](QPrinter&, QWidget*) { return std::optional<int>(1); });
     command.run();
@@ -154,7 +154,7 @@ class PrintQueueTest : public QObject {
     QFETCH(QString, orientation);
     QFETCH(bool, turned);
     auto form = WorkedExample("5");
-    QPrinter printer;
+    widgets::Printer printer;
     PlotCommand plot(nullptr, *form, printer);
     plot.setModalRunner([](QDialog& d) { d.show(); });
     plot.run();

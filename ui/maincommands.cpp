@@ -45,7 +45,7 @@ MainCommands::MainCommands(QWidget& window, MainView& view, StatusSink status)
 MainCommands::~MainCommands() = default;
 
 QPrinter& MainCommands::printer() {
-  if (!m_printer) m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  if (!m_printer) m_printer = std::make_unique<widgets::Printer>(QPrinter::HighResolution);
   return *m_printer;
 }
 

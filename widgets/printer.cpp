@@ -3,26 +3,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QPrinter>
 #include <QPrinterInfo>
 
 namespace corvane::widgets {
-namespace {
-
-// The queue each printer last took the page size of (QPrinter carries no properties of its own).
-QHash<const QPrinter*, QString>& AdoptedFor() {
-  static QHash<const QPrinter*, QString> adopted;
-  return adopted;
-}
-
-}  // namespace
 
 void AdoptQueuePageSize(QPrinter& printer) {
   if (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName().isEmpty()) return;
-  QString& adopted = AdoptedFor()[&printer];
-  if (adopted == printer.printerName()) return;
-  adopted = printer.printerName();
+  if (auto* own = dynamic_cast<Printer*>(&printer)) {
+    if (own->m_adoptedQueue == printer.printerName()) return;
+    own->m_adoptedQueue = printer.printerName();
+  }
   const QPrinterInfo info(printer);
   if (info.isNull()) return;
   const QPageSize size = info.defaultPageSize();

@@ -2,15 +2,24 @@
 #pragma once
 
 #include <QPageLayout>
+#include <QPrinter>
 #include <QString>
-
-class QPrinter;
 
 namespace corvane::widgets {
 
-// Gives a printer that goes to a print queue the queue's own default page size, once per queue:
-// Qt starts every printer with the locale's page size instead. Later choices of the user (the
-// printer setup or print dialog) are kept.
+// The program's printer: it remembers the queue whose page size it took.
+class Printer : public QPrinter {
+ public:
+  using QPrinter::QPrinter;
+
+ private:
+  friend void AdoptQueuePageSize(QPrinter& printer);
+  QString m_adoptedQueue;
+};
+
+// Gives a printer that goes to a print queue the queue's own default page size: Qt starts every
+// printer with the locale's page size instead. A Printer takes it once per queue, so that later
+// choices of the user (the printer setup or print dialog) are kept; any other QPrinter each time.
 void AdoptQueuePageSize(QPrinter& printer);
 
 // The page the printer prints the report on (size, orientation and the margins it cannot print
