@@ -393,6 +393,10 @@ void UiTest::focusSelectsTheEntry() {
   QCOMPARE(box->selectedText(), QStringLiteral("12.5"));
   QTest::keyClicks(box, "7");
   QCOMPARE(box->text(), QStringLiteral("7"));
+  // A letter with Alt that no menu takes is not typed, so it brings no filter message.
+  QTest::keyClick(box, Qt::Key_Z, Qt::AltModifier);
+  QCOMPARE(box->text(), QStringLiteral("7"));
+  QVERIFY(g_messages.empty());
 }
 
 void UiTest::enterWalksTheVisibleBoxes_data() {

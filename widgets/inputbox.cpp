@@ -22,6 +22,12 @@ void InputBox::keyPressEvent(QKeyEvent* event) {
     emit enterPressed();
     return;
   }
+  // A letter held with Alt is a mnemonic that no menu took; it is not typing. (AltGr comes as the
+  // group switch, so characters typed with it still reach the box.)
+  if (event->modifiers().testFlag(Qt::AltModifier) && !event->text().isEmpty() && event->text().at(0).isPrint()) {
+    event->ignore();
+    return;
+  }
   QLineEdit::keyPressEvent(event);
 }
 
