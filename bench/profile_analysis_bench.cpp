@@ -61,7 +61,8 @@ void BM_AnalyseProfile(benchmark::State& state) {
 }
 BENCHMARK(BM_AnalyseProfile)->DenseRange(0, 3)->ArgName("shape");
 
-// The floor under the analysis: reading the cells it needs through the view, nothing else.
+// Reading the cells the analysis needs through the view's copies, nothing else: what a view other
+// than the in-memory form costs it at least.
 void BM_ReadCells(benchmark::State& state) {
   corvane::MemoryForm form;
   corvane::SelectChannelType(form, 1);

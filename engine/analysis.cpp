@@ -6,6 +6,7 @@
 
 #include "engine/commands.h"
 #include "engine/format.h"
+#include "engine/memoryform.h"
 
 namespace corvane {
 namespace {
@@ -109,6 +110,34 @@ FlowRegime Regime(double fr) {
   return fr < 1.0 ? FlowRegime::Subcritical : FlowRegime::Supercritical;
 }
 
+// The rows from the grid, until the first empty Distance cell; false for a text beyond the
+// double range. cell(row, col) gives the cell's text.
+template <class Cells>
+bool ReadRows(Cells cell, ProfileAnalysis& a) {
+  const double overTwoG = 1.0 / (2.0 * a.g);
+  a.rows.reserve(kMaxProfileRows);
+  for (int r = 1; r < kGridRows; ++r) {
+    const auto distance = cell(r, 0);
+    if (distance.empty()) break;
+    AnalysisRow row;
+    row.distance = Displayed(distance);
+    row.depth = Displayed(cell(r, 1));
+    row.velocity = Displayed(cell(r, 4));
+    row.station = a.control == ControlLocation::Downstream ? a.length - row.distance : row.distance;
+    row.invert = a.invertSlope * (a.length - row.station);
+    row.surface = row.invert + row.depth;
+    row.energyLine = row.surface + row.velocity * row.velocity * overTwoG;
+    const double froude = Froude(row.velocity, Displayed(cell(r, 3)), Displayed(cell(r, 5)), a.g);
+    if (!std::isnan(froude)) row.froude = froude;
+    row.regime = Regime(froude);
+    // Texts beyond the double range (a hand-made file) would show as "inf": no analysis then.
+    if (!std::isfinite(row.station) || !std::isfinite(row.invert) || !std::isfinite(row.energyLine))
+      return false;
+    a.rows.push_back(row);
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string_view SlopeWord(SlopeClass slope) {
@@ -192,27 +221,13 @@ std::optional<ProfileAnalysis> AnalyseProfile(const MainView& view) {
   a.normalDepth = normal;
   a.criticalDepth = *critical;
 
-  const double overTwoG = 1.0 / (2.0 * a.g);
-  a.rows.reserve(kMaxProfileRows);
-  for (int r = 1; r < kGridRows; ++r) {
-    const std::string distance = view.cellText(r, 0);
-    if (distance.empty()) break;
-    AnalysisRow row;
-    row.distance = Displayed(distance);
-    row.depth = Displayed(view.cellText(r, 1));
-    row.velocity = Displayed(view.cellText(r, 4));
-    row.station = control == ControlLocation::Downstream ? a.length - row.distance : row.distance;
-    row.invert = a.invertSlope * (a.length - row.station);
-    row.surface = row.invert + row.depth;
-    row.energyLine = row.surface + row.velocity * row.velocity * overTwoG;
-    const double froude = Froude(row.velocity, Displayed(view.cellText(r, 3)), Displayed(view.cellText(r, 5)), a.g);
-    if (!std::isnan(froude)) row.froude = froude;
-    row.regime = Regime(froude);
-    // Texts beyond the double range (a hand-made file) would show as "inf": no analysis then.
-    if (!std::isfinite(row.station) || !std::isfinite(row.invert) || !std::isfinite(row.energyLine))
-      return std::nullopt;
-    a.rows.push_back(row);
-  }
+  const bool read = [&] {
+    // The in-memory form (corvane-cli) hands out its texts without copies.
+    if (const auto* memory = dynamic_cast<const MemoryForm*>(&view))
+      return ReadRows([memory](int r, int c) { return memory->cellView(r, c); }, a);
+    return ReadRows([&view](int r, int c) { return view.cellText(r, c); }, a);
+  }();
+  if (!read) return std::nullopt;
   if (a.rows.empty()) return std::nullopt;
 
   a.controlDepth = a.rows.front().depth;

@@ -28,6 +28,11 @@ std::string MemoryForm::cellText(int row, int col) const {
   return validCell(row, col) ? m_cells[row][col].text() : std::string();
 }
 
+std::string_view MemoryForm::cellView(int row, int col) const {
+  if (!validCell(row, col)) return {};
+  return m_cells[row][col].view();
+}
+
 void MemoryForm::setCellText(int row, int col, std::string_view text) {
   if (validCell(row, col)) m_cells[row][col].assign(text);
 }

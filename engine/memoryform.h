@@ -23,6 +23,8 @@ class MemoryForm final : public MainView {
   void setLabelText(ResultLabel label, std::string_view text) override;
 
   std::string cellText(int row, int col) const override;
+  // The same text without a copy, valid until the cell is next written.
+  std::string_view cellView(int row, int col) const;
   void setCellText(int row, int col, std::string_view text) override;
   int currentRow() const override { return m_currentRow; }
   void setCurrentRow(int row) override;
@@ -106,6 +108,9 @@ class MemoryForm final : public MainView {
       m_size = static_cast<unsigned char>(n);
     }
     std::string text() const { return m_size == kLong ? m_long : std::string(m_short.data(), m_size); }
+    std::string_view view() const {
+      return m_size == kLong ? std::string_view(m_long) : std::string_view(m_short.data(), m_size);
+    }
 
    private:
     static constexpr std::size_t kShort = 22;
