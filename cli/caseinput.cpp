@@ -1,6 +1,10 @@
 #include "cli/caseinput.h"
 
+#include <optional>
+
+#include "engine/channeltype.h"
 #include "engine/commands.h"
+#include "engine/texts.h"
 #include "files/profilefile.h"
 
 namespace corvane::cli {
@@ -22,17 +26,16 @@ bool SetCaseField(CaseInput& input, std::string_view name, std::string value) {
 
 std::string ApplyCase(MemoryForm& form, const CaseInput& input) {
   if (input.units) {
-    if (*input.units == "si") ChooseSIUnits(form);
-    else if (*input.units == "english") ChooseEnglishUnits(form);
+    if (*input.units == UnitsCliName(UnitSystem::SI)) ChooseSIUnits(form);
+    else if (*input.units == UnitsCliName(UnitSystem::English)) ChooseEnglishUnits(form);
     else return "unknown units " + Quoted(*input.units);
   }
   if (input.shape) {
-    static constexpr std::string_view kShapes[] = {"trapezoidal", "circular", "ushaped", "elongated"};
-    int index = 0;
-    for (int i = 0; i < 4; ++i)
-      if (*input.shape == kShapes[i]) index = i + 1;
-    if (index == 0) return "unknown shape " + Quoted(*input.shape);
-    SelectChannelType(form, index);
+    std::optional<ChannelType> type;
+    for (const ChannelTypeNames& names : kChannelTypeNames)
+      if (*input.shape == names.cliName) type = names.type;
+    if (!type) return "unknown shape " + Quoted(*input.shape);
+    SelectChannelType(form, MenuIndexOf(*type));
   }
   if (input.title) ApplyCustomChannelName(form, *input.title, CustomNamePreselection(form));
   for (int i = 0; i < 7; ++i)

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/commands.h"
 #include "engine/format.h"
+#include "engine/texts.h"
 
 namespace corvane::cli {
 namespace {
@@ -25,7 +27,7 @@ std::string Padded(std::string s, std::size_t width) {
 }
 
 std::string Heading(const MemoryForm& form) {
-  return form.title() + "\n" + (form.isEnglishChecked() ? "English Units" : "SI Units") + "\n";
+  return form.title() + "\n" + std::string(UnitsHeading(CheckedUnits(form))) + "\n";
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "engine/analysis.h"
+#include "engine/channeltype.h"
 #include "engine/commands.h"
 #include "engine/grid.h"
+#include "engine/texts.h"
 
 namespace corvane::cli {
 namespace {
@@ -76,18 +78,11 @@ class PrettyLayout {
 
 }  // namespace
 
-std::string UnitsName(const MainView& view) { return view.isEnglishChecked() ? "english" : "si"; }
+std::string UnitsName(const MainView& view) { return std::string(UnitsCliName(CheckedUnits(view))); }
 
 std::string ShapeName(const MainView& view) {
   const auto type = CheckedChannelType(view);
-  if (!type) return {};
-  switch (*type) {
-    case ChannelType::Trapezoidal: return "trapezoidal";
-    case ChannelType::Circular: return "circular";
-    case ChannelType::UShaped: return "ushaped";
-    case ChannelType::Elongated: return "elongated";
-  }
-  return {};
+  return type ? std::string(NamesOf(*type).cliName) : std::string();
 }
 
 // A text member, its string kept when it has one.
@@ -169,7 +164,7 @@ std::string FormatJson(const MemoryForm& form, bool pretty) {
 std::string FormatText(const MemoryForm& form) {
   std::string out;
   out += form.title() + "\n";
-  out += (form.isEnglishChecked() ? "English Units" : "SI Units") + std::string("\n\n");
+  out += std::string(UnitsHeading(CheckedUnits(form))) + "\n\n";
   const char* inputNames[] = {"Channel Length", "Discharge", nullptr, "Manning's N", "Invert Slope",
                               "Control Depth", nullptr};
   for (int i = 0; i < 7; ++i) {

@@ -14,6 +14,10 @@ inline constexpr std::string_view kProgramVersion = "1.0a";
 constexpr std::string_view UnitsHeading(UnitSystem units) {
   return units == UnitSystem::English ? "English Units" : "SI Units";
 }
+// corvane-cli's name of the units: "english" or "si".
+constexpr std::string_view UnitsCliName(UnitSystem units) {
+  return units == UnitSystem::English ? "english" : "si";
+}
 // The unit of lengths: "ft" or "m".
 constexpr std::string_view LengthUnit(UnitSystem units) { return units == UnitSystem::English ? "ft" : "m"; }
 

@@ -12,12 +12,15 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "engine/boxread.h"
+#include "engine/channeltype.h"
 #include "engine/commands.h"
 #include "engine/format.h"
 #include "engine/grid.h"
+#include "engine/texts.h"
 #include "files/ansi.h"
 #include "files/atomicfile.h"
 #include "files/waitcursor.h"
@@ -29,19 +32,6 @@ namespace {
 constexpr int kZoneWidth = 14;
 constexpr int kRowFields = kGridCols;
 
-struct TypeEntry {
-  std::string_view line1;
-  std::string_view sideHeading;
-  bool hasSide;
-};
-
-// Indexed by the channel-type menu entry - 1. The elongated line 1 lacks the window title's
-// "CHANNEL": files of that type have always been written so.
-constexpr std::array<TypeEntry, 4> kTypes = {{{"TRAPEZOIDAL CHANNEL", "Side Slope", true},
-                                              {"CIRCULAR CHANNEL", "", false},
-                                              {"U-SHAPED CHANNEL", "", false},
-                                              {"ELONGATED CIRCULAR", "Side Height", true}}};
-
 constexpr std::string_view kInputHeadings[] = {"Length", "Discharge",     "Diameter", "Manning's n",
                                                "Slope",  "Control Depth"};
 constexpr std::string_view kResultHeadings[] = {"Normal Depth", "XSec Area", "Crit. Depth", "XSec Area",
@@ -49,8 +39,6 @@ constexpr std::string_view kResultHeadings[] = {"Normal Depth", "XSec Area", "Cr
 constexpr Box kValueBoxes[] = {Box::XL, Box::Q, Box::D, Box::RN, Box::SO, Box::YCont, Box::Slope};
 constexpr ResultLabel kDepthLabels[] = {ResultLabel::NormalDepth, ResultLabel::NormalArea,
                                         ResultLabel::CriticalDepth, ResultLabel::CriticalArea};
-constexpr std::string_view kUnitsEnglish = "English Units";
-constexpr std::string_view kUnitsSI = "SI Units";
 
 // ---- Writing -------------------------------------------------------------------------------
 
@@ -298,14 +286,15 @@ enum class OpenOutcome { Opened, UnknownType, FormatError };
 OpenOutcome ReadProfile(MainView& view, Scanner& in) {
   std::string line1;
   const std::size_t line1Length = in.readLine(&line1, kLine1Keep);
-  int index = 0;
-  for (int i = 0; i < 4 && line1Length == line1.size(); ++i)
-    if (line1 == kTypes[i].line1) index = i + 1;
-  if (index == 0) return OpenOutcome::UnknownType;
-  SelectChannelType(view, index);
-  const bool hasSide = kTypes[index - 1].hasSide;
+  std::optional<ChannelType> type;
+  if (line1Length == line1.size())
+    for (const ChannelTypeNames& names : kChannelTypeNames)
+      if (line1 == names.fileLine1) type = names.type;
+  if (!type) return OpenOutcome::UnknownType;
+  SelectChannelType(view, MenuIndexOf(*type));
+  const bool hasSide = HasSideRow(*type);
 
-  if (in.readField().text == kUnitsEnglish) {
+  if (in.readField().text == UnitsHeading(UnitSystem::English)) {
     view.setEnglishChecked(true);
     view.setSIChecked(false);
   } else {
@@ -387,21 +376,22 @@ void RunOpen(MainView& view, OpenSource openSource) {
 
 std::string FormatProfile(MainView& view) {
   const auto type = CheckedChannelType(view);
-  const TypeEntry entry = type ? kTypes[static_cast<int>(*type) - 1] : TypeEntry{};
+  const std::string_view line1 = type ? NamesOf(*type).fileLine1 : std::string_view();
+  const std::string_view sideHeading = type ? NamesOf(*type).sideHeading : std::string_view();
 
   std::string sideValue;
-  if (type == ChannelType::Trapezoidal || type == ChannelType::Elongated) sideValue = view.boxText(Box::Slope);
+  if (type && HasSideRow(*type)) sideValue = view.boxText(Box::Slope);
   if (type == ChannelType::Trapezoidal && sideValue.empty()) sideValue.push_back('0');  // a rectangle
 
   std::string out;
   out.reserve(8192);
-  SingleLine(out, entry.line1);
-  SingleLine(out, view.isEnglishChecked() ? kUnitsEnglish : kUnitsSI);
+  SingleLine(out, line1);
+  SingleLine(out, UnitsHeading(CheckedUnits(view)));
   SingleLine(out, Utf8ToAnsi(view.title()));
 
   ZonedLine headings(out);
   for (std::string_view h : kInputHeadings) headings.field(h);
-  headings.field(entry.sideHeading).end();
+  headings.field(sideHeading).end();
 
   ZonedLine inputs(out);
   for (int i = 0; i < 6; ++i) inputs.field(Utf8ToAnsi(view.boxText(kValueBoxes[i])));

@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "engine/channeltype.h"
 #include "engine/commands.h"
+#include "engine/texts.h"
 #include "files/atomicfile.h"
 #include "messages/catalogue.h"
 
@@ -10,9 +12,6 @@ namespace corvane {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
-
-// The channel-type menu's captions without their mnemonics, indexed by entry - 1.
-constexpr std::string_view kTypeNames[] = {"Trapezoidal", "Circular", "Ushaped", "Elongated Circular"};
 
 void Line(std::string& out, std::string_view label, std::string_view value) {
   out += CsvField(label);
@@ -38,16 +37,15 @@ std::string FormatTableCsv(const MainView& view) {
   const auto type = CheckedChannelType(view);
   std::string out;
   out.reserve(4096);
-  Line(out, "Channel Type", type ? kTypeNames[static_cast<int>(*type) - 1] : std::string_view());
+  Line(out, "Channel Type", type ? NamesOf(*type).csvName : std::string_view());
   Line(out, "Title", view.title());
-  Line(out, "Units", view.isEnglishChecked() ? "English Units" : "SI Units");
+  Line(out, "Units", UnitsHeading(CheckedUnits(view)));
 
   const std::pair<std::string, Box> inputs[] = {{"Channel Length", Box::XL}, {"Discharge", Box::Q},
                                                 {view.diamWidthCaption(), Box::D}, {"Manning's N", Box::RN},
                                                 {"Invert Slope", Box::SO},  {"Control Depth", Box::YCont}};
   for (const auto& [caption, box] : inputs) Line(out, caption, view.boxText(box));
-  // The side row is shown for these two shapes only.
-  if (type == ChannelType::Trapezoidal || type == ChannelType::Elongated)
+  if (type && HasSideRow(*type))
     Line(out, view.sideCaption(), view.boxText(Box::Slope));
 
   // Both areas are captioned "XSec Area" in the window; the depth they belong to tells them apart.
