@@ -15,19 +15,12 @@
 
 #include "cli/app.h"
 #include "cli/batch.h"
+#include "tests/support/cli.h"
 
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out, err;
-};
-
-Outcome RunCli(std::vector<std::string> args) {
-  std::ostringstream out, err;
-  int status = corvane::cli::Run(args, out, err);
-  return {status, out.str(), err.str()};
-}
+using corvane::testing::Outcome;
+using corvane::testing::RunCli;
 
 using nlohmann::json;
 

@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/app.h"
+#include "tests/support/cli.h"
+#include "tests/support/tempdir.h"
 
 namespace fs = std::filesystem;
 
@@ -27,16 +28,9 @@ std::string ReadBytes(const fs::path& path) {
   return s.str();
 }
 
-struct Outcome {
-  int status;
-  std::string out, err;
-};
-
-Outcome RunCli(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int status = corvane::cli::Run(args, out, err);
-  return {status, out.str(), err.str()};
-}
+using corvane::testing::Outcome;
+using corvane::testing::RunCli;
+using corvane::testing::TempDir;
 
 const std::vector<std::string> kWorked = {"compute", "--shape", "trapezoidal", "--length", "500", "--discharge",
                                           "500", "--width", "10", "--n", "0.013", "--slope", "0.001", "--side", "2"};
@@ -92,9 +86,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliFiles, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CliFiles, SaveToAFileWritesTheSaveCommandsBytes) {
-  const fs::path dir = fs::temp_directory_path() / ("corvane-cli-" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  const fs::path target = dir / "worked.flo";
+  const TempDir tmp;
+  ASSERT_FALSE(tmp.path().empty());
+  const fs::path target = tmp / "worked.flo";
   const Outcome o = RunCli(With(kWorked, {"--format", "flo", "-o", target.string()}));
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(o.out, "");
@@ -105,7 +99,6 @@ TEST(CliFiles, SaveToAFileWritesTheSaveCommandsBytes) {
   const Outcome opened = RunCli({"open", target.string(), "--format", "json"});
   EXPECT_EQ(opened.status, 0);
   EXPECT_EQ(opened.out, computed.out);
-  fs::remove_all(dir);
 }
 
 }  // namespace
@@ -114,12 +107,9 @@ namespace {
 
 class CliSaveAndOpen : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("corvane-cli-names-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  fs::path dir;
+  void SetUp() override { ASSERT_FALSE(tmp.path().empty()); }
+  const TempDir tmp;
+  const fs::path& dir = tmp.path();
 };
 
 TEST_F(CliSaveAndOpen, TitlesComeBackAsTheyWereSaved) {

@@ -14,6 +14,7 @@
 #include "engine/memoryform.h"
 #include "files/profilefile.h"
 #include "files/tablecsv.h"
+#include "tests/support/tempdir.h"
 
 namespace fs = std::filesystem;
 using namespace corvane;
@@ -28,9 +29,9 @@ std::string ReadBytes(const fs::path& path) {
 }
 
 TEST(FilesCore, SavesAndOpensWithoutQt) {
-  std::string pattern = (fs::temp_directory_path() / "corvane-core-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const fs::path dir(pattern);
+  const corvane::testing::TempDir tmp;
+  ASSERT_FALSE(tmp.path().empty());
+  const fs::path& dir = tmp.path();
 
   MemoryForm computed;
   SelectChannelType(computed, 1);
@@ -47,7 +48,6 @@ TEST(FilesCore, SavesAndOpensWithoutQt) {
   OpenProfile(opened, (dir / "p.flo").string());
   EXPECT_TRUE(opened.messages().empty());
   EXPECT_EQ(FormatProfile(opened), FormatProfile(computed));
-  fs::remove_all(dir);
 
   const std::string maps = ReadBytes("/proc/self/maps");
   ASSERT_FALSE(maps.empty());

@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "tests/support/channeltype.h"
+#include "tests/support/forwardingview.h"
+#include "tests/support/tempdir.h"
 #include "engine/commands.h"
 #include "engine/memoryform.h"
 #include "files/profilefile.h"
@@ -29,6 +31,7 @@
 #include "fuzz/profile_roundtrip.h"
 #include "messages/catalogue.h"
 
+using corvane::testing::TempDir;
 using corvane::testing::TypeAt;
 
 namespace corvane {
@@ -54,27 +57,6 @@ void WriteBytes(const fs::path& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
-
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "corvane-files-XXXXXX").string();
-    m_path = mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(m_path, ec);
-  }
-  const fs::path& path() const { return m_path; }
-  std::set<std::string> names() const {
-    std::set<std::string> out;
-    for (const auto& e : fs::directory_iterator(m_path)) out.insert(e.path().filename().string());
-    return out;
-  }
-
- private:
-  fs::path m_path;
-};
 
 std::vector<std::string> Lines(const std::string& bytes) {
   std::vector<std::string> out;
@@ -916,14 +898,13 @@ INSTANTIATE_TEST_SUITE_P(Writers, Save, ::testing::ValuesIn(kWriterPaths),
 
 // The window as a spy: forwards to a form and notes, at each message, how far the clearing and
 // the pointer have got.
-class SpyView final : public MainView {
+class SpyView final : public corvane::testing::ForwardingView {
  public:
   struct AtMessage {
     std::string title;
     bool waitCursor;
     bool inputsCleared;
   };
-  MemoryForm form;
   std::vector<AtMessage> seen;
   int waitCursorOn = 0, pendingEventRuns = 0;
 
@@ -936,40 +917,6 @@ class SpyView final : public MainView {
     form.setWaitCursor(on);
   }
   void processPendingEvents() override { ++pendingEventRuns; }
-
-  std::string boxText(Box b) const override { return form.boxText(b); }
-  void setBoxText(Box b, std::string_view t) override { form.setBoxText(b, t); }
-  std::string labelText(ResultLabel l) const override { return form.labelText(l); }
-  void setLabelText(ResultLabel l, std::string_view t) override { form.setLabelText(l, t); }
-  std::string cellText(int r, int c) const override { return form.cellText(r, c); }
-  void setCellText(int r, int c, std::string_view t) override { form.setCellText(r, c, t); }
-  int currentRow() const override { return form.currentRow(); }
-  void setCurrentRow(int r) override { form.setCurrentRow(r); }
-  int currentCol() const override { return form.currentCol(); }
-  void setCurrentCol(int c) override { form.setCurrentCol(c); }
-  void selectBlock(int r1, int c1, int r2, int c2) override { form.selectBlock(r1, c1, r2, c2); }
-  std::string clipText() const override { return form.clipText(); }
-  void setSelectionText(std::string_view t) override { form.setSelectionText(t); }
-  void setTopRow(int r) override { form.setTopRow(r); }
-  int gridPanelWidthTwips() const override { return form.gridPanelWidthTwips(); }
-  void setColumnWidthTwips(int c, int w) override { form.setColumnWidthTwips(c, w); }
-  bool isChannelTypeChecked(ChannelType t) const override { return form.isChannelTypeChecked(t); }
-  void setChannelTypeChecked(ChannelType t, bool on) override { form.setChannelTypeChecked(t, on); }
-  bool isEnglishChecked() const override { return form.isEnglishChecked(); }
-  void setEnglishChecked(bool on) override { form.setEnglishChecked(on); }
-  bool isSIChecked() const override { return form.isSIChecked(); }
-  void setSIChecked(bool on) override { form.setSIChecked(on); }
-  std::string title() const override { return form.title(); }
-  void setTitle(std::string_view t) override { form.setTitle(t); }
-  void setTitleVisible(bool v) override { form.setTitleVisible(v); }
-  void stopTitleBlink() override { form.stopTitleBlink(); }
-  std::string diamWidthCaption() const override { return form.diamWidthCaption(); }
-  void setDiamWidthCaption(std::string_view c) override { form.setDiamWidthCaption(c); }
-  std::string sideCaption() const override { return form.sideCaption(); }
-  void setSideCaption(std::string_view c) override { form.setSideCaption(c); }
-  bool isSideRowVisible() const override { return form.isSideRowVisible(); }
-  void setSideRowVisible(bool v) override { form.setSideRowVisible(v); }
-  void beep() override { form.beep(); }
 };
 
 struct OrderCase {

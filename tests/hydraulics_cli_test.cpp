@@ -17,20 +17,13 @@
 #include "engine/jump.h"
 #include "engine/memoryform.h"
 #include "engine/rating.h"
+#include "tests/support/cli.h"
 
 namespace corvane {
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out, err;
-};
-
-Outcome RunCli(std::vector<std::string> args) {
-  std::ostringstream out, err;
-  const int status = cli::Run(args, out, err);
-  return {status, out.str(), err.str()};
-}
+using testing::Outcome;
+using testing::RunCli;
 
 using nlohmann::json;
 
@@ -89,7 +82,7 @@ TEST(CliRating, TextCsvAndFile) {
   EXPECT_EQ(csv.out, RatingTable(engine.curve, ',', "\n", true));
   EXPECT_EQ(std::count(csv.out.begin(), csv.out.end(), '\n'), 5);
 
-  const std::string path = testing::TempDir() + "rating.csv";
+  const std::string path = ::testing::TempDir() + "rating.csv";
   std::remove(path.c_str());
   const Outcome file = RunCli(Args("rating", {"--from", "2", "--to", "20", "--steps", "3", "--format", "csv", "-o", path}));
   EXPECT_EQ(file.status, 0);
