@@ -4,7 +4,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QFile>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QApplication>
@@ -33,6 +33,7 @@
 #include "ui/startup.h"
 #include "widgets/ribbonbutton.h"
 #include "widgets/platform.h"
+#include "tests/support/cliprocess.h"
 
 using corvane::ui::MainWindow;
 
@@ -344,10 +345,10 @@ class AppearanceTest : public QObject {
       const QString keys = action->shortcut().toString(QKeySequence::PortableText);
       if (!keys.isEmpty()) QVERIFY2(html.contains("<td>" + keys + "</td>"), qPrintable(keys));
     }
-    QProcess cli;
-    cli.start(QStringLiteral(CORVANE_CLI), {"--help"});
-    QVERIFY(cli.waitForFinished(20000));
-    const QString usage = QString::fromUtf8(cli.readAllStandardOutput() + cli.readAllStandardError());
+    const auto cli = corvane::testing::RunCliProcess(QStringLiteral(CORVANE_CLI), {"--help"},
+                                                     QProcessEnvironment::systemEnvironment(), 20000);
+    QVERIFY(cli.finished);
+    const QString usage = cli.out + cli.err;
     QStringList options;
     for (auto it = QRegularExpression("--[a-z][a-z-]*").globalMatch(usage); it.hasNext();) options << it.next().captured();
     options.removeDuplicates();

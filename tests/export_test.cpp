@@ -38,6 +38,7 @@
 #include "plot/plotwindow.h"
 #include "report/report.h"
 #include "report/reportpdf.h"
+#include "tests/support/cliprocess.h"
 #include "tests/support/output.h"
 #include "tests/support/worked_example.h"
 #include "ui/mainwindow.h"
@@ -731,16 +732,14 @@ class ExportTest : public QObject {
     QFETCH(QString, stderrHas);
     const QString out = path(QStringLiteral("cli-%1.pdf").arg(QTest::currentDataTag()).replace(' ', '-'));
     if (status != 2) args << "-o" << out;
-    QProcess cli;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (withPlatform) env.insert("QT_QPA_PLATFORM", "offscreen");
     else env.remove("QT_QPA_PLATFORM");
-    cli.setProcessEnvironment(env);
-    cli.start(CliPath(), args);
-    QVERIFY(cli.waitForFinished(60000));
-    const QString err = QString::fromUtf8(cli.readAllStandardError());
-    QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
-    QVERIFY2(cli.exitCode() == status, qPrintable(err));
+    const CliProcessOutcome cli = RunCliProcess(CliPath(), args, env);
+    QVERIFY(cli.finished);
+    const QString err = cli.err;
+    QCOMPARE(cli.exitStatus, QProcess::NormalExit);
+    QVERIFY2(cli.exitCode == status, qPrintable(err));
     QVERIFY2(err.contains(stderrHas), qPrintable(err));
     QCOMPARE(QFile::exists(out), written);
     if (written) QCOMPARE(PdfPageLines(out).value(0), WorkedReportLines());

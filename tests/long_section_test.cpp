@@ -35,6 +35,7 @@
 #include "ui/mainwindow.h"
 #include "widgets/messagebox.h"
 #include "widgets/platform.h"
+#include "tests/support/cliprocess.h"
 #include "tests/support/output.h"
 
 using namespace corvane;
@@ -296,10 +297,9 @@ class LongSectionTest : public QObject {
     const QStringList worked = {"compute", "--shape", "trapezoidal", "--length", "500", "--discharge", "500",
                                 "--width", "10", "--n", "0.013", "--slope", "0.001", "--side", "2",
                                 "--control", "2", "--format", "long-section-svg", "-o", svg};
-    QProcess cli;
-    cli.start(QStringLiteral(CORVANE_CLI_PATH), worked);
-    QVERIFY(cli.waitForFinished(60000));
-    QCOMPARE(cli.exitCode(), 0);
+    const auto drawn = testing::RunCliProcess(QStringLiteral(CORVANE_CLI_PATH), worked);
+    QVERIFY(drawn.finished);
+    QCOMPARE(drawn.exitCode, 0);
     QSvgRenderer renderer(svg);
     QVERIFY(renderer.isValid());
     QFile file(svg);
@@ -309,9 +309,10 @@ class LongSectionTest : public QObject {
       QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
 
     const QString none = m_dir.filePath("none.svg");
-    cli.start(QStringLiteral(CORVANE_CLI_PATH), {"compute", "--shape", "circular", "--format", "long-section-svg", "-o", none});
-    QVERIFY(cli.waitForFinished(60000));
-    QCOMPARE(cli.exitCode(), 1);
+    const auto refused = testing::RunCliProcess(QStringLiteral(CORVANE_CLI_PATH),
+                                                {"compute", "--shape", "circular", "--format", "long-section-svg", "-o", none});
+    QVERIFY(refused.finished);
+    QCOMPARE(refused.exitCode, 1);
     QVERIFY(!QFile::exists(none));
   }
 
