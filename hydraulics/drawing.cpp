@@ -12,8 +12,8 @@
 #include <cmath>
 
 #include "engine/format.h"
-#include "files/qt/qsavefile.h"
 #include "messages/catalogue.h"
+#include "plot/saveimage.h"
 #include "widgets/platform.h"
 
 namespace corvane::hydraulics {
@@ -230,24 +230,11 @@ void DrawingView::paintEvent(QPaintEvent*) {
 
 void SaveDrawingImage(QWidget* parent, const DrawingView& view, const QString& title, QString& lastName,
                       const widgets::FileDialogRunner& runner, MessageSink& sink) {
-  const QString png = QStringLiteral("PNG Image (*.png)"), svg = QStringLiteral("SVG Image (*.svg)");
-  const widgets::FileDialogOptions options{QStringLiteral("Save Image"), true, {png, svg},
-                                           {QStringLiteral("png"), QStringLiteral("svg")},
-                                           ImageFormatOf(lastName) == ImageFormat::Svg ? 1 : 0};
-  const widgets::FileChoice choice = widgets::ChooseFileName(parent, options, lastName, runner);
-  if (choice.name.isEmpty()) return;
-  QString name = choice.name;
-  auto format = ImageFormatOf(name);
-  if (!format) {
-    // Neither suffix: the chosen type's.
-    format = choice.filter == svg ? ImageFormat::Svg : ImageFormat::Png;
-    name += *format == ImageFormat::Svg ? QStringLiteral(".svg") : QStringLiteral(".png");
-  }
-  lastName = name;
-  const QByteArray bytes = DrawingImage(view.drawing(), view.size(), *format, title);
   const std::string error =
-      bytes.isEmpty() ? std::string("The drawing could not be made into an image.")
-                      : WriteFileWithQSaveFile(name, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+      SaveImageAs(parent, lastName, lastName, runner, [&view, &title](const QString& name, ImageFormat format) {
+        return WriteImageFile(name, DrawingImage(view.drawing(), view.size(), format, title),
+                              "The drawing could not be made into an image.");
+      });
   if (!error.empty()) sink.showMessage(WithSystemText(MessageId::ExportError, error));
 }
 

@@ -8,8 +8,8 @@
 
 #include <exception>
 
-#include "files/qt/qsavefile.h"
 #include "plot/graph.h"
+#include "plot/saveimage.h"
 
 namespace corvane {
 namespace {
@@ -67,9 +67,7 @@ QByteArray GraphImage(const Graph& graph, ImageFormat format) {
 
 std::string SaveGraphImage(const Graph& graph, const QString& fileName, ImageFormat format) {
   try {
-    const QByteArray bytes = GraphImage(graph, format);
-    if (bytes.isEmpty()) return "The graph could not be drawn into an image.";
-    return WriteFileWithQSaveFile(fileName, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    return WriteImageFile(fileName, GraphImage(graph, format), "The graph could not be drawn into an image.");
   } catch (const std::exception& e) {
     return e.what();
   }

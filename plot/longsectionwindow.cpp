@@ -13,10 +13,10 @@
 #include <QVBoxLayout>
 
 #include "engine/format.h"
-#include "files/qt/qsavefile.h"
 #include "messages/catalogue.h"
 #include "plot/graphimage.h"
 #include "plot/longsectionview.h"
+#include "plot/saveimage.h"
 #include "report/longsectiondrawing.h"
 #include "widgets/panel3d.h"
 #include "widgets/platform.h"
@@ -228,25 +228,13 @@ void LongSectionWindow::printSheet() {
 
 void LongSectionWindow::saveImage() {
   if (!m_analysis) return;
-  const QString png = QStringLiteral("PNG Image (*.png)");
-  const QString svg = QStringLiteral("SVG Image (*.svg)");
-  const widgets::FileDialogOptions options{QStringLiteral("Save Image"), true, {png, svg},
-                                           {QStringLiteral("png"), QStringLiteral("svg")},
-                                           ImageFormatOf(m_lastImage) == ImageFormat::Svg ? 1 : 0};
-  const widgets::FileChoice choice = widgets::ChooseFileName(this, options, m_lastImage, m_imageDialogRunner);
-  if (choice.name.isEmpty()) return;
-  QString name = choice.name;
-  auto format = ImageFormatOf(name);
-  if (!format) {
-    format = choice.filter == svg ? ImageFormat::Svg : ImageFormat::Png;
-    name += *format == ImageFormat::Svg ? QStringLiteral(".svg") : QStringLiteral(".png");
-  }
-  m_lastImage = name;
-  const QByteArray bytes = SheetImage(LongSectionOf(*m_analysis, std::nullopt), CrossSectionOf(*m_analysis, m_row),
-                                      kSheetImageSize, *format == ImageFormat::Svg ? SheetFormat::Svg : SheetFormat::Png);
-  std::string error = bytes.isEmpty() ? std::string("The drawings could not be made into an image.")
-                                      : WriteFileWithQSaveFile(name, std::string_view(bytes.constData(),
-                                                                                      static_cast<std::size_t>(bytes.size())));
+  const std::string error =
+      SaveImageAs(this, m_lastImage, m_lastImage, m_imageDialogRunner, [this](const QString& name, ImageFormat format) {
+        const QByteArray bytes =
+            SheetImage(LongSectionOf(*m_analysis, std::nullopt), CrossSectionOf(*m_analysis, m_row), kSheetImageSize,
+                       format == ImageFormat::Svg ? SheetFormat::Svg : SheetFormat::Png);
+        return WriteImageFile(name, bytes, "The drawings could not be made into an image.");
+      });
   if (!error.empty()) report(WithSystemText(MessageId::ExportError, error));
 }
 

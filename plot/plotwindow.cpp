@@ -9,6 +9,7 @@
 #include "plot/graph.h"
 #include "plot/graphimage.h"
 #include "plot/plotsetupdialog.h"
+#include "plot/saveimage.h"
 #include "widgets/filedialog.h"
 #include "widgets/platform.h"
 #include "widgets/twips.h"
@@ -76,26 +77,13 @@ void PlotWindow::customize() {
 }
 
 void PlotWindow::saveImage() {
-  const QString png = QStringLiteral("PNG Image (*.png)");
-  const QString svg = QStringLiteral("SVG Image (*.svg)");
-  const widgets::FileDialogOptions options{QStringLiteral("Save Image"), true, {png, svg},
-                                           {QStringLiteral("png"), QStringLiteral("svg")},
-                                           ImageFormatOf(m_lastImage) == ImageFormat::Svg ? 1 : 0};
   const QString proposed =
       !m_lastImage.isEmpty() || !m_imageProposal ? m_lastImage : m_imageProposal(QStringLiteral("png"));
-  const widgets::FileChoice choice = widgets::ChooseFileName(this, options, proposed, m_imageDialogRunner);
-  if (choice.name.isEmpty()) return;
-  QString name = choice.name;
-  const QString& filter = choice.filter;
-  auto format = ImageFormatOf(name);
-  if (!format) {
-    // Neither suffix (the dialog adds one only to a name without any): the chosen type's.
-    format = filter == svg ? ImageFormat::Svg : ImageFormat::Png;
-    name += *format == ImageFormat::Svg ? QStringLiteral(".svg") : QStringLiteral(".png");
-  }
-  m_lastImage = name;
-  QCoreApplication::processEvents();
-  const std::string error = SaveGraphImage(*m_graph, name, *format);
+  const std::string error =
+      SaveImageAs(this, m_lastImage, proposed, m_imageDialogRunner, [this](const QString& name, ImageFormat format) {
+        QCoreApplication::processEvents();
+        return SaveGraphImage(*m_graph, name, format);
+      });
   if (!error.empty() && m_messages) m_messages->showMessage(WithSystemText(MessageId::ExportError, error));
 }
 
