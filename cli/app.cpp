@@ -12,6 +12,8 @@
 #include <memory>
 #include <ostream>
 #include <set>
+#include <string>
+#include <string_view>
 #include <thread>
 
 #include "cli/batch.h"
@@ -19,9 +21,11 @@
 #include "cli/drawn.h"
 #include "cli/hydraulics.h"
 #include "cli/report.h"
+#include "engine/channeltype.h"
 #include "engine/commands.h"
 #include "engine/jump.h"
 #include "engine/rating.h"
+#include "engine/texts.h"
 #include "engine/memoryform.h"
 #include "files/atomicfile.h"
 #include "files/profilefile.h"
@@ -30,9 +34,19 @@
 namespace corvane::cli {
 namespace {
 
-constexpr const char* kUsage =
-    "usage: corvane-cli compute [--units english|si]\n"
-    "                           [--shape trapezoidal|circular|ushaped|elongated]\n"
+// corvane-cli's names of the shapes, in the menu's order, with `between` between them and `last`
+// before the last.
+std::string ShapeNames(std::string_view between, std::string_view last) {
+  std::string out;
+  for (std::size_t i = 0; i < kChannelTypeNames.size(); ++i) {
+    if (i > 0) out += i + 1 == kChannelTypeNames.size() ? last : between;
+    out += kChannelTypeNames[i].cliName;
+  }
+  return out;
+}
+
+// The usage after its first two lines, which name the units and the shapes.
+constexpr const char* kUsageRest =
     "                           [--length T] [--discharge T] [--width T] [--n T] [--slope T]\n"
     "                           [--control T] [--side T] [--title T]\n"
     "                           [--format text|json|csv|flo|pdf|long-section-svg]\n"
@@ -49,6 +63,14 @@ constexpr const char* kUsage =
     "pdf is the printed report, long-section-svg the long section and the control row's\n"
     "cross-section as SVG; both are written to the FILE of -o.\n"
     "Exit status: 0 no message, 1 one or more messages (shown in the output), 2 usage error.\n";
+
+const std::string& Usage() {
+  static const std::string usage = "usage: corvane-cli compute [--units " +
+                                   std::string(UnitsCliName(UnitSystem::English)) + "|" +
+                                   std::string(UnitsCliName(UnitSystem::SI)) + "]\n" +
+                                   "                           [--shape " + ShapeNames("|", "|") + "]\n" + kUsageRest;
+  return usage;
+}
 
 constexpr const char* kExamples =
     "Examples:\n"
@@ -68,7 +90,7 @@ struct UsageError {
 };
 
 int ShowUsageError(std::ostream& err, const std::string& what) {
-  err << "corvane-cli: " << what << "\n" << kUsage;
+  err << "corvane-cli: " << what << "\n" << Usage();
   return 2;
 }
 
@@ -188,7 +210,7 @@ class ComputeCommand final : public Command {
   const char* about() const override { return "a profile from the window's choices and boxes"; }
   void define(CLI::App& app) override {
     app.add_option("--units", m_units, "english (ft, ft3/s) or si (m, m3/s); default: english")->type_name("U");
-    app.add_option("--shape", m_shape, "the channel type: trapezoidal, circular, ushaped or elongated")
+    app.add_option("--shape", m_shape, "the channel type: " + ShapeNames(", ", " or "))
         ->type_name("S");
     for (int i = 0; i < 7; ++i)
       app.add_option("--" + std::string(kBoxOptionNames[i]), m_boxes[i], kBoxMeanings[i])->type_name("T");
@@ -250,7 +272,7 @@ class ChannelOptions {
   explicit ChannelOptions(std::vector<int> boxes) : m_boxIndexes(std::move(boxes)) {}
   void define(CLI::App& app) {
     app.add_option("--units", m_units, "english (ft, ft3/s) or si (m, m3/s); default: english")->type_name("U");
-    app.add_option("--shape", m_shape, "the channel type: trapezoidal, circular, ushaped or elongated")
+    app.add_option("--shape", m_shape, "the channel type: " + ShapeNames(", ", " or "))
         ->type_name("S");
     for (int i : m_boxIndexes)
       app.add_option("--" + std::string(kBoxOptionNames[i]), m_boxes[i], kBoxMeanings[i])->type_name("T");
@@ -488,7 +510,7 @@ int Run(const std::vector<std::string>& givenArgs, std::ostream& out, std::ostre
     out << version.what() << "\n";
     return 0;
   } catch (const CLI::Success&) {  // -h, --help
-    out << kUsage << "\n";
+    out << Usage() << "\n";
     for (auto [sub, command] : subcommands) {
       std::string about = sub->get_description();
       for (std::size_t nl = about.find('\n'); nl != std::string::npos; nl = about.find('\n', nl + 1))
