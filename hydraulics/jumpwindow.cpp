@@ -69,10 +69,7 @@ JumpWindow::JumpWindow(QWidget* parent, QPrinter& printer, ChannelProblem channe
   };
   m_upstream = box("txtUpstream", QStringLiteral("&Upstream Depth"));
   m_downstream = box("txtDownstream", QStringLiteral("&Downstream Depth"));
-  auto* locateButton = new QPushButton(QStringLiteral("&Locate"), this);
-  locateButton->setObjectName(QStringLiteral("cmdLocate"));
-  locateButton->setAutoDefault(false);
-  inputs->addWidget(locateButton);
+  QPushButton* locateButton = widgets::NewButton(this, "cmdLocate", QStringLiteral("&Locate"), inputs);
   layout->addLayout(inputs);
 
   m_section = new DrawingView(this);
@@ -89,12 +86,8 @@ JumpWindow::JumpWindow(QWidget* parent, QPrinter& printer, ChannelProblem channe
   layout->addWidget(m_outcome);
 
   auto* buttons = new QHBoxLayout;
-  auto button = [&](const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    buttons->addWidget(b);
-    return b;
+  const auto button = [&](const char* name, const QString& caption) {
+    return widgets::NewButton(this, name, caption, buttons);
   };
   QPushButton* print = button("cmdPrint", QStringLiteral("&Print"));
   QPushButton* image = button("cmdSaveImage", QStringLiteral("Save &Image..."));
@@ -102,10 +95,6 @@ JumpWindow::JumpWindow(QWidget* parent, QPrinter& printer, ChannelProblem channe
   QPushButton* close = button("cmdClose", QStringLiteral("Close"));
   layout->addLayout(buttons);
 
-  m_status = new QLabel(this);
-  m_status->setObjectName(QStringLiteral("lblStatus"));
-  m_status->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  layout->addWidget(m_status);
 
   connect(locateButton, &QPushButton::clicked, this, &JumpWindow::locate);
   connect(print, &QPushButton::clicked, this, &JumpWindow::printJump);
@@ -113,10 +102,8 @@ JumpWindow::JumpWindow(QWidget* parent, QPrinter& printer, ChannelProblem channe
   connect(copy, &QPushButton::clicked, this, &JumpWindow::copyOutcome);
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
-  m_help = new widgets::StatusHelp([this](const QString& text) { m_status->setText(text); }, this);
-  const auto help = [this](QWidget* w, const char* text) {
-    m_help->setHelp(w, [t = QString::fromLatin1(text)] { return t; });
-  };
+  m_help = widgets::AddStatusLine(this, layout, m_status);
+  const auto help = [this](QWidget* w, const char* text) { m_help->setHelp(w, text); };
   help(m_upstream, "The depth just below the gate at the upstream end (below critical depth).");
   help(m_downstream, "The tailwater depth at the downstream end (above critical depth).");
   help(locateButton, "Trace both profiles and find where the jump stands.");

@@ -74,10 +74,7 @@ RatingWindow::RatingWindow(QWidget* parent, QPrinter& printer, ChannelProblem ch
   m_to = box("txtTo", QStringLiteral("&To"), decimal);
   m_steps = box("txtSteps", QStringLiteral("&Steps"),
                 new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), this));
-  auto* calc = new QPushButton(QStringLiteral("C&alculate"), this);
-  calc->setObjectName(QStringLiteral("cmdCalculate"));
-  calc->setAutoDefault(false);
-  inputs->addWidget(calc);
+  QPushButton* calc = widgets::NewButton(this, "cmdCalculate", QStringLiteral("C&alculate"), inputs);
   layout->addLayout(inputs);
 
   m_graph = new DrawingView(this);
@@ -96,12 +93,8 @@ RatingWindow::RatingWindow(QWidget* parent, QPrinter& printer, ChannelProblem ch
   layout->addWidget(m_table, 2);
 
   auto* buttons = new QHBoxLayout;
-  auto button = [&](const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    buttons->addWidget(b);
-    return b;
+  const auto button = [&](const char* name, const QString& caption) {
+    return widgets::NewButton(this, name, caption, buttons);
   };
   QPushButton* print = button("cmdPrint", QStringLiteral("&Print"));
   QPushButton* image = button("cmdSaveImage", QStringLiteral("Save &Image..."));
@@ -110,10 +103,6 @@ RatingWindow::RatingWindow(QWidget* parent, QPrinter& printer, ChannelProblem ch
   QPushButton* close = button("cmdClose", QStringLiteral("Close"));
   layout->addLayout(buttons);
 
-  m_status = new QLabel(this);
-  m_status->setObjectName(QStringLiteral("lblStatus"));
-  m_status->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  layout->addWidget(m_status);
 
   connect(calc, &QPushButton::clicked, this, &RatingWindow::calculate);
   connect(print, &QPushButton::clicked, this, &RatingWindow::printCurve);
@@ -122,10 +111,8 @@ RatingWindow::RatingWindow(QWidget* parent, QPrinter& printer, ChannelProblem ch
   connect(copy, &QPushButton::clicked, this, &RatingWindow::copyTable);
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
-  m_help = new widgets::StatusHelp([this](const QString& text) { m_status->setText(text); }, this);
-  const auto help = [this](QWidget* w, const char* text, bool children = false) {
-    m_help->setHelp(w, [t = QString::fromLatin1(text)] { return t; }, children);
-  };
+  m_help = widgets::AddStatusLine(this, layout, m_status);
+  const auto help = [this](QWidget* w, const char* text, bool children = false) { m_help->setHelp(w, text, children); };
   help(m_from, "The smallest discharge of the curve.");
   help(m_to, "The largest discharge of the curve.");
   help(m_steps, "How many equal steps lie between From and To (1 to 1000).");

@@ -85,9 +85,7 @@ LongSectionWindow::LongSectionWindow(QWidget* parent, QPrinter& printer)
   });
 
   const auto button = [this](const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
+    QPushButton* b = widgets::NewButton(this, name, caption);
     b->setMinimumWidth(widgets::TwipsToPx(1215));
     return b;
   };
@@ -134,16 +132,15 @@ LongSectionWindow::LongSectionWindow(QWidget* parent, QPrinter& printer)
   setTabOrder(m_copy, close);
 
   m_help = new widgets::StatusHelp([this](const QString& text) { m_status->setCaption(text); }, this);
-  const auto fixed = [](const char* text) { return [t = QString::fromLatin1(text)] { return t; }; };
-  m_help->setHelp(m_longSection, fixed("Long section: invert, water surface, normal and critical depth and energy "
-                                       "line, flow from left to right."));
-  m_help->setHelp(m_crossSection, fixed("Cross-section of the chosen row to scale, with its water level and the "
-                                        "normal and critical depths."));
-  m_help->setHelp(m_table, fixed("Choose a row to see its cross-section and its station."), /*withChildren=*/true);
-  m_help->setHelp(m_print, fixed("Prints the drawings on one page."));
-  m_help->setHelp(m_saveImage, fixed("Saves the drawings as a PNG or SVG image."));
-  m_help->setHelp(m_copy, fixed("Copies the table with its headings, separated by tabs."));
-  m_help->setHelp(close, fixed("Closes the long section."));
+  m_help->setHelp(m_longSection, "Long section: invert, water surface, normal and critical depth and energy "
+                                 "line, flow from left to right.");
+  m_help->setHelp(m_crossSection, "Cross-section of the chosen row to scale, with its water level and the "
+                                  "normal and critical depths.");
+  m_help->setHelp(m_table, "Choose a row to see its cross-section and its station.", /*withChildren=*/true);
+  m_help->setHelp(m_print, "Prints the drawings on one page.");
+  m_help->setHelp(m_saveImage, "Saves the drawings as a PNG or SVG image.");
+  m_help->setHelp(m_copy, "Copies the table with its headings, separated by tabs.");
+  m_help->setHelp(close, "Closes the long section.");
 
   resize(widgets::TwipsSize(11400, 8400));
   widgets::CenterForm(this);

@@ -38,9 +38,7 @@ PlotWindow::PlotWindow(QWidget* parent, QPrinter& printer, std::function<PlotSet
   widgets::PlaceTwips(m_graph, 15, 15, 8265, 4665);
 
   const auto button = [this](const char* name, const QString& caption, int left) {
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
+    QPushButton* b = widgets::NewButton(this, name, caption);
     widgets::PlaceTwips(b, left, 4920, 1215, 375);
     return b;
   };

@@ -90,20 +90,19 @@ void MainWindow::connectForm() {
 
 void MainWindow::setUpStatusHelp() {
   auto* help = new widgets::StatusHelp([this](const QString& text) { setStatusText(text); }, this);
-  const auto fixed = [](const char* text) { return [t = QString::fromLatin1(text)] { return t; }; };
   // The buttons' status help is their tool-tip.
   for (QWidget* button : {m_form.btnOpen, m_form.btnSave, m_form.btnPrint})
     help->setHelp(button, [button] { return button->toolTip(); });
-  help->setHelp(m_form.grid, fixed("Flow profile data."), /*withChildren=*/true);
-  help->setHelp(m_form.title, fixed("Channel type or title."));
-  help->setHelp(m_form.outputs, fixed("These values will be calculated.  Fill in the required inputs and "
-                                      "select Compute from the Profile menu."));
+  help->setHelp(m_form.grid, "Flow profile data.", /*withChildren=*/true);
+  help->setHelp(m_form.title, "Channel type or title.");
+  help->setHelp(m_form.outputs, "These values will be calculated.  Fill in the required inputs and "
+                                "select Compute from the Profile menu.");
   help->setHelp(m_form.inputs, [this] {
     return isEnglishChecked() ? QStringLiteral("Enter the channel geometry, using feet and cfs.")
                               : QStringLiteral("Enter the channel geometry, using meters and cubic meters per second.");
   });
-  help->setHelp(m_form.client, fixed(""));
-  help->setHelp(m_form.toolBar, fixed(""));
+  help->setHelp(m_form.client, "");
+  help->setHelp(m_form.toolBar, "");
 }
 
 void MainWindow::applyResizeRules() {

@@ -1,7 +1,9 @@
 #include "widgets/platform.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QDialog>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
@@ -115,6 +117,14 @@ void TrimSystemMenu(QWidget* form) {
   flags &= ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint);
   flags |= Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint;
   form->setWindowFlags(flags);
+}
+
+QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption, QBoxLayout* row) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setAutoDefault(false);
+  if (row) row->addWidget(button);
+  return button;
 }
 
 }  // namespace corvane::widgets

@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QPalette>
 
+class QBoxLayout;
+class QPushButton;
 class QWidget;
 
 namespace corvane::widgets {
@@ -28,5 +30,8 @@ void MakeDialog3D(QWidget* form);
 void CenterForm(QWidget* form);
 // Leaves Close as the only window-management entry of a dialog (no minimize, maximize or help).
 void TrimSystemMenu(QWidget* form);
+
+// A window's push button: Enter presses it only when it has the focus. Added to row when given.
+QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption, QBoxLayout* row = nullptr);
 
 }  // namespace corvane::widgets

@@ -1,7 +1,10 @@
 #include "widgets/statushelp.h"
 
+#include <QBoxLayout>
 #include <QEnterEvent>
 #include <QEvent>
+#include <QFrame>
+#include <QLabel>
 #include <QWidget>
 
 #include <utility>
@@ -15,6 +18,10 @@ void StatusHelp::setHelp(QWidget* owner, Text text, bool withChildren) {
   watch(owner, owner);
   if (withChildren)
     for (QWidget* child : owner->findChildren<QWidget*>()) watch(child, owner);
+}
+
+void StatusHelp::setHelp(QWidget* owner, const char* text, bool withChildren) {
+  setHelp(owner, [t = QString::fromLatin1(text)] { return t; }, withChildren);
 }
 
 void StatusHelp::watch(QWidget* widget, QWidget* owner) {
@@ -38,6 +45,15 @@ bool StatusHelp::eventFilter(QObject* watched, QEvent* event) {
   const auto text = m_text.constFind(owner);
   if (text != m_text.constEnd() && m_sink) m_sink((*text)());
   return false;
+}
+
+StatusHelp* AddStatusLine(QWidget* window, QBoxLayout* layout, QLabel*& line) {
+  line = new QLabel(window);
+  line->setObjectName(QStringLiteral("lblStatus"));
+  line->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  layout->addWidget(line);
+  QLabel* shown = line;
+  return new StatusHelp([shown](const QString& text) { shown->setText(text); }, window);
 }
 
 }  // namespace corvane::widgets

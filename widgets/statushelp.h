@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QString>
 
+class QBoxLayout;
+class QLabel;
 class QWidget;
 
 namespace corvane::widgets {
@@ -25,6 +27,8 @@ class StatusHelp : public QObject {
   // part of it (the grid's viewport, header and scroll bars); otherwise its children keep their
   // own help, or none.
   void setHelp(QWidget* owner, Text text, bool withChildren = false);
+  // A text that never changes.
+  void setHelp(QWidget* owner, const char* text, bool withChildren = false);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -36,5 +40,8 @@ class StatusHelp : public QObject {
   QHash<const QWidget*, QWidget*> m_ownerOf;
   QHash<const QWidget*, Text> m_text;
 };
+
+// A sunken status line ("lblStatus") at the end of layout, and the help that writes into it.
+StatusHelp* AddStatusLine(QWidget* window, QBoxLayout* layout, QLabel*& line);
 
 }  // namespace corvane::widgets
