@@ -95,7 +95,6 @@ JumpWindow::JumpWindow(QWidget* parent, QPrinter& printer, ChannelProblem channe
   QPushButton* close = button("cmdClose", QStringLiteral("Close"));
   layout->addLayout(buttons);
 
-
   connect(locateButton, &QPushButton::clicked, this, &JumpWindow::locate);
   connect(print, &QPushButton::clicked, this, &JumpWindow::printJump);
   connect(image, &QPushButton::clicked, this, &JumpWindow::saveImage);

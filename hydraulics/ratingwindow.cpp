@@ -103,7 +103,6 @@ RatingWindow::RatingWindow(QWidget* parent, QPrinter& printer, ChannelProblem ch
   QPushButton* close = button("cmdClose", QStringLiteral("Close"));
   layout->addLayout(buttons);
 
-
   connect(calc, &QPushButton::clicked, this, &RatingWindow::calculate);
   connect(print, &QPushButton::clicked, this, &RatingWindow::printCurve);
   connect(image, &QPushButton::clicked, this, &RatingWindow::saveImage);
