@@ -1,19 +1,17 @@
 #include "hydraulics/drawing.h"
 
-#include <QBuffer>
 #include <QFontMetricsF>
-#include <QImage>
 #include <QPageLayout>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPrinter>
-#include <QSvgGenerator>
 #include <algorithm>
 #include <cmath>
 
 #include "engine/format.h"
 #include "messages/catalogue.h"
 #include "plot/saveimage.h"
+#include "report/imagebytes.h"
 #include "widgets/platform.h"
 
 namespace corvane::hydraulics {
@@ -141,35 +139,13 @@ void DrawLegend(QPainter& painter, const QRectF& rect, const Legend& entries) {
 
 QByteArray DrawingImage(const Drawing& drawing, const QSize& size, ImageFormat format, const QString& title) {
   if (size.isEmpty() || !drawing) return {};
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  if (format == ImageFormat::Svg) {
-    QSvgGenerator svg;
-    svg.setOutputDevice(&buffer);
-    svg.setSize(size);
-    svg.setViewBox(QRect(QPoint(0, 0), size));
-    svg.setTitle(title);
-    QPainter painter;
-    if (!painter.begin(&svg)) return {};
+  const QRectF rect(QPointF(0, 0), QSizeF(size));
+  return PaintedImage(size, format == ImageFormat::Svg, {title, {}, {}}, [&](QPainter& painter, bool svg) {
+    if (!svg) painter.setRenderHint(QPainter::Antialiasing);
     painter.setFont(widgets::SansSerifFont(false));
-    painter.fillRect(QRectF(QPointF(0, 0), QSizeF(size)), Qt::white);
-    drawing(painter, QRectF(QPointF(0, 0), QSizeF(size)));
-    painter.end();
-    return bytes;
-  }
-  constexpr int kScale = 2;
-  QImage image(size * kScale, QImage::Format_ARGB32_Premultiplied);
-  image.setDevicePixelRatio(kScale);
-  image.fill(Qt::white);
-  {
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setFont(widgets::SansSerifFont(false));
-    drawing(painter, QRectF(QPointF(0, 0), QSizeF(size)));
-  }
-  if (!image.save(&buffer, "PNG")) return {};
-  return bytes;
+    if (svg) painter.fillRect(rect, Qt::white);
+    drawing(painter, rect);
+  });
 }
 
 bool PrintDrawingPage(QPrinter& printer, const QString& docName, const QString& title, const QStringList& head,

@@ -1,20 +1,16 @@
 #include "plot/graphimage.h"
 
-#include <QBuffer>
 #include <QChartView>
-#include <QImage>
 #include <QPainter>
-#include <QSvgGenerator>
 
 #include <exception>
 
 #include "plot/graph.h"
 #include "plot/saveimage.h"
+#include "report/imagebytes.h"
 
 namespace corvane {
 namespace {
-
-constexpr int kPngScale = 2;
 
 QSize DrawnSize(const Graph& graph) {
   const QSize size = graph.chartView()->viewport()->size();
@@ -37,32 +33,11 @@ std::optional<ImageFormat> ImageFormatOf(const QString& fileName) {
 QByteArray GraphImage(const Graph& graph, ImageFormat format) {
   const QSize size = DrawnSize(graph);
   if (size.isEmpty()) return {};
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  if (format == ImageFormat::Svg) {
-    QSvgGenerator svg;
-    svg.setOutputDevice(&buffer);
-    svg.setSize(size);
-    svg.setViewBox(QRect(QPoint(0, 0), size));
-    svg.setTitle(QStringLiteral("Water Surface Profile"));
-    svg.setDescription(graph.graphTitle());
-    QPainter painter;
-    if (!painter.begin(&svg)) return {};
-    Render(graph, painter, size);
-    painter.end();
-    return bytes;
-  }
-  QImage image(size * kPngScale, QImage::Format_ARGB32_Premultiplied);
-  image.setDevicePixelRatio(kPngScale);
-  image.fill(Qt::white);
-  {
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    Render(graph, painter, size);
-  }
-  if (!image.save(&buffer, "PNG")) return {};
-  return bytes;
+  return PaintedImage(size, format == ImageFormat::Svg, {QStringLiteral("Water Surface Profile"), graph.graphTitle(), {}},
+                      [&](QPainter& painter, bool svg) {
+                        if (!svg) painter.setRenderHint(QPainter::Antialiasing);
+                        Render(graph, painter, size);
+                      });
 }
 
 std::string SaveGraphImage(const Graph& graph, const QString& fileName, ImageFormat format) {

@@ -1,18 +1,16 @@
 #include "report/longsectiondrawing.h"
 
-#include <QBuffer>
 #include <QFontMetricsF>
-#include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
-#include <QSvgGenerator>
 #include <algorithm>
 #include <cmath>
 
 #include "engine/crosssection.h"
 #include "engine/format.h"
+#include "report/imagebytes.h"
 
 namespace corvane {
 namespace {
@@ -428,35 +426,12 @@ void PaintSheet(QPainter& painter, const QRectF& rect, const LongSectionPicture&
 QByteArray SheetImage(const LongSectionPicture& longSection, const CrossSectionPicture& crossSection,
                       const QSize& size, SheetFormat format) {
   if (size.isEmpty()) return {};
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
   const QRectF rect(QPointF(0, 0), QSizeF(size));
-  if (format == SheetFormat::Svg) {
-    QSvgGenerator svg;
-    svg.setOutputDevice(&buffer);
-    svg.setSize(size);
-    svg.setViewBox(rect);
-    svg.setResolution(96);
-    svg.setTitle(QStringLiteral("Long Section"));
-    svg.setDescription(longSection.caption);
-    QPainter painter;
-    if (!painter.begin(&svg)) return {};
-    painter.fillRect(rect, Qt::white);
-    PaintSheet(painter, rect, longSection, crossSection);
-    painter.end();
-    return bytes;
-  }
-  constexpr int kScale = 2;
-  QImage image(size * kScale, QImage::Format_ARGB32_Premultiplied);
-  image.setDevicePixelRatio(kScale);
-  image.fill(Qt::white);
-  {
-    QPainter painter(&image);
-    PaintSheet(painter, rect, longSection, crossSection);
-  }
-  if (!image.save(&buffer, "PNG")) return {};
-  return bytes;
+  return PaintedImage(size, format == SheetFormat::Svg, {QStringLiteral("Long Section"), longSection.caption, 96},
+                      [&](QPainter& painter, bool svg) {
+                        if (svg) painter.fillRect(rect, Qt::white);
+                        PaintSheet(painter, rect, longSection, crossSection);
+                      });
 }
 
 }  // namespace corvane

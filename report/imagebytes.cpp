@@ -1,0 +1,41 @@
+#include "report/imagebytes.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QSvgGenerator>
+
+namespace corvane {
+
+QByteArray PaintedImage(const QSize& size, bool svg, const SvgHead& head,
+                        const std::function<void(QPainter&, bool svg)>& paint) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (svg) {
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(size);
+    generator.setViewBox(QRect(QPoint(0, 0), size));
+    if (head.resolution) generator.setResolution(*head.resolution);
+    generator.setTitle(head.title);
+    if (head.description) generator.setDescription(*head.description);
+    QPainter painter;
+    if (!painter.begin(&generator)) return {};
+    paint(painter, true);
+    painter.end();
+    return bytes;
+  }
+  constexpr int kScale = 2;
+  QImage image(size * kScale, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(kScale);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    paint(painter, false);
+  }
+  if (!image.save(&buffer, "PNG")) return {};
+  return bytes;
+}
+
+}  // namespace corvane

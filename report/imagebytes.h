@@ -1,0 +1,26 @@
+// A drawing as the bytes of an image file, for every Save Image: SVG (the drawing itself) or PNG
+// (twice the pixels on white, so that it stays sharp on a page or a high-resolution screen).
+#pragma once
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QPainter;
+
+namespace corvane {
+
+struct SvgHead {
+  QString title;
+  std::optional<QString> description;  // the generator's own when none
+  std::optional<int> resolution;       // dots per inch; the generator's own when none
+};
+
+// What paint draws into a size-sized device (an SVG file when svg, else a PNG); paint is told
+// which. Empty when no image can be made.
+QByteArray PaintedImage(const QSize& size, bool svg, const SvgHead& head,
+                        const std::function<void(QPainter&, bool svg)>& paint);
+
+}  // namespace corvane
