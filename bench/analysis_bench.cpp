@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rating curves and hydraulic jumps on the in-memory form, per shape.
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A bare Qt Widgets window with the controls of the main window and nothing behind them: the
 // yardstick for the start-up time and memory of corvane. It ends after its first paint, as
 // bench_startup does.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Batch throughput: 100 000 trapezoid cases as CSV and as JSON lines on one core, then the CSV
 # cases on 1, 2, 4 and 8 jobs (each on as many cores), timed with hyperfine; peak memory for
 # 10 000 and 1 000 000 cases (it must stay flat). Prints the medians as cases a second.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // corvane-cli's batch in one process: the cost of a case beside ComputeProfile alone, for each
 // output format and number of jobs (per case, wall-clock).
 #include <benchmark/benchmark.h>

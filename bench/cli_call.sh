@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One corvane-cli call as a script makes it: compute the worked example as JSON, against the plain
 # C++ program that computes the same profile and prints the same JSON (bench/plain_compute.cpp).
 # Seven hyperfine rounds, the two taking turns, so that a busy machine weighs on both alike; prints

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One whole compute command on the in-memory form per shape, and the bare drivers.
 #include <benchmark/benchmark.h>
 

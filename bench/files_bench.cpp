@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Profile files: open and save of a profile of the longest length (31 rows) through the file
 // system, by both writers, and the reader's refusal of a 100 MB file that is not a profile and of
 // a device without end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ends the event loop right after a window's first paint, so that start-up can be timed.
 #pragma once
 

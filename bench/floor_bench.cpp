@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The libm floor of each profile driver, side by side with the driver.
 //
 // A floor run makes the mathematical-library calls that no exact engine can avoid: each pure

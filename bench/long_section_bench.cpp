@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening the long section window on a computed profile until it has painted, beside the plot
 // window opened on the same profile in the same run: the yardstick is the plot's time.
 #include <benchmark/benchmark.h>

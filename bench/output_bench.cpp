@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plot command to a drawn graph, the report into a PDF, and the exports (report PDF, table
 // CSV, graph image), on the worked example's steepest run stretched to the longest profile
 // (31 rows).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-call yardstick of corvane-cli: a plain C++ program that computes the worked example
 // on the in-memory form and prints the same JSON as `corvane-cli compute ... --format json`,
 // with nothing else: no option parsing, no JSON library, written with printf.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis of a profile beside the compute command that makes it: both on the in-memory
 // form, per shape; the analysis is to add at most a tenth to the compute.
 #include <benchmark/benchmark.h>

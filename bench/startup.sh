@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up to the first painted main window, and peak memory, of corvane against the bare window
 # with the same controls, in one run under the offscreen platform. Prints the medians.
 #   bench/startup.sh [BUILD_DIR]      default: build/dev

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop program as it starts, ended once its main window has painted: what bench/startup.sh
 // times against the bare window.
 #include "firstpaint.h"

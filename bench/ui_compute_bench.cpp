@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Compute from the Profile menu of the real main window (offscreen) until the grid is filled.
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless program: runs the window's commands on an in-memory form.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Many computations in one run: one case a line in, one result a line out.
 #pragma once
 

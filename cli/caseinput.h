@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One computation as the headless program receives it: what the user would choose and type.
 #pragma once
 

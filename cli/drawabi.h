@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* Between corvane-cli and its drawing module, which alone links Qt: plain C, so that the
    program needs none of Qt's libraries unless a drawn format is asked for. */
 #pragma once

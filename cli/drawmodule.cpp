@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing module of corvane-cli: loaded on demand, the one part of the program that links Qt.
 #include <QByteArray>
 #include <QGuiApplication>

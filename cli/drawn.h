@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The formats drawn by Qt (the report as a PDF, ...): made by a module loaded only for them.
 #pragma once
 

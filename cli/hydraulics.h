@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rating curve and the hydraulic jump as the headless program writes them.
 #pragma once
 

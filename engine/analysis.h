@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a profile means to the engineer reading it: the slope class and the textbook profile type
 // (M1, S2, A3 ...), and per row the Froude number, the flow regime, the station along the channel
 // and the elevations of the invert, the water surface and the energy line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a box's text becomes a number, and which texts a numeric box accepts.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results grid's selected block of cells, kept alike by every implementation of the view.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One channel's section, energy, slope and momentum functions bound to its parameters, for the
 // analyses that evaluate them at depths of their own (rating curve, hydraulic jump). Each call
 // goes to the same function a profile driver calls, with the same stored arguments.

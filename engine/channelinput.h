@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The channel of the main window, read from its boxes and menus as the compute command reads
 // them, for the analyses that work on the channel rather than on one profile.
 #pragma once

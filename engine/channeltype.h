@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Everything the program calls a channel type, in one table: the names it has on the menu, in the
 // custom name dialog, on the title, in a profile file, in a CSV table and on corvane-cli's command
 // line, and the captions and rows that come with it.

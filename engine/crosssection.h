@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The outline of a cross-section and its water at a depth, for drawing to scale. x runs across
 // the channel from its centre line, y up from the invert; both in the profile's length unit.
 #pragma once

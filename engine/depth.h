@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Unit constants, the Froude and friction residuals, and the bisection searches for the critical
 // and the normal depth.
 #pragma once

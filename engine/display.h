@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Puts the result of one driver run into the window, in the order the run produced it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Specific energy, the profile slope dx/dy and the momentum function F+M of the four shapes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "0.00" number format of every displayed result.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checked arithmetic of the engine.
 //
 // Hydraulic values are stored as float; sums, differences and products of floats (and of a float and

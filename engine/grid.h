@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Layout of the results grid and the writing of one profile row.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a hydraulic jump stands between a gate at the upstream end of the channel and the
 // tailwater at its downstream end: the supercritical profile traced downstream from the gate,
 // the subcritical profile traced upstream from the tailwater, and the station where their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one view of the main window that every command is written against. The program's state
 // lives here (box texts, label captions, grid cells, menu check marks, title, captions); commands
 // read what they need afresh each time and keep no copy. The Qt window and the headless form

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window without a screen: the headless program and the tests run every command on it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four profile drivers: critical and normal depth, control, Simpson stepping of the surface.
 #pragma once
 

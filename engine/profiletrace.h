@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stepping of one profile run, shared by the four drivers.
 //
 // A Section is one shape bound to one run's parameters: its search ceiling (Ceiling), whether the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A rating curve: the normal and critical depth of one channel over a range of discharges, each
 // row exactly what the compute command shows with that discharge in the Discharge box.
 #pragma once

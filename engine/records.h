@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared records of one computation: what goes into a profile driver and what comes out.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Area, wetted perimeter and top width of the four cross-section shapes, as functions of depth y.
 // r is the radius (half the diameter), pi the run's stored 3.141593, h the elongated wall height.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The quantities of a round section at one depth, sharing what they have in common.
 //
 // Area, perimeter, top width, both residuals, the slope, energy and momentum of the round shapes all

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fixed texts and sizes that more than one part of the program shows.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Titles and other texts of a profile file are in the Windows ANSI set (Windows-1252); the view
 // holds UTF-8.
 #pragma once

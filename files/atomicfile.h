@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing a whole file so that it either replaces the old one complete or leaves it untouched.
 #pragma once
 

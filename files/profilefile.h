@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Profile files (.flo): the writer and the reader of a profile the main window shows.
 #pragma once
 

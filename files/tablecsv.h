@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The inputs, results and profile table of the main window as a comma-separated file that
 // spreadsheet programs read as cells.
 #pragma once

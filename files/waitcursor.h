@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hourglass pointer of work that may take a moment.
 #pragma once
 

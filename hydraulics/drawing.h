@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the rating and jump windows share: one drawing function per window that paints on the
 // screen, on paper, into a PNG and into an SVG alike, with its line widths given in millimetres
 // so that no line is thinner than 0.25 mm on paper.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The long section of a hydraulic jump, drawn as every long section of the program is: the
 // supercritical profile from the gate and the subcritical profile from the tailwater (the stretch
 // the flow takes as its water surface), the critical and normal depths, the crown of a closed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Hydraulic Jump" window: Upstream Depth (below the gate) and Downstream Depth (the
 // tailwater) for the main window's channel, discharge and length; the long section with both
 // profiles and the jump; the outcome in words and numbers; Print, Save Image, Copy and Close.

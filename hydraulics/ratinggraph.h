@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rating curve drawn: depth (vertical) against discharge, the normal-depth and critical-depth
 // curves, and the crown of a closed section.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Rating Curve" window: From, To and Steps for the main window's channel, the graph of
 // normal and critical depth against discharge, the table, and Print, Save Image, Export CSV,
 // Copy and Close.

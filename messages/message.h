@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A message box as the program shows it: one icon, one title, one text, OK only.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graph control of the plot window over Qt Charts: data sets against x positions, addressed
 // through a current point and a current set, drawn only when asked to (draw mode).
 #pragma once

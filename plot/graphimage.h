@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plot window's graph as an image file: PNG (pixels) or SVG (drawing).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The long section and the cross-section as widgets: each paints its picture (longsectiondrawing.h)
 // over its whole area, at the screen's resolution, or a note when there is nothing to draw.
 #pragma once

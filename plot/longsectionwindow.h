@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Long Section" window: the profile the main window shows as a long section, the chosen row's
 // cross-section and a table of stations, elevations and Froude numbers. Not modal: it stays open
 // beside the main window and is given each new profile (showAnalysis) as it is computed or opened.

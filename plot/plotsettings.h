@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the plot setup dialog hands back: the page orientation of the printed graph, the graph's
 // style and lines, and the titles the user asked to change.
 #pragma once

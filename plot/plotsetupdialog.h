@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plot setup dialog frmPlotSetup: page orientation, graph style, line style and titles.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plot window frmPlot: the graph grfPlot and its Print, Customize and Close buttons, and a
 // Save Image button beside them.
 #pragma once

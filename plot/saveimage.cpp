@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "plot/saveimage.h"
 
 #include "files/qt/qsavefile.h"

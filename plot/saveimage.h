@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Save Image, the same in every window that has it: a PNG or SVG name from the file dialog, and
 // an image written to it atomically.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A drawing as the bytes of an image file, for every Save Image: SVG (the drawing itself) or PNG
 // (twice the pixels on white, so that it stays sharp on a page or a high-resolution screen).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text in the manner of a line printer with proportional fonts, on a painter over a paged device:
 // a column is the average character width of the current font (column 1 the left edge of the
 // printable area), print zones are 14 columns wide, and a line that does not fit on the page

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Long sections and cross-sections drawn with QPainter on any device: the window's widgets, the
 // printer, PNG and SVG images. Pen widths are in millimetres of the device, so lines keep their
 // weight on paper (never below 0.25 mm) and on a high-resolution screen.

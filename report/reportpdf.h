@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printed report as a PDF document, for the export command and the headless program.
 #pragma once
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds a fuzz target with clang and runs it for a bounded time: the profile reader, or
 # corvane-cli's batch.
 # usage: scripts/fuzz.sh [SECONDS] [profile_reader|batch]   (default 60, profile_reader;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package of Corvane (the desktop program, corvane-cli, the desktop entry, icons,
 # file type, help, manual pages, copyright and changelog) and prints its path.
 #   scripts/package.sh [BUILD_DIR [OUT_DIR]]

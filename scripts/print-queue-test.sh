@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Prints the report and the graph through a real print queue (CUPS with a cups-pdf queue as the
 # default printer, started by scripts/print-queue.sh for this run only) and checks the PDFs it
 # produces. ctest runs the same test the same way; this is the quick way to run it alone.

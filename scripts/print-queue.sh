@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A real print queue for the printing tests: a CUPS scheduler of its own (its own configuration,
 # socket, spool and logs in one temporary folder, no network port) with one cups-pdf queue "PDF" as
 # its default printer, A4, whose jobs end up as PDF files in that folder.

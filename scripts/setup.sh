@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the build and the tests need (only those missing), then
 # configures the dev build. Safe to run again; quiet when everything is there.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything and runs every test: the profile reader's fuzzer for a bounded time, then the
 # unit, window and printing suites (the printing tests start a real print queue of their own).
 #   CORVANE_FUZZ_SECONDS   fuzzing time (default 60; 0 skips it)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Profile type, Froude number, stations and elevations of computed and opened profiles, and the
 // cross-section outlines they are drawn with.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the windows look whatever the desktop: the program's own colours under a dark desktop
 // palette, text contrast, and icons drawn sharp at any scale. Real widgets, offscreen.
 #include <QAbstractButton>

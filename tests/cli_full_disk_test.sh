@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every -o format of corvane-cli on a full disk: a non-zero exit with the save's message, the
 # previous file as it was, nothing left behind. Runs in a mount namespace of its own, on a
 # small tmpfs filled to the last block.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # corvane-cli as a shell script meets it: no Qt library loaded unless a drawing is asked for,
 # batch inputs that never end or hold huge lines under a memory cap.
 #   cli_limits_test.sh CLI DATA_DIR qt|batch

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless program as a user of the terminal sees it.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's commands on the in-memory form: what each message leaves on screen.
 #include <gtest/gtest.h>
 

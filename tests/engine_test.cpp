@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numeric engine: section geometry, depth searches, energy and momentum, profile stepping.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exports: the report as a PDF (window and corvane-cli), the inputs, results and table as
 // CSV, the graph as PNG or SVG, and copying cells of the results grid; their refusals and failed
 // writes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Open and Save commands with their file dialog, on real widgets offscreen; the dialog is
 // configured for real and answered through the runner seam instead of being shown.
 #include <QAbstractButton>

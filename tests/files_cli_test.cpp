@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless program's open command and flo format: the same bytes as the save command.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The files layer's core is what the command-line program links alone: it has to work without Qt,
 // and it must not bring a Qt library into the process.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Profile files: the saved bytes, the reader's rules, and saves that fail.
 #include <gtest/gtest.h>
 

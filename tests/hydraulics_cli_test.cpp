@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // corvane-cli rating and jump: the same numbers as the engine gives the windows, in each format,
 // with compute's exit status.
 #include <gtest/gtest.h>

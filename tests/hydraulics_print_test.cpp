@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rating curve and hydraulic jump windows printed through a real print queue (CUPS with a
 // cups-pdf default printer, started by scripts/print-queue.sh run), opened from the main window's
 // menu; each prints one page, read back from the queue's PDF.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rating curve and hydraulic jump windows on real widgets (offscreen), opened through their
 // menu items: defaults, tables and outcomes as the engine gives them, messages, images, CSV,
 // clipboard, printing to a PDF, keyboard and status help; and the line widths of both drawings.

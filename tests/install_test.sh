@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installed tree: cmake --install into a temporary prefix, moved elsewhere afterwards (nothing
 # may point back at the build or the first prefix), then checked as a desktop and a user see it.
 #   install_test.sh BUILD_DIR DATA_DIR        exit 77 when a tool is missing

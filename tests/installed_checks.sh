@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks of an installed Corvane tree, shared by install_test.sh and package_test.sh (sourced).
 # Each function takes the prefix (the folder holding bin/ and share/) and fails the test on a fault.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hydraulic jumps: the station and depths against a converged solution of the same equations,
 // computed here by a different route (Simpson's rule over depth, as the compute command steps).
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails on an #include that crosses a layer the wrong way:
 #   layers_check.sh SOURCE_DIR QT_INCLUDE_DIR
 # The engine, the messages and the files core include no Qt and no higher layer; files, report and

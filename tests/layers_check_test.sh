@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The layering check reports each wrong crossing and passes the right ones.
 #   layers_check_test.sh QT_INCLUDE_DIR
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The long section window on real widgets, driven from the main window's Profile menu: refused
 // without a profile, opened, redrawn after a compute and an open, a row chosen, the table copied,
 // the drawings saved and printed, the sheet's line weights on paper.

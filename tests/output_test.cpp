@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printed report and the print command, printed into PDFs and read back with poppler.
 #include <QDate>
 #include <QFile>

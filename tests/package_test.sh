@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package: built by scripts/package.sh, its control fields and contents checked, then
 # unpacked and run from the unpacked tree on the system's own libraries and plug-ins only.
 #   package_test.sh BUILD_DIR DATA_DIR        exit 77 when a tool is missing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plot window and the plot setup dialog on real widgets, offscreen.
 #include <QAbstractAxis>
 #include <QAreaSeries>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The print queue script: its queue prints to PDF as the default printer, and every way a run ends
 # leaves nothing of it behind while another run's queue goes on.
 #   print_queue_script_test.sh SCRIPT        exit 77 when no queue can run here

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report and the graph through a real print queue: CUPS with a cups-pdf queue as the default
 // printer, whose PDFs are read back. ctest runs it under scripts/print-queue.sh run, which starts the
 // queue and names itself in CORVANE_PRINT_QUEUE_SCRIPT; skipped when run without one.

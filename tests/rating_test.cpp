@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rating curves: every row is what the compute command shows with that discharge.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The round shapes' shared per-depth path against the single-quantity functions, and the drivers
 // built on it against drivers built on those functions: the same bits everywhere, and a failure
 // exactly where the functions fail.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up of the desktop program: its command line, the profile file it is started with (opened
 // on the real window exactly as the Open command opens it), where it finds its help file, and the
 // application icon. Offscreen, messages recorded instead of shown.

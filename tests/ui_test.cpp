@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window on real widgets (offscreen): menus, status help, input boxes, channel type and
 // units, the custom name dialog, tool-bar buttons, resize rules, and one compute from the menu.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmAbout: the program's name, two notice lines and what the program is for.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmChanName: the custom channel name dialog, which also offers the four channel types.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The File menu's exports: the report as a PDF and the inputs, results and table as CSV. Each
 // asks for a file name in a save dialog and writes the file whole or not at all.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's Open and Save commands: the file dialog, then the profile reader or writer.
 #pragma once
 

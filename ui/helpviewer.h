@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help viewer: shows the program's help document, opened at its contents.
 #pragma once
 

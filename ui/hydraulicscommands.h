@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rating curve and hydraulic jump commands of the Profile menu. Each opens its window for
 // the main window's channel; the window stays loaded until the next command of its kind.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Long Section..." in the Profile menu: refuses without a profile, as Plot does, and otherwise
 // shows the long section window, which is not modal and follows every new profile of the view.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands of the main window's menus and tool bar, and what they keep for the window's life:
 // the one printer, the command objects and the help viewer. Every command runs under one guard.
 #pragma once

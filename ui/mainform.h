@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The designed form frmMain: every widget and menu item at its designed place, with its name and
 // caption, built from the tables in mainform.cpp. It holds no behaviour; MainWindow connects it.
 #pragma once

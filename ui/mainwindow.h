@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmMain: the main window as the view every command works on. It adapts the designed form to
 // MainView, keeps the grid panel's size by the resize rules, and routes the form's items, buttons
 // and keys to the commands object.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plot command of the Profile menu. It owns the plot window and the plot setup dialog, which
 // stay loaded (and keep their settings) until they are closed from their system menus.
 #pragma once

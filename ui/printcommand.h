@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The print command of the File menu and the tool bar: the print dialog, then the report.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printer setup form of Print Setup: the printer, its paper and the orientation, with OK and
 // Cancel. OK applies the choice to the printer that every later printout uses; Cancel changes
 // nothing.

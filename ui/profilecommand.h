@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The course of every command on the shown profile that asks where it goes: without a profile,
 // the refusal; then the dialog (nothing more when it is cancelled); then the window's pending
 // events, so that the dialog has left the screen; then the work.

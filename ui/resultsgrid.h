@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results grid grdFlowData: a fixed heading row (row 0) above 49 data rows, seven columns.
 // Besides the cells it keeps the grid's current cell and selected block, which the commands use
 // the way the window's grid control offers them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start of the program: the command line, the 3D look, then the main window.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing a file name in a dialog, for every command that opens or writes a file: Qt's own
 // dialog, the same on every platform and under the offscreen tests.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A borderless text box whose first characters are selected when the focus arrives, and in which
 // Enter is swallowed and reported instead of typed: the main window's input boxes and the title
 // box of the custom channel name dialog.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one way every message box of the window is shown: icon, title, text, OK only.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a window of the plot is shown modally. The program waits in exec(); tests put a runner in
 // its place that shows the window and returns, so nothing blocks.
 #pragma once

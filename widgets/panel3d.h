@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A bevelled panel, optionally with a caption: the tool bar, the status bar, the two big panels
 // of the main window and the frames around the input boxes.
 #pragma once

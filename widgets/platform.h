@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program asks of the windowing platform beyond Qt's widgets: the three-dimensional
 // look, and the preparation every dialog gets when it loads.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the report and the graph need from the printer beyond QPrinter itself.
 #pragma once
 

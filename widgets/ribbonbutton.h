@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A tool-bar picture button that stays down when pressed until the program releases it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The status-bar help of the main window: a text for each control the mouse moves over. Controls
 // that are not registered (labels, boxes, the status bar) leave the bar as it is.
 #pragma once

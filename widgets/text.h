@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's texts are UTF-8 string views; Qt's are QStrings.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Positions and sizes are designed in twips (1/1440 inch) and placed at the screen's logical DPI.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target of corvane-cli's batch: any bytes as cases. The batch never fails on them,
 // every JSON record is one valid object, and two jobs write the very bytes one job writes.
 #include <nlohmann/json.hpp>

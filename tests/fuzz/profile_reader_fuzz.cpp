@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: any bytes opened as a profile file end in the window or in one message, never
 // in a crash, a hang, a leak or a stuck hourglass; and a file that opens without a message, saved,
 // opens to the same window state, but for the limits of the file layout that roundtrip::Check names.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whatever opens without a message, saved, opens again to the same window state; shared by the
 // fuzz target and the unit tests.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests name channel types by their place on the menu (1 to 4), as their tables of cases do.
 #pragma once
 

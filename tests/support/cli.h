@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // corvane-cli run in the test's own process, its streams caught. Only for tests that link the
 // command-line library.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // corvane-cli run as a program of its own, for what only a separate process shows (the Qt
 // platform it finds, the drawing module it loads).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window that hands every call to an in-memory form, for a test that watches some of the calls:
 // it overrides those and forwards them on itself.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared by the report and plot tests: profiles on the in-memory form, PDF printers, and what
 // poppler's tools read back from a PDF.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The worked example's three runs as the window shows them: trapezoid b = 10, m = 2, Q = 500,
 // n = 0.013, S0 = 0.001, channel length 500, English units. Each row is its seven cells joined by
 // single blanks.
