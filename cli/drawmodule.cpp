@@ -8,6 +8,7 @@
 
 #include "cli/drawabi.h"
 #include "engine/channeltype.h"
+#include "engine/display.h"
 #include "engine/memoryform.h"
 #include "engine/analysis.h"
 #include "messages/catalogue.h"
@@ -58,6 +59,8 @@ void Fill(MemoryForm& form, const CorvaneView& v) {
     for (int c = 0; c < corvane::kGridCols; ++c)
       form.setCellText(r, c, r < v.rows ? View(v.cells[r * corvane::kGridCols + c]) : std::string_view());
   form.clearMessages();
+  // Only the texts cross over: the profile's numbers are worked out again as for an opened file.
+  corvane::AdoptShownProfile(form);
 }
 
 }  // namespace

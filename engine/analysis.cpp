@@ -1,95 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/analysis.h"
 
-#include <charconv>
 #include <cmath>
-#include <cstdint>
 
-#include "engine/commands.h"
+#include "engine/boxread.h"
 #include "engine/format.h"
-#include "engine/memoryform.h"
 
 namespace corvane {
 namespace {
 
-// The box-reading rule (boxread.h) in one pass and without allocating: the analysis reads every
-// cell of the profile and must stay cheap beside the compute it follows.
-bool ParseLeadingNumber(std::string_view text, double& out) {
-  const char* p = text.data();
-  const char* const end = p + text.size();
-  while (p != end && (*p == ' ' || *p == '\t')) ++p;
-  const bool negative = p != end && *p == '-';
-  if (p != end && (*p == '-' || *p == '+')) ++p;
-  const char* const start = p;
-  // Up to 15 digits and their power of ten are exact in a double, so the one division rounds
-  // correctly, as strtod does; longer numbers go to from_chars.
-  std::uint64_t digits = 0;
-  int count = 0, decimals = 0;
-  bool point = false;
-  for (; p != end; ++p) {
-    if (*p >= '0' && *p <= '9') {
-      digits = digits * 10 + static_cast<unsigned>(*p - '0');
-      ++count;
-      decimals += point;
-    } else if (*p == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
-  }
-  if (count == 0) return false;
-  double value;
-  if (count <= 15) {
-    static constexpr double kPowers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7,
-                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    value = static_cast<double>(digits) / kPowers[decimals];
-  } else {
-    const auto [last, ec] = std::from_chars(start, p, value, std::chars_format::fixed);
-    if (ec == std::errc::result_out_of_range) value = HUGE_VAL;
-    else if (ec != std::errc{}) return false;
-  }
-  out = negative ? -value : value;
-  return true;
+// Hundredths of a depth as the labels show it.
+long long ShownHundredths(float depth) {
+  Fixed2Buffer buf;
+  return std::llround(ReadLeadingNumber(FormatFixed2(depth, buf)) * 100.0);
 }
-
-std::optional<double> LeadingNumber(std::string_view text) {
-  double value;
-  if (!ParseLeadingNumber(text, value)) return std::nullopt;
-  return value;
-}
-
-// The texts the program itself shows, [-]digits.dd, without the general rule's branches or its
-// correctly rounded division.
-bool ParseShown(std::string_view text, double& out) {
-  const std::size_t n = text.size();
-  if (n < 4 || n > 16 || text[n - 3] != '.') return false;
-  const char* p = text.data();
-  const char* const point = p + n - 3;
-  const bool negative = *p == '-';
-  p += negative;
-  if (p == point) return false;
-  std::uint64_t hundredths = 0;
-  for (; p != point; ++p) {
-    const unsigned d = static_cast<unsigned char>(*p) - '0';
-    if (d > 9) return false;
-    hundredths = hundredths * 10 + d;
-  }
-  const unsigned d1 = static_cast<unsigned char>(point[1]) - '0', d2 = static_cast<unsigned char>(point[2]) - '0';
-  if (d1 > 9 || d2 > 9) return false;
-  // Times 0.01 rather than over 100: divisions are what this loop would otherwise wait on, and
-  // the product is within one unit in the last place of the quotient, far below what "0.00" shows.
-  const double value = static_cast<double>(hundredths * 100 + d1 * 10 + d2) * 0.01;
-  out = negative ? -value : value;
-  return true;
-}
-
-double Displayed(std::string_view text) {
-  double value = 0.0;
-  if (!ParseShown(text, value)) ParseLeadingNumber(text, value);
-  return value;
-}
-
-long long Hundredths(double displayed) { return std::llround(displayed * 100.0); }
 
 // The unit systems' g as the drivers store it.
 double Gravity(UnitSystem units) { return units == UnitSystem::English ? double{32.2f} : double{9.806001f}; }
@@ -111,32 +35,36 @@ FlowRegime Regime(double fr) {
   return fr < 1.0 ? FlowRegime::Subcritical : FlowRegime::Supercritical;
 }
 
-// The rows from the grid, until the first empty Distance cell; false for a text beyond the
-// double range. cell(row, col) gives the cell's text.
-template <class Cells>
-bool ReadRows(Cells cell, ProfileAnalysis& a) {
-  const double overTwoG = 1.0 / (2.0 * a.g);
-  a.rows.reserve(kMaxProfileRows);
-  for (int r = 1; r < kGridRows; ++r) {
-    const auto distance = cell(r, 0);
-    if (distance.empty()) break;
-    AnalysisRow row;
-    row.distance = Displayed(distance);
-    row.depth = Displayed(cell(r, 1));
-    row.velocity = Displayed(cell(r, 4));
-    row.station = a.control == ControlLocation::Downstream ? a.length - row.distance : row.distance;
-    row.invert = a.invertSlope * (a.length - row.station);
-    row.surface = row.invert + row.depth;
-    row.energyLine = row.surface + row.velocity * row.velocity * overTwoG;
-    const double froude = Froude(row.velocity, Displayed(cell(r, 3)), Displayed(cell(r, 5)), a.g);
-    if (!std::isnan(froude)) row.froude = froude;
-    row.regime = Regime(froude);
-    // Texts beyond the double range (a hand-made file) would show as "inf": no analysis then.
-    if (!std::isfinite(row.station) || !std::isfinite(row.invert) || !std::isfinite(row.energyLine))
-      return false;
-    a.rows.push_back(row);
+// Profile type and zone from where the run put its control: on a mild slope an upstream control
+// traces M3 and a downstream one M1 or M2, on a steep one S2 or S3 upstream and S1 downstream.
+// Above or below the normal depth is decided with the run's own depths; the slope class and
+// "uniform" (a control depth that shows as the normal depth) with the depths as shown.
+ProfileClass ClassifyProfile(const ComputedProfile& p) {
+  using enum FlowRegime;
+  const bool upstream = *p.control == ControlLocation::Upstream;
+  const float y = p.problem.controlDepth;
+  if (!p.depths[0]) {
+    if (upstream) return {SlopeClass::Adverse, "A3", Supercritical};
+    return {SlopeClass::Adverse, "A2", Subcritical};
   }
-  return true;
+  const float yn = *p.depths[0];
+  const long long n = ShownHundredths(yn), c = ShownHundredths(*p.depths[2]);
+  const bool uniform = ShownHundredths(y) == n;
+  if (n == c) {
+    if (uniform) return {SlopeClass::Critical, "uniform", Critical};
+    if (upstream) return {SlopeClass::Critical, "C3", Supercritical};
+    return {SlopeClass::Critical, "C1", Subcritical};
+  }
+  if (n > c) {
+    if (uniform) return {SlopeClass::Mild, "uniform", Subcritical};
+    if (upstream) return {SlopeClass::Mild, "M3", Supercritical};
+    if (y > yn) return {SlopeClass::Mild, "M1", Subcritical};
+    return {SlopeClass::Mild, "M2", Subcritical};
+  }
+  if (uniform) return {SlopeClass::Steep, "uniform", Supercritical};
+  if (!upstream) return {SlopeClass::Steep, "S1", Subcritical};
+  if (y > yn) return {SlopeClass::Steep, "S2", Supercritical};
+  return {SlopeClass::Steep, "S3", Supercritical};
 }
 
 }  // namespace
@@ -161,30 +89,6 @@ std::string_view RegimeWord(FlowRegime regime) {
   return {};
 }
 
-ProfileClass ClassifyProfile(std::optional<long long> normal, long long critical, long long y) {
-  using enum FlowRegime;
-  if (!normal) {
-    if (y >= critical) return {SlopeClass::Adverse, "A2", Subcritical};
-    return {SlopeClass::Adverse, "A3", Supercritical};
-  }
-  const long long n = *normal;
-  if (n == critical) {
-    if (y == critical) return {SlopeClass::Critical, "uniform", Critical};
-    if (y > critical) return {SlopeClass::Critical, "C1", Subcritical};
-    return {SlopeClass::Critical, "C3", Supercritical};
-  }
-  if (n > critical) {
-    if (y == n) return {SlopeClass::Mild, "uniform", Subcritical};
-    if (y > n) return {SlopeClass::Mild, "M1", Subcritical};
-    if (y >= critical) return {SlopeClass::Mild, "M2", Subcritical};
-    return {SlopeClass::Mild, "M3", Supercritical};
-  }
-  if (y == n) return {SlopeClass::Steep, "uniform", Supercritical};
-  if (y > critical) return {SlopeClass::Steep, "S1", Subcritical};
-  if (y > n) return {SlopeClass::Steep, "S2", Supercritical};
-  return {SlopeClass::Steep, "S3", Supercritical};
-}
-
 std::optional<double> FroudeNumber(double velocity, double area, double topWidth, double g) {
   const double froude = Froude(velocity, area, topWidth, g);
   if (std::isnan(froude)) return std::nullopt;
@@ -195,47 +99,49 @@ std::string FroudeText(std::optional<double> froude) { return froude ? FormatFix
 
 FlowRegime RegimeOf(std::optional<double> froude) { return Regime(froude ? *froude : NAN); }
 
-std::optional<ProfileAnalysis> AnalyseProfile(const MainView& view) {
-  const std::optional<ChannelType> type = CheckedChannelType(view);
-  if (!type) return std::nullopt;
-  const std::optional<double> critical = LeadingNumber(view.labelText(ResultLabel::CriticalDepth));
-  if (!critical || !std::isfinite(*critical)) return std::nullopt;
-  const std::string normalText = view.labelText(ResultLabel::NormalDepth);
-  const std::optional<double> normal = LeadingNumber(normalText);
-  if (normal ? !std::isfinite(*normal) : normalText != "----") return std::nullopt;
-  const std::string controlText = view.labelText(ResultLabel::Control);
-  ControlLocation control;
-  if (controlText == ControlWord(ControlLocation::Upstream)) control = ControlLocation::Upstream;
-  else if (controlText == ControlWord(ControlLocation::Downstream)) control = ControlLocation::Downstream;
-  else return std::nullopt;
-
+std::optional<ProfileAnalysis> AnalyseProfile(const ComputedProfile& p) {
+  if (!p.problem.channelType || !p.control || !p.depths[2] || p.rows.empty()) return std::nullopt;
+  const ChannelProblem& in = p.problem;
   ProfileAnalysis a;
-  a.section.type = *type;
-  a.section.width = Displayed(view.boxText(Box::D));
-  if (*type == ChannelType::Trapezoidal || *type == ChannelType::Elongated)
-    a.section.side = Displayed(view.boxText(Box::Slope));
-  a.units = CheckedUnits(view);
+  a.section.type = *in.channelType;
+  a.section.width = in.width;
+  if (a.section.type == ChannelType::Trapezoidal) a.section.side = in.sideSlope;
+  if (a.section.type == ChannelType::Elongated) a.section.side = in.sideHeight;
+  a.units = in.units;
   a.g = Gravity(a.units);
-  a.length = Displayed(view.boxText(Box::XL));
-  a.invertSlope = Displayed(view.boxText(Box::SO));
-  a.control = control;
-  a.normalDepth = normal;
-  a.criticalDepth = *critical;
+  a.length = in.length;
+  a.invertSlope = in.invertSlope;
+  a.control = *p.control;
+  if (p.depths[0]) a.normalDepth = *p.depths[0];
+  a.criticalDepth = *p.depths[2];
+  a.controlDepth = p.rows.front().depth;
+  a.profile = ClassifyProfile(p);
 
-  const bool read = [&] {
-    // The in-memory form (corvane-cli) hands out its texts without copies.
-    if (const auto* memory = dynamic_cast<const MemoryForm*>(&view))
-      return ReadRows([memory](int r, int c) { return memory->cellView(r, c); }, a);
-    return ReadRows([&view](int r, int c) { return view.cellText(r, c); }, a);
-  }();
-  if (!read) return std::nullopt;
-  if (a.rows.empty()) return std::nullopt;
-
-  a.controlDepth = a.rows.front().depth;
-  std::optional<long long> normalHundredths;
-  if (normal) normalHundredths = Hundredths(*normal);
-  a.profile = ClassifyProfile(normalHundredths, Hundredths(*critical), Hundredths(a.controlDepth));
+  a.rows.reserve(p.rows.size());
+  for (const ProfileRow& r : p.rows) {
+    AnalysisRow row;
+    row.distance = r.distance;
+    row.depth = r.depth;
+    row.velocity = r.velocity;
+    row.station = a.control == ControlLocation::Downstream ? a.length - row.distance : row.distance;
+    row.invert = a.invertSlope * (a.length - row.station);
+    row.surface = row.invert + row.depth;
+    row.energyLine = row.invert + r.energy;
+    const double froude = Froude(r.velocity, r.area, r.topWidth, a.g);
+    if (!std::isnan(froude)) row.froude = froude;
+    row.regime = Regime(froude);
+    // Values beyond the float range (a file made by hand) would show as "inf": no analysis then.
+    if (!std::isfinite(row.station) || !std::isfinite(row.invert) || !std::isfinite(row.energyLine))
+      return std::nullopt;
+    a.rows.push_back(row);
+  }
   return a;
+}
+
+std::optional<ProfileAnalysis> AnalyseProfile(const MainView& view) {
+  const ComputedProfile* profile = view.computedProfile();
+  if (!profile) return std::nullopt;
+  return AnalyseProfile(*profile);
 }
 
 std::string ProfileCaption(const ProfileAnalysis& a) {

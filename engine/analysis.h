@@ -3,9 +3,10 @@
 // (M1, S2, A3 ...), and per row the Froude number, the flow regime, the station along the channel
 // and the elevations of the invert, the water surface and the energy line.
 //
-// Everything is worked out from the window's displayed texts, never from numbers kept from a
-// computation, so a computed and an opened profile give the same answer and the labels always
-// agree with what is on screen. Double precision throughout.
+// Everything is worked out from the profile the grid shows as the engine holds it (the rows'
+// depths, areas, top widths and velocities before they are rounded for the screen) and from the
+// shape, units and inputs it was computed or opened with. Only the slope class is read from the
+// depths as shown, so that it agrees with the labels. Double precision throughout.
 #pragma once
 
 #include <optional>
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/computedprofile.h"
 #include "engine/mainview.h"
 #include "engine/records.h"
 #include "engine/texts.h"
@@ -28,16 +30,13 @@ enum class FlowRegime { Subcritical, Critical, Supercritical, Full };
 // "subcritical", "critical", "supercritical", "full".
 std::string_view RegimeWord(FlowRegime regime);
 
-// The slope class and profile type of a control depth y, from the displayed depths in hundredths
-// (the normal depth is empty on an adverse slope). type is "M1" ... "A3", or "uniform" when the
-// surface stays at the normal depth; regime is that of the profile's zone.
+// The slope class, the profile type ("M1" ... "A3", or "uniform" when the surface stays at the
+// normal depth) and the regime of the profile's zone.
 struct ProfileClass {
   SlopeClass slope;
   std::string_view type;
   FlowRegime regime;
 };
-ProfileClass ClassifyProfile(std::optional<long long> normalHundredths, long long criticalHundredths,
-                             long long controlHundredths);
 
 // Fr = V / sqrt(g A / T); empty where there is no free surface (top width 0: a full conduit) or
 // the area is not positive. The sign of V (a negative discharge) does not count.
@@ -81,8 +80,9 @@ struct ProfileAnalysis {
   std::vector<AnalysisRow> rows;  // in the grid's order: the control row first
 };
 
-// Null when the view holds no profile: no channel type, no first row, or result labels that are
-// not a profile's (a critical depth that is no number, a control that is neither word).
+// Null for a profile without a control or a row (a run that failed before its first row).
+std::optional<ProfileAnalysis> AnalyseProfile(const ComputedProfile& profile);
+// The same of the view's current profile; null when it holds none.
 std::optional<ProfileAnalysis> AnalyseProfile(const MainView& view);
 
 // "M1 profile — mild slope, subcritical flow, control downstream".

@@ -75,26 +75,8 @@ void Compute(MainView& view) {
   if (!p.channelType) {
     view.showMessage(CatalogueMessage(MessageId::ChannelTypeUnknown));
   } else {
-    ProfileResult result;
-    switch (*p.channelType) {
-      case ChannelType::Trapezoidal:
-        result = TrapProfile(p.units, p.length, p.width, p.manningN, p.invertSlope, p.discharge,
-                             p.controlDepth, p.sideSlope);
-        break;
-      case ChannelType::Circular:
-        result = CircProfile(p.units, p.length, p.width, p.manningN, p.invertSlope, p.discharge,
-                             p.controlDepth);
-        break;
-      case ChannelType::UShaped:
-        result = UProfile(p.units, p.length, p.width, p.manningN, p.invertSlope, p.discharge,
-                          p.controlDepth);
-        break;
-      case ChannelType::Elongated:
-        result = ElongProfile(p.units, p.length, p.width, p.manningN, p.invertSlope, p.discharge,
-                              p.controlDepth, p.sideHeight);
-        break;
-    }
-    ShowProfileResult(view, result);
+    const ProfileResult result = ChannelProfile(p);
+    ShowComputedProfile(view, p, result);
   }
   view.setTopRow(1);
 }

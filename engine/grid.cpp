@@ -38,6 +38,7 @@ void WriteProfileRow(MainView& view, const ProfileRow& row) {
 void ClearResultsGrid(MainView& view) {
   view.selectBlock(1, 0, kGridRows - 1, kGridCols - 1);
   view.setSelectionText("");
+  view.setComputedProfile(std::nullopt);
 }
 
 }  // namespace corvane

@@ -21,7 +21,8 @@ void SetupResultsGrid(MainView& view);
 // Writes the row into the grid's current row, formatted "0.00", and moves the current row down.
 void WriteProfileRow(MainView& view, const ProfileRow& row);
 
-// Empties every data cell (rows 1 and below); the heading row stays.
+// Empties every data cell (rows 1 and below) and forgets the profile they showed; the heading row
+// stays.
 void ClearResultsGrid(MainView& view);
 
 }  // namespace corvane

@@ -5,9 +5,11 @@
 // both implement it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/computedprofile.h"
 #include "engine/records.h"
 #include "messages/message.h"
 
@@ -53,6 +55,11 @@ class MainView : public MessageSink {
   // Width of the grid's panel, and the columns' widths, in twips.
   virtual int gridPanelWidthTwips() const = 0;
   virtual void setColumnWidthTwips(int col, int twips) = 0;
+
+  // The profile the grid shows as numbers, null when it shows none. The compute and the open set
+  // it, emptying the grid clears it; the pointer holds until the next set.
+  virtual const ComputedProfile* computedProfile() const = 0;
+  virtual void setComputedProfile(std::optional<ComputedProfile> profile) = 0;
 
   // Menu check marks: the four channel types, and the two unit items.
   virtual bool isChannelTypeChecked(ChannelType type) const = 0;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,9 @@ class MemoryForm final : public MainView {
   void setTopRow(int row) override { m_topRow = row; }
   int gridPanelWidthTwips() const override { return m_gridPanelWidth; }
   void setColumnWidthTwips(int col, int twips) override;
+
+  const ComputedProfile* computedProfile() const override { return m_profile ? &*m_profile : nullptr; }
+  void setComputedProfile(std::optional<ComputedProfile> profile) override { m_profile = std::move(profile); }
 
   bool isChannelTypeChecked(ChannelType type) const override;
   void setChannelTypeChecked(ChannelType type, bool checked) override;
@@ -127,6 +131,7 @@ class MemoryForm final : public MainView {
   CellBlock m_selection;
   int m_topRow = 1;
   int m_gridPanelWidth = kDesignedGridPanelWidth;
+  std::optional<ComputedProfile> m_profile;
   std::array<bool, 4> m_typeChecked{};  // by menu index - 1
   bool m_english = false, m_si = false;
   std::string m_title{"CHOOSE A CHANNEL TYPE"};

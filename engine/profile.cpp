@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/profile.h"
 
+#include <algorithm>
+
 #include "engine/depth.h"
 #include "engine/energy.h"
 #include "engine/fp.h"
 #include "engine/profiletrace.h"
 #include "engine/section.h"
 #include "engine/sectiondepth.h"
+#include "messages/catalogue.h"
 
 namespace corvane {
 
@@ -120,6 +123,35 @@ ProfileResult ElongProfile(UnitSystem units, float length, float D, float n, flo
     // The section functions take the wall height as a float; an out-of-range height fails here.
     return ElongSection{D + h, F(0.5 * D), F(kPi), F(h), Q, c.g, c.K, S0};
   });
+}
+
+ProfileResult ChannelProfile(ChannelProblem& p) {
+  switch (p.channelType.value_or(ChannelType::Trapezoidal)) {
+    case ChannelType::Trapezoidal:
+      return TrapProfile(p.units, p.length, p.width, p.manningN, p.invertSlope, p.discharge, p.controlDepth,
+                         p.sideSlope);
+    case ChannelType::Circular:
+      return CircProfile(p.units, p.length, p.width, p.manningN, p.invertSlope, p.discharge, p.controlDepth);
+    case ChannelType::UShaped:
+      return UProfile(p.units, p.length, p.width, p.manningN, p.invertSlope, p.discharge, p.controlDepth);
+    case ChannelType::Elongated:
+      return ElongProfile(p.units, p.length, p.width, p.manningN, p.invertSlope, p.discharge, p.controlDepth,
+                          p.sideHeight);
+  }
+  return {};
+}
+
+ComputedProfile ProfileOfRun(const ChannelProblem& problem, const ProfileResult& run) {
+  ComputedProfile profile;
+  profile.problem = problem;
+  for (int i = 0; i < run.labelCount && i < 4; ++i)
+    if (run.hasNormalDepth || i >= 2) profile.depths[i] = run.labels[i];
+  profile.control = run.control;
+  profile.rows.assign(run.rows.begin(), run.rows.begin() + std::min(run.rowCount, kMaxProfileRows));
+  profile.failure = run.failure;
+  if (run.failure == GeometryFailure::Short) profile.messages.push_back(CatalogueMessage(MessageId::GeometryShort));
+  if (run.failure == GeometryFailure::Long) profile.messages.push_back(CatalogueMessage(MessageId::GeometryLong));
+  return profile;
 }
 
 ProfileResult ChannelDepths(const ChannelProblem& p) {

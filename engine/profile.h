@@ -2,6 +2,7 @@
 // The four profile drivers: critical and normal depth, control, Simpson stepping of the surface.
 #pragma once
 
+#include "engine/computedprofile.h"
 #include "engine/records.h"
 
 namespace corvane {
@@ -16,6 +17,14 @@ ProfileResult UProfile(UnitSystem units, float length, float D, float n, float S
                        float& controlDepth);
 ProfileResult ElongProfile(UnitSystem units, float length, float D, float n, float S0, float Q,
                            float& controlDepth, double h);
+
+// The driver of the problem's channel type (trapezoidal when none is set); problem.controlDepth
+// is written back as by the drivers.
+ProfileResult ChannelProfile(ChannelProblem& problem);
+
+// A run's values as the profile the grid will show; its texts (boxes, title, labels) are the
+// view's to fill. problem is the run's, with the control depth it used.
+ComputedProfile ProfileOfRun(const ChannelProblem& problem, const ProfileResult& run);
 
 // The first stage of a run alone, for the problem's channel type and discharge: the critical and
 // normal depth labels exactly as the driver sets them, and the failure a run would stop with

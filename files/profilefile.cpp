@@ -19,6 +19,7 @@
 #include "engine/boxread.h"
 #include "engine/channeltype.h"
 #include "engine/commands.h"
+#include "engine/display.h"
 #include "engine/format.h"
 #include "engine/grid.h"
 #include "engine/texts.h"
@@ -360,6 +361,7 @@ void RunOpen(MainView& view, OpenSource openSource) {
   }
   switch (outcome) {
     case OpenOutcome::Opened:
+      AdoptShownProfile(view);
       break;
     case OpenOutcome::UnknownType:
       view.showMessage(CatalogueMessage(MessageId::FileOpenError));

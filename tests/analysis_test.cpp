@@ -177,7 +177,7 @@ TEST(Stations, DownstreamControlCountsBackFromTheLength) {
   ExpectRows(a, {{0, "500.00", "3.38", "3.38", "4.59"},
                  {1, "498.93", "3.43", "3.43", "4.59"},
                  {-1, "0.00", "3.94", "4.44", "5.22"}});
-  EXPECT_EQ(a.rows.back().invert, 0.5);
+  EXPECT_NEAR(a.rows.back().invert, 0.5, 1e-6);  // the stored slope 0.001f over 500
   EXPECT_EQ(a.rows.front().invert, 0.0);
 }
 
@@ -187,10 +187,11 @@ TEST(Stations, UpstreamControlCountsItsDistance) {
   const ProfileAnalysis a = Analysed(run);
   ASSERT_EQ(a.rows.size(), 16u);
   EXPECT_EQ(a.control, ControlLocation::Upstream);
-  // 0.5 + 2 = 2.5, + 17.86^2 / 64.4 = 7.453; at 406.27: 0.001 * 93.73 + 3.38 = 3.474, + 1.205
+  // 0.5 + 2 = 2.5, + 17.86^2 / 64.4 = 7.453; the computed depths, not the shown ones: at 36.57
+  // 0.4634 + 2.0923 = 2.556, at 406.27 0.0937 + 3.3842 (the critical depth) = 3.478, + 1.205
   ExpectRows(a, {{0, "0.00", "2.00", "2.50", "7.45"},
-                 {1, "36.57", "2.09", "2.55", "6.96"},
-                 {-1, "406.27", "3.38", "3.47", "4.68"}});
+                 {1, "36.57", "2.09", "2.56", "6.96"},
+                 {-1, "406.27", "3.38", "3.48", "4.68"}});
 }
 
 TEST(Stations, AdverseSlopeRisesDownstream) {
@@ -201,7 +202,7 @@ TEST(Stations, AdverseSlopeRisesDownstream) {
   ASSERT_FALSE(a.rows.empty());
   EXPECT_EQ(a.rows.front().invert, 0.0);
   EXPECT_LT(a.rows.back().invert, 0.0);
-  EXPECT_DOUBLE_EQ(a.rows.back().invert, -0.001 * a.rows.back().distance);
+  EXPECT_DOUBLE_EQ(a.rows.back().invert, double{-0.001f} * a.rows.back().distance);
 }
 
 TEST(Analysis, NoneWithoutAProfile) {
@@ -215,9 +216,13 @@ TEST(Analysis, NoneWithoutAProfile) {
   MemoryForm above = Computed({2, "0.001", "4", "20", "3"});
   ASSERT_FALSE(above.messages().empty());
   EXPECT_FALSE(AnalyseProfile(above));
-  // Labels that are no profile's.
-  MemoryForm damaged = Computed({});
-  damaged.setLabelText(ResultLabel::Control, "sideways");
+  // A file whose labels are no profile's.
+  MemoryForm computed = Computed({});
+  std::string bytes = FormatProfile(computed);
+  bytes.replace(bytes.find("downstream"), 10, "sideways");
+  MemoryForm damaged;
+  OpenProfileBytes(damaged, bytes);
+  ASSERT_TRUE(damaged.messages().empty());
   EXPECT_FALSE(AnalyseProfile(damaged));
 }
 

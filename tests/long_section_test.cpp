@@ -201,17 +201,18 @@ class LongSectionTest : public QObject {
     const QRect cell = table->visualItemRect(table->item(4, 2));
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
     QCOMPARE(w->chosenRow(), 4);
-    QCOMPARE(w->crossSectionView()->picture()->depth, 3.56);
+    // The row's depth as computed, which the grid shows as 3.56.
+    QCOMPARE(QString::number(w->crossSectionView()->picture()->depth, 'f', 2), QStringLiteral("3.56"));
     QCOMPARE(w->crossSectionView()->picture()->title, QStringLiteral("Cross-section at station 479.76 ft"));
     const auto& markers = w->longSectionView()->picture()->markers;
     QCOMPARE(markers.size(), 2u);
-    QCOMPARE(markers[1].station, 479.76);
+    QCOMPARE(QString::number(markers[1].station, 'f', 2), QStringLiteral("479.76"));
     QVERIFY(!markers[1].major);
     // The keyboard moves on from there.
     table->setFocus();
     QTest::keyClick(table, Qt::Key_Down);
     QCOMPARE(w->chosenRow(), 5);
-    QCOMPARE(w->crossSectionView()->picture()->depth, 3.60);
+    QCOMPARE(QString::number(w->crossSectionView()->picture()->depth, 'f', 2), QStringLiteral("3.60"));
   }
 
   // Each part of the window says what it is in the window's status bar; Tab walks the controls.

@@ -196,6 +196,9 @@ void MainWindow::setSelectionText(std::string_view text) { m_form.grid->setSelec
 void MainWindow::setTopRow(int row) { m_form.grid->setTopRow(row); }
 void MainWindow::setColumnWidthTwips(int col, int twips) { m_form.grid->setColumnWidthPx(col, TwipsToPx(twips)); }
 
+const ComputedProfile* MainWindow::computedProfile() const { return m_profile ? &*m_profile : nullptr; }
+void MainWindow::setComputedProfile(std::optional<ComputedProfile> profile) { m_profile = std::move(profile); }
+
 bool MainWindow::isChannelTypeChecked(ChannelType type) const {
   return m_form.channelTypes[MenuIndexOf(type) - 1]->isChecked();
 }

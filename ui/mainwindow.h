@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 #include <QMainWindow>
 #include <QString>
@@ -49,6 +50,8 @@ class MainWindow : public QMainWindow, public MainView {
   void setTopRow(int row) override;
   int gridPanelWidthTwips() const override { return m_gridPanelWidth; }
   void setColumnWidthTwips(int col, int twips) override;
+  const ComputedProfile* computedProfile() const override;
+  void setComputedProfile(std::optional<ComputedProfile> profile) override;
   bool isChannelTypeChecked(ChannelType type) const override;
   void setChannelTypeChecked(ChannelType type, bool checked) override;
   bool isEnglishChecked() const override;
@@ -106,6 +109,7 @@ class MainWindow : public QMainWindow, public MainView {
   int m_gridPanelHeight = kDesignedGridPanelHeight;
   bool m_waitCursor = false;
   int m_beeps = 0;
+  std::optional<ComputedProfile> m_profile;
 };
 
 }  // namespace corvane::ui

@@ -34,6 +34,8 @@ class ForwardingView : public MainView {
   void setTopRow(int r) override { form.setTopRow(r); }
   int gridPanelWidthTwips() const override { return form.gridPanelWidthTwips(); }
   void setColumnWidthTwips(int c, int w) override { form.setColumnWidthTwips(c, w); }
+  const ComputedProfile* computedProfile() const override { return form.computedProfile(); }
+  void setComputedProfile(std::optional<ComputedProfile> p) override { form.setComputedProfile(std::move(p)); }
   bool isChannelTypeChecked(ChannelType t) const override { return form.isChannelTypeChecked(t); }
   void setChannelTypeChecked(ChannelType t, bool on) override { form.setChannelTypeChecked(t, on); }
   bool isEnglishChecked() const override { return form.isEnglishChecked(); }
