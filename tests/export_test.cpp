@@ -42,6 +42,7 @@
 #include "tests/support/cliprocess.h"
 #include "tests/support/output.h"
 #include "tests/support/worked_example.h"
+#include "ui/drawing.h"
 #include "ui/mainwindow.h"
 #include "widgets/messagebox.h"
 #include "widgets/platform.h"
@@ -590,7 +591,7 @@ class ExportTest : public QObject {
       return false;
     };
     w.commands().exportCommands().setDialogRunner(capture);
-    PlotCommand& plot = w.commands().plotCommand();
+    PlotCommand& plot = ui::LinkedDrawing(w.commands()).plotCommand();
     plot.setModalRunner([](QDialog& d) { d.show(); });
     const auto askAll = [&] {
       proposed.clear();

@@ -14,6 +14,7 @@
 #include "tests/support/output.h"
 #include "ui/hydraulicscommands.h"
 #include "ui/maincommands.h"
+#include "ui/drawing.h"
 #include "ui/mainwindow.h"
 #include "widgets/messagebox.h"
 #include "widgets/platform.h"
@@ -38,7 +39,7 @@ class HydraulicsPrintTest : public QObject {
                                                  {Box::RN, "0.013"}, {Box::SO, "0.001"}, {Box::Slope, side}};
     for (auto [box, text] : boxes) m_window->setBoxText(box, text);
   }
-  HydraulicsCommands& commands() { return m_window->commands().hydraulicsCommands(); }
+  HydraulicsCommands& commands() { return ui::LinkedDrawing(m_window->commands()).hydraulicsCommands(); }
 
  private slots:
   void initTestCase() {

@@ -30,6 +30,7 @@
 #include "messages/catalogue.h"
 #include "tests/support/output.h"
 #include "ui/hydraulicscommands.h"
+#include "ui/drawing.h"
 #include "ui/mainwindow.h"
 #include "widgets/inputbox.h"
 #include "widgets/messagebox.h"
@@ -114,7 +115,7 @@ class HydraulicsTest : public QObject {
   void init() {
     g_messages.clear();
     m_window = std::make_unique<MainWindow>();
-    m_window->commands().hydraulicsCommands().setModalRunner([](QDialog& d) { d.show(); });
+    ui::LinkedDrawing(m_window->commands()).hydraulicsCommands().setModalRunner([](QDialog& d) { d.show(); });
     m_window->show();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
   }
@@ -133,11 +134,11 @@ class HydraulicsTest : public QObject {
   QAction* action(const char* name) { return m_window->findChild<QAction*>(QString::fromLatin1(name)); }
   hydraulics::RatingWindow* openRating() {
     action("mnuRatingCurve")->trigger();
-    return m_window->commands().hydraulicsCommands().ratingWindow();
+    return ui::LinkedDrawing(m_window->commands()).hydraulicsCommands().ratingWindow();
   }
   hydraulics::JumpWindow* openJump() {
     action("mnuHydraulicJump")->trigger();
-    return m_window->commands().hydraulicsCommands().jumpWindow();
+    return ui::LinkedDrawing(m_window->commands()).hydraulicsCommands().jumpWindow();
   }
   template <class W>
   QPushButton* button(W* w, const char* name) {
@@ -299,8 +300,8 @@ void HydraulicsTest::ratingCurveFilesClipboardAndPrint() {
   // Print goes to the main window's printer: here a PDF, one page with the heading and rows.
   const QString pdf = QStringLiteral(CORVANE_ARTEFACT_DIR "/rating-curve.pdf");
   QFile::remove(pdf);
-  m_window->commands().printer().setOutputFormat(QPrinter::PdfFormat);
-  m_window->commands().printer().setOutputFileName(pdf);
+  ui::LinkedDrawing(m_window->commands()).printer().setOutputFormat(QPrinter::PdfFormat);
+  ui::LinkedDrawing(m_window->commands()).printer().setOutputFileName(pdf);
   button(w, "cmdPrint")->click();
   QCOMPARE(testing::PdfPageCount(pdf), 1);
   const QString text = testing::RunTool("pdftotext", {"-layout", pdf, "-"});
@@ -400,8 +401,8 @@ void HydraulicsTest::hydraulicJumpImageCopyAndPrint() {
 
   const QString pdf = QStringLiteral(CORVANE_ARTEFACT_DIR "/hydraulic-jump.pdf");
   QFile::remove(pdf);
-  m_window->commands().printer().setOutputFormat(QPrinter::PdfFormat);
-  m_window->commands().printer().setOutputFileName(pdf);
+  ui::LinkedDrawing(m_window->commands()).printer().setOutputFormat(QPrinter::PdfFormat);
+  ui::LinkedDrawing(m_window->commands()).printer().setOutputFileName(pdf);
   button(w, "cmdPrint")->click();
   QCOMPARE(testing::PdfPageCount(pdf), 1);
   const QString text = testing::RunTool("pdftotext", {pdf, "-"});

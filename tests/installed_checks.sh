@@ -34,6 +34,19 @@ check_tree() {
   done
   grep -qx 'License: GPL-3+' "$prefix/share/doc/corvane/copyright" || fail "the copyright file names no GPL-3+ licence"
   check_hardening "$prefix"
+  check_drawing_module "$prefix"
+}
+
+# The window starts on Qt Widgets alone: the plot, long section, rating and jump windows and the
+# printing are a module it loads from lib/corvane/modules/ on first use, whose libraries resolve.
+check_drawing_module() {
+  local prefix=$1 module="$1/lib/corvane/modules/corvane-draw.so"
+  [[ -f $module ]] || fail "lib/corvane/modules/corvane-draw.so is not installed"
+  if readelf -d "$prefix/bin/corvane" | grep -E 'NEEDED.*Qt6(Charts|Svg|PrintSupport|OpenGL)'; then
+    fail "bin/corvane links what only the drawing module needs"
+  fi
+  readelf --dyn-syms -W "$module" | grep -q ' corvane_drawing_commands$' || fail "corvane-draw.so has no entry"
+  if ldd "$module" | grep -q 'not found'; then ldd "$module" >&2; fail "corvane-draw.so needs a missing library"; fi
 }
 
 # Debian's hardening: a position-independent program whose relocations are resolved at start and

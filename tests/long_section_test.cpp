@@ -33,6 +33,7 @@
 #include "ui/filecommands.h"
 #include "ui/longsectioncommand.h"
 #include "ui/maincommands.h"
+#include "ui/drawing.h"
 #include "ui/mainwindow.h"
 #include "widgets/messagebox.h"
 #include "widgets/platform.h"
@@ -75,7 +76,7 @@ class LongSectionTest : public QObject {
 
   LongSectionWindow* openWindow() {
     action("mnuLongSection")->trigger();
-    return m_window->commands().longSectionCommand().window();
+    return ui::LinkedDrawing(m_window->commands()).longSectionCommand().window();
   }
 
   static QString caption(const LongSectionWindow& w) {
@@ -371,7 +372,9 @@ class LongSectionTest : public QObject {
     QFETCH(bool, landscape);
     QCOMPARE(QProcess::execute(script, {"mark"}), 0);
     compute("2");
-    m_window->commands().printer().setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    ui::LinkedDrawing(m_window->commands())
+        .printer()
+        .setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     LongSectionWindow* w = openWindow();
     w->findChild<QPushButton*>("cmdPrint")->click();
     QVERIFY(g_messages.empty());

@@ -39,6 +39,7 @@ cat >"$tmp/expected" <<'LIST'
 ./usr/bin/corvane
 ./usr/bin/corvane-cli
 ./usr/lib/corvane/modules/corvane-cli-draw.so
+./usr/lib/corvane/modules/corvane-draw.so
 ./usr/share/applications/org.corvane.Corvane.desktop
 ./usr/share/corvane/corvane.html
 ./usr/share/doc/corvane/changelog.Debian.gz

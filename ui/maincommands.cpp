@@ -7,24 +7,19 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QPrinter>
 #include <QWidget>
+
+#include <stdexcept>
 
 #include "engine/commands.h"
 #include "engine/mainview.h"
 #include "messages/report.h"
-#include "report/reportpdf.h"
 #include "ui/aboutdialog.h"
-#include "ui/hydraulicscommands.h"
 #include "ui/channamedialog.h"
+#include "ui/drawingcommands.h"
 #include "ui/exportcommands.h"
 #include "ui/filecommands.h"
 #include "ui/helpviewer.h"
-#include "ui/longsectioncommand.h"
-#include "ui/plotcommand.h"
-#include "ui/printcommand.h"
-#include "ui/printsetupdialog.h"
-#include "widgets/printer.h"
 
 namespace corvane::ui {
 
@@ -36,8 +31,7 @@ MainCommands::MainCommands(QWidget& window, MainView& view, StatusSink status)
       m_exportCommands(new ExportCommands(&window, view)),
       m_helpFile(FindHelpFile(QCoreApplication::applicationDirPath())) {
   // The report PDF is laid out on the printer's page, so that it matches the printout.
-  m_exportCommands->setPageLayoutSource(
-      [this] { return widgets::PrintedPageLayout(printer(), DefaultReportPageLayout()); });
+  m_exportCommands->setPageLayoutSource([this] { return drawing().reportPageLayout(); });
   m_exportCommands->setNameProposal([this](const QString& suffix) {
     return widgets::ProposedFileName(m_fileCommands->lastFileName(), QString::fromStdString(m_view.title()), suffix);
   });
@@ -45,32 +39,16 @@ MainCommands::MainCommands(QWidget& window, MainView& view, StatusSink status)
 
 MainCommands::~MainCommands() = default;
 
-QPrinter& MainCommands::printer() {
-  if (!m_printer) m_printer = std::make_unique<widgets::Printer>(QPrinter::HighResolution);
-  return *m_printer;
-}
-
-PrintCommand& MainCommands::printCommand() {
-  if (!m_printCommand) m_printCommand = std::make_unique<PrintCommand>(&m_window, m_view, printer());
-  return *m_printCommand;
-}
-
-PlotCommand& MainCommands::plotCommand() {
-  if (!m_plotCommand) {
-    m_plotCommand = std::make_unique<PlotCommand>(&m_window, m_view, printer());
-    m_plotCommand->setProfileFileSource([this] { return m_fileCommands->lastFileName(); });
+DrawingCommands& MainCommands::drawing() {
+  if (!m_drawing) {
+    std::string failure;
+    m_drawing = MakeDrawingCommands({&m_window, &m_view, [this] { return m_fileCommands->lastFileName(); }}, failure);
+    if (!m_drawing) {
+      qWarning("corvane: %s", failure.c_str());
+      throw std::runtime_error(failure);
+    }
   }
-  return *m_plotCommand;
-}
-
-HydraulicsCommands& MainCommands::hydraulicsCommands() {
-  if (!m_hydraulicsCommands) m_hydraulicsCommands = std::make_unique<HydraulicsCommands>(&m_window, m_view, printer());
-  return *m_hydraulicsCommands;
-}
-
-LongSectionCommand& MainCommands::longSectionCommand() {
-  if (!m_longSectionCommand) m_longSectionCommand = std::make_unique<LongSectionCommand>(&m_window, m_view, printer());
-  return *m_longSectionCommand;
+  return *m_drawing;
 }
 
 void MainCommands::guarded(const std::function<void()>& work) {
@@ -85,25 +63,25 @@ void MainCommands::guarded(const std::function<void()>& work) {
 void MainCommands::run(Command command) {
   guarded([this, command] { dispatch(command); });
   // An open long section follows the profile shown, whatever became of the command.
-  if (m_longSectionCommand && (command == Command::Compute || command == Command::Open))
-    guarded([this] { m_longSectionCommand->profileChanged(); });
+  if (m_drawing && (command == Command::Compute || command == Command::Open))
+    guarded([this] { m_drawing->profileChanged(); });
 }
 
 void MainCommands::dispatch(Command command) {
   switch (command) {
     case Command::Open: return m_fileCommands->open();
     case Command::Save: return m_fileCommands->save();
-    case Command::Print: return printCommand().run();
-    case Command::PrintSetup: return printSetup();
+    case Command::Print: return drawing().print();
+    case Command::PrintSetup: return drawing().printSetup();
     case Command::ExportPdf: return m_exportCommands->exportPdf();
     case Command::ExportCsv: return m_exportCommands->exportCsv();
     case Command::Exit: m_window.close(); return;
     case Command::CustomName: return chooseCustomName();
     case Command::Compute: return ComputeProfile(m_view);
-    case Command::Plot: return plotCommand().run();
-    case Command::RatingCurve: return hydraulicsCommands().ratingCurve();
-    case Command::HydraulicJump: return hydraulicsCommands().hydraulicJump();
-    case Command::LongSection: return longSectionCommand().run();
+    case Command::Plot: return drawing().plot();
+    case Command::RatingCurve: return drawing().ratingCurve();
+    case Command::HydraulicJump: return drawing().hydraulicJump();
+    case Command::LongSection: return drawing().longSection();
     case Command::HelpContents: return askForHelp();
     case Command::About: {
       AboutDialog dialog(&m_window);
@@ -111,11 +89,6 @@ void MainCommands::dispatch(Command command) {
       return;
     }
   }
-}
-
-void MainCommands::printSetup() {
-  PrintSetupDialog dialog(printer(), &m_window);
-  dialog.exec();  // cancelled: the previous printer stays, no message
 }
 
 void MainCommands::chooseCustomName() {

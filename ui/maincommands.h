@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The commands of the main window's menus and tool bar, and what they keep for the window's life:
-// the one printer, the command objects and the help viewer. Every command runs under one guard.
+// the command objects, the drawing commands and the help viewer. Every command runs under one
+// guard.
 #pragma once
 
 #include <functional>
@@ -10,21 +11,17 @@
 #include <QPointer>
 #include <QString>
 
-class QPrinter;
 class QWidget;
 
 namespace corvane {
-class HydraulicsCommands;
 class ExportCommands;
-class LongSectionCommand;
 class MainView;
-class PlotCommand;
-class PrintCommand;
 class ProfileFileCommands;
 }  // namespace corvane
 
 namespace corvane::ui {
 
+class DrawingCommands;
 class HelpViewer;
 
 enum class Command {
@@ -56,34 +53,23 @@ class MainCommands : public QObject {
   const QString& helpFile() const { return m_helpFile; }
   HelpViewer* helpViewer() const;
 
-  // Made when first needed: loading the print system takes a while.
-  QPrinter& printer();
   ProfileFileCommands& fileCommands() { return *m_fileCommands; }
   ExportCommands& exportCommands() { return *m_exportCommands; }
-  PrintCommand& printCommand();
-  // One for the window's life: the plot keeps its windows and settings between plots.
-  PlotCommand& plotCommand();
-  // The rating curve and hydraulic jump windows.
-  HydraulicsCommands& hydraulicsCommands();
-  // Made by the first "Long Section..."; its window then follows every compute and open.
-  LongSectionCommand& longSectionCommand();
+  // The plot, long section, rating curve, jump and printing: made (their module loaded) when
+  // first needed. Throws when the module cannot be used.
+  DrawingCommands& drawing();
 
  private:
   void dispatch(Command command);
-  void printSetup();
   void chooseCustomName();
   void askForHelp();
 
   QWidget& m_window;
   MainView& m_view;
   StatusSink m_status;
-  std::unique_ptr<QPrinter> m_printer;
   ProfileFileCommands* m_fileCommands;  // children of this object
   ExportCommands* m_exportCommands;
-  std::unique_ptr<PrintCommand> m_printCommand;
-  std::unique_ptr<PlotCommand> m_plotCommand;
-  std::unique_ptr<HydraulicsCommands> m_hydraulicsCommands;
-  std::unique_ptr<LongSectionCommand> m_longSectionCommand;
+  std::unique_ptr<DrawingCommands> m_drawing;
   QPointer<HelpViewer> m_helpViewer;
   QString m_helpFile;
 };
