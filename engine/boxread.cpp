@@ -69,4 +69,10 @@ bool IsPlainDecimal(std::string_view text) {
   return digits > 0;
 }
 
+std::optional<double> ReadBoxNumber(std::string_view text) {
+  if (text.empty() || text == "." || text == "-" || text == "-.") return 0.0;
+  if (!IsPlainDecimal(text)) return std::nullopt;
+  return ReadLeadingNumber(text);
+}
+
 }  // namespace corvane

@@ -2,6 +2,7 @@
 // How a box's text becomes a number, and which texts a numeric box accepts.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 namespace corvane {
@@ -17,5 +18,11 @@ std::size_t LeadingNumberLength(std::string_view text);
 // True for a plain decimal number: an optional leading minus, digits, at most one point and at
 // least one digit. The filter also lets "", ".", "-" and "-." through as beginnings of a number.
 bool IsPlainDecimal(std::string_view text);
+
+// The one reading of a number typed into a box or given as a command-line option: a plain decimal
+// is its value, an empty text or a beginning of one (".", "-", "-.") is 0, and any other text is
+// no number (nullopt). Every box of every window and every option goes through here, so a text is
+// refused or read the same everywhere.
+std::optional<double> ReadBoxNumber(std::string_view text);
 
 }  // namespace corvane

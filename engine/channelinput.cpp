@@ -8,51 +8,65 @@
 #include "engine/commands.h"
 
 namespace corvane {
-namespace {
 
-std::optional<float> FloatBox(const MainView& view, Box box) {
-  const double v = ReadLeadingNumber(view.boxText(box));
-  if (!(std::fabs(v) <= FLT_MAX)) return std::nullopt;
-  return static_cast<float>(v);
+FloatBox ReadFloatBox(const MainView& view, Box box) {
+  FloatBox out;
+  const std::optional<double> v = ReadBoxNumber(view.boxText(box));
+  if (!v) out.refusal = CatalogueMessage(MessageId::InputError);
+  else if (!(std::fabs(*v) <= FLT_MAX)) out.refusal = CatalogueMessage(MessageId::UnknownError);
+  else out.value = static_cast<float>(*v);
+  return out;
 }
 
-}  // namespace
+FloatBox ReadPositiveBox(const MainView& view, Box box, MessageId insufficient) {
+  FloatBox out = ReadFloatBox(view, box);
+  if (out.refusal) return out;
+  if (out.value == 0.0f) {
+    out.refusal = CatalogueMessage(insufficient);
+  } else if (out.value < 0.0f) {
+    MessageId id = MessageId::RoughnessError;
+    if (box == Box::XL) id = MessageId::LengthError;
+    if (box == Box::Q) id = MessageId::DischargeError;
+    if (box == Box::D)
+      id = CheckedChannelType(view) == ChannelType::Trapezoidal ? MessageId::WidthError : MessageId::DiameterError;
+    out.refusal = CatalogueMessage(id);
+  }
+  return out;
+}
 
 ChannelInput ReadChannelInput(const MainView& view, ChannelNeeds needs, MessageId insufficient) {
   ChannelInput in;
   ChannelProblem& p = in.problem;
   p.units = CheckedUnits(view);
-  auto refuse = [&](MessageId id) {
-    in.refusal = CatalogueMessage(id);
+  auto refuse = [&](const Message& m) {
+    in.refusal = m;
     return in;
   };
   auto read = [&](Box box, float& field) {
-    const auto v = FloatBox(view, box);
-    if (!v) {
-      in.refusal = CatalogueMessage(MessageId::UnknownError);
-      return false;
-    }
-    field = *v;
-    if (field == 0.0f) in.refusal = CatalogueMessage(insufficient);
-    return field != 0.0f;
+    const FloatBox v = ReadPositiveBox(view, box, insufficient);
+    field = v.value;
+    in.refusal = v.refusal;
+    return !v.refusal;
   };
   if (needs == ChannelNeeds::GeometryLengthDischarge) {
     if (!read(Box::XL, p.length) || !read(Box::Q, p.discharge)) return in;
   }
   if (!read(Box::D, p.width) || !read(Box::RN, p.manningN)) return in;
-  const auto slope = FloatBox(view, Box::SO);
-  if (!slope) return refuse(MessageId::UnknownError);
-  if ((p.invertSlope = *slope) == 0.0f) return refuse(MessageId::SlopeError);
+  const FloatBox slope = ReadFloatBox(view, Box::SO);
+  if (slope.refusal) return refuse(*slope.refusal);
+  if ((p.invertSlope = slope.value) == 0.0f) return refuse(CatalogueMessage(MessageId::SlopeError));
 
   p.channelType = CheckedChannelType(view);
   if (p.channelType == ChannelType::Trapezoidal) {
-    const auto side = FloatBox(view, Box::Slope);
-    if (!side) return refuse(MessageId::UnknownError);
-    p.sideSlope = *side;
+    const FloatBox side = ReadFloatBox(view, Box::Slope);
+    if (side.refusal) return refuse(*side.refusal);
+    p.sideSlope = side.value;
   } else if (p.channelType == ChannelType::Elongated) {
-    p.sideHeight = ReadLeadingNumber(view.boxText(Box::Slope));
+    const std::optional<double> side = ReadBoxNumber(view.boxText(Box::Slope));
+    if (!side) return refuse(CatalogueMessage(MessageId::InputError));
+    p.sideHeight = *side;
   }
-  if (!p.channelType) return refuse(MessageId::ChannelTypeUnknown);
+  if (!p.channelType) return refuse(CatalogueMessage(MessageId::ChannelTypeUnknown));
   return in;
 }
 

@@ -2,11 +2,10 @@
 #include "engine/commands.h"
 
 #include <cmath>
-#include <cfloat>
-#include <exception>
 #include <string>
 
 #include "engine/boxread.h"
+#include "engine/channelinput.h"
 #include "engine/channeltype.h"
 #include "engine/display.h"
 #include "engine/grid.h"
@@ -17,17 +16,6 @@
 
 namespace corvane {
 namespace {
-
-struct OutOfFloatRange : std::exception {
-  const char* what() const noexcept override { return "value beyond the float range"; }
-};
-
-// A box read by the box-reading rule and stored as a float, as every problem field is.
-float ReadFloatBox(const MainView& view, Box box) {
-  const double v = ReadLeadingNumber(view.boxText(box));
-  if (!(std::fabs(v) <= FLT_MAX)) throw OutOfFloatRange{};
-  return static_cast<float>(v);
-}
 
 // The elongated circle's side row gives the walls' height, in the length unit.
 std::string SideHeightCaption(UnitSystem units) {
@@ -51,20 +39,30 @@ void Compute(MainView& view) {
   const UnitSystem units = view.isEnglishChecked() ? UnitSystem::English : UnitSystem::SI;
   ChannelProblem p;
   p.units = units;
-  const Message& insufficient = CatalogueMessage(MessageId::InsufficientInput);
-  if ((p.length = ReadFloatBox(view, Box::XL)) == 0.0f) return view.showMessage(insufficient);
-  if ((p.discharge = ReadFloatBox(view, Box::Q)) == 0.0f) return view.showMessage(insufficient);
-  if ((p.width = ReadFloatBox(view, Box::D)) == 0.0f) return view.showMessage(insufficient);
-  if ((p.manningN = ReadFloatBox(view, Box::RN)) == 0.0f) return view.showMessage(insufficient);
-  if ((p.invertSlope = ReadFloatBox(view, Box::SO)) == 0.0f)
-    return view.showMessage(CatalogueMessage(MessageId::SlopeError));
-  p.controlDepth = ReadFloatBox(view, Box::YCont);
+  // Each box is checked as it is read, in the order of the form.
+  std::optional<Message> refusal;
+  const auto read = [&](FloatBox box, float& field) {
+    field = box.value;
+    refusal = std::move(box.refusal);
+    return !refusal;
+  };
+  const auto positive = [&](Box box, float& field) {
+    return read(ReadPositiveBox(view, box, MessageId::InsufficientInput), field);
+  };
+  if (!positive(Box::XL, p.length) || !positive(Box::Q, p.discharge) || !positive(Box::D, p.width) ||
+      !positive(Box::RN, p.manningN) || !read(ReadFloatBox(view, Box::SO), p.invertSlope))
+    return view.showMessage(*refusal);
+  if (p.invertSlope == 0.0f) return view.showMessage(CatalogueMessage(MessageId::SlopeError));
+  if (!read(ReadFloatBox(view, Box::YCont), p.controlDepth)) return view.showMessage(*refusal);
+  if (p.controlDepth < 0.0f) return view.showMessage(CatalogueMessage(MessageId::ControlDepthError));
 
   if (view.isChannelTypeChecked(ChannelType::Trapezoidal)) {
-    p.sideSlope = ReadFloatBox(view, Box::Slope);
+    if (!read(ReadFloatBox(view, Box::Slope), p.sideSlope)) return view.showMessage(*refusal);
     if (p.sideSlope == 0.0f) view.setBoxText(Box::Slope, "0");
   } else if (view.isChannelTypeChecked(ChannelType::Elongated)) {
-    p.sideHeight = ReadLeadingNumber(view.boxText(Box::Slope));
+    const std::optional<double> side = ReadBoxNumber(view.boxText(Box::Slope));
+    if (!side) return view.showMessage(CatalogueMessage(MessageId::InputError));
+    p.sideHeight = *side;
     if (p.sideHeight == 0.0) view.setBoxText(Box::Slope, "0");
   }
 
@@ -100,7 +98,7 @@ void InitializeMainWindow(MainView& view) {
 
 void CheckNumericEntry(MainView& view, Box box) {
   const std::string text = view.boxText(box);
-  if (text.empty() || text == "." || text == "-" || text == "-." || IsPlainDecimal(text)) return;
+  if (ReadBoxNumber(text)) return;
   view.beep();
   view.setBoxText(box, "");
   view.showMessage(CatalogueMessage(MessageId::InputError));

@@ -257,8 +257,8 @@ Message WithDepths(MessageId id, std::string_view first, float a, std::string_vi
   return m;
 }
 
-std::optional<float> ReadDepth(std::string_view text) {
-  const double v = ReadLeadingNumber(text);
+// A depth as the jump takes it: positive and within the float range.
+std::optional<float> ReadDepth(double v) {
   if (!(v > 0) || v > FLT_MAX) return std::nullopt;
   return static_cast<float>(v);
 }
@@ -327,6 +327,20 @@ JumpResult LocateJump(const ChannelProblem& channel, float y1, float y2) {
   return r;
 }
 
+JumpResult LocateJump(const ChannelProblem& channel, std::string_view upstreamDepth,
+                      std::string_view downstreamDepth) {
+  const std::optional<double> t1 = ReadBoxNumber(upstreamDepth), t2 = ReadBoxNumber(downstreamDepth);
+  std::optional<float> y1, y2;
+  if (t1 && t2) y1 = ReadDepth(*t1), y2 = ReadDepth(*t2);
+  if (!y1 || !y2) {
+    JumpResult r;
+    r.channel = channel;
+    r.refusal = CatalogueMessage(t1 && t2 ? MessageId::JumpDepthsMissing : MessageId::InputError);
+    return r;
+  }
+  return LocateJump(channel, *y1, *y2);
+}
+
 JumpResult LocateJump(const MainView& view, std::string_view upstreamDepth, std::string_view downstreamDepth) {
   const ChannelInput in =
       ReadChannelInput(view, ChannelNeeds::GeometryLengthDischarge, MessageId::JumpInsufficientInput);
@@ -336,14 +350,7 @@ JumpResult LocateJump(const MainView& view, std::string_view upstreamDepth, std:
     r.refusal = in.refusal;
     return r;
   }
-  const auto y1 = ReadDepth(upstreamDepth), y2 = ReadDepth(downstreamDepth);
-  if (!y1 || !y2) {
-    JumpResult r;
-    r.channel = in.problem;
-    r.refusal = CatalogueMessage(MessageId::JumpDepthsMissing);
-    return r;
-  }
-  return LocateJump(in.problem, *y1, *y2);
+  return LocateJump(in.problem, upstreamDepth, downstreamDepth);
 }
 
 std::vector<std::string> JumpReportLines(const JumpResult& r) {

@@ -68,6 +68,10 @@ std::vector<std::string> JumpReportLines(const JumpResult& result);
 // The jump on a checked channel (length and discharge set). The depths are as stored floats.
 JumpResult LocateJump(const ChannelProblem& channel, float upstreamDepth, float downstreamDepth);
 
+// The jump on a checked channel for the two depths as typed, each read as every box is.
+JumpResult LocateJump(const ChannelProblem& channel, std::string_view upstreamDepth,
+                      std::string_view downstreamDepth);
+
 // The jump for the main window's channel, discharge and length, and the two depths as typed.
 JumpResult LocateJump(const MainView& view, std::string_view upstreamDepth, std::string_view downstreamDepth);
 

@@ -19,31 +19,17 @@ namespace {
 
 constexpr std::string_view kNone = "----";
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
-// A positive discharge within the float range, typed as a plain decimal.
+// A positive discharge within the float range; nullopt for a text that is no number too.
 std::optional<double> ReadDischarge(std::string_view text) {
-  text = Trim(text);
-  if (!IsPlainDecimal(text)) return std::nullopt;
-  const double v = ReadLeadingNumber(text);
-  if (!(v > 0) || v > FLT_MAX) return std::nullopt;
+  const std::optional<double> v = ReadBoxNumber(text);
+  if (!v || !(*v > 0) || *v > FLT_MAX) return std::nullopt;
   return v;
 }
 
 std::optional<int> ReadSteps(std::string_view text) {
-  text = Trim(text);
-  if (text.empty() || text.size() > 4) return std::nullopt;
-  int n = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    n = n * 10 + (c - '0');
-  }
-  if (n < 1 || n > kMaxRatingSteps) return std::nullopt;
-  return n;
+  const std::optional<double> v = ReadBoxNumber(text);
+  if (!v || !(*v >= 1 && *v <= kMaxRatingSteps) || *v != std::floor(*v)) return std::nullopt;
+  return static_cast<int>(*v);
 }
 
 }  // namespace
@@ -80,12 +66,12 @@ RatingRow ComputeRatingRow(const ChannelProblem& channel, std::string_view disch
   RatingRow row;
   row.discharge = dischargeText;
   ChannelProblem p = channel;
-  const double q = ReadLeadingNumber(dischargeText);
-  if (!(std::fabs(q) <= FLT_MAX)) {
+  const std::optional<double> q = ReadBoxNumber(dischargeText);
+  if (!q || !(std::fabs(*q) <= FLT_MAX)) {
     row.message = CatalogueMessage(MessageId::UnknownError);
     return row;
   }
-  p.discharge = static_cast<float>(q);
+  p.discharge = static_cast<float>(*q);
   row.dischargeValue = p.discharge;
 
   const ProfileResult r = ChannelDepths(p);
@@ -121,6 +107,10 @@ RatingOutcome ComputeRating(const ChannelProblem& channel, std::string_view from
                             std::string_view steps) {
   RatingOutcome out;
   out.curve.channel = channel;
+  if (!ReadBoxNumber(from) || !ReadBoxNumber(to) || !ReadBoxNumber(steps)) {
+    out.refusal = CatalogueMessage(MessageId::InputError);
+    return out;
+  }
   const auto q1 = ReadDischarge(from), q2 = ReadDischarge(to);
   if (!q1 || !q2 || !(*q1 < *q2)) {
     out.refusal = CatalogueMessage(MessageId::RatingRangeError);

@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
-#include <cfloat>
 
 #include "hydraulics/drawing.h"
 #include "hydraulics/jumpsection.h"
@@ -132,10 +131,7 @@ QString JumpWindow::outcomeText() const { return m_outcome->text(); }
 
 bool JumpWindow::locate() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const double y1 = m_upstream->text().toDouble(), y2 = m_downstream->text().toDouble();
-  JumpResult r = (y1 > 0 && y2 > 0 && y1 <= FLT_MAX && y2 <= FLT_MAX)
-                     ? LocateJump(m_channel, static_cast<float>(y1), static_cast<float>(y2))
-                     : LocateJump(m_channel, 0, 0);
+  JumpResult r = LocateJump(m_channel, m_upstream->text().toStdString(), m_downstream->text().toStdString());
   QApplication::restoreOverrideCursor();
   if (r.refusal) {
     showMessage(*r.refusal);

@@ -35,12 +35,12 @@ QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<i
 }  // namespace
 
 QString DefaultFrom(const std::string& text) {
-  const double q = ReadLeadingNumber(text);
+  const double q = ReadBoxNumber(text).value_or(0);
   return q > 0 && std::isfinite(q) ? Q(DischargeText(q / 10)) : QString();
 }
 
 QString DefaultTo(const std::string& text) {
-  const double q = ReadLeadingNumber(text);
+  const double q = ReadBoxNumber(text).value_or(0);
   return q > 0 && std::isfinite(q) ? Q(DischargeText(q * 2)) : QString();
 }
 

@@ -23,6 +23,14 @@ namespace corvane {
     "The invert slope is used in the denominator of the profile calculations,"                     \
     " so, it cannot be zero.\r\r"                                                                  \
     "You can use 0.000001 to approximate a horizontal invert.")                                    \
+  X(LengthError, Information, "Channel Length Error", "The channel length must be greater than zero.")    \
+  X(DischargeError, Information, "Discharge Error", "The discharge must be greater than zero.")           \
+  X(WidthError, Information, "Width Error", "The width must be greater than zero.")                       \
+  X(DiameterError, Information, "Diameter Error", "The diameter must be greater than zero.")              \
+  X(RoughnessError, Information, "Manning's N Error", "Manning's N must be greater than zero.")           \
+  X(ControlDepthError, Information, "Control Depth Error",                                          \
+    "The control depth cannot be negative.\r\r"                                                      \
+    "Leave it empty to start the profile at the critical depth.")                                     \
   X(GeometryShort, Information, "Invalid Channel Geometry",                                        \
     "A water-surface profile cannot be computed "                                                  \
     "from the geometry provided.  "                                                                \

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -86,6 +87,33 @@ TEST(Cli, MessagesAndExitStatus) {
   Outcome t = RunCli(text);
   EXPECT_EQ(t.status, 1);
   EXPECT_NE(t.err.find("Input Error\nOnly numbers can be used in this field."), std::string::npos);
+}
+
+// A negative value ends with the message naming its box and no row; a negative slope computes.
+TEST(Cli, NegativeValuesAreRefusedBeforeComputing) {
+  struct Case {
+    const char* option;
+    const char* title;
+  } cases[] = {{"--length", "Channel Length Error"}, {"--discharge", "Discharge Error"},
+               {"--width", "Width Error"},           {"--n", "Manning's N Error"},
+               {"--control", "Control Depth Error"}, {"--slope", nullptr}};
+  for (const Case& c : cases) {
+    std::vector<std::string> args = kWorked;
+    args.insert(args.end(), {"--control", ""});
+    const auto at = std::find(args.begin(), args.end(), c.option) - args.begin();
+    args[static_cast<std::size_t>(at) + 1] = std::string("-") + args[static_cast<std::size_t>(at) + 1] + "1";
+    const Outcome o = RunCli(args);
+    const json j = Json(o);
+    if (!c.title) {
+      EXPECT_EQ(o.status, 0) << o.out;
+      EXPECT_EQ(j["results"]["normalDepth"].get<std::string>(), "----");
+      continue;
+    }
+    EXPECT_EQ(o.status, 1) << c.option;
+    ASSERT_EQ(j["messages"].size(), 1u) << c.option;
+    EXPECT_EQ(j["messages"][0]["title"].get<std::string>(), c.title);
+    EXPECT_TRUE(j["rows"].empty()) << c.option;
+  }
 }
 
 TEST(Cli, UsageErrors) {

@@ -119,6 +119,13 @@ TEST(Compute, RefusesMissingValuesWithoutClearing) {
       {{.n = "."}, MessageId::InsufficientInput},
       {{.slope = ""}, MessageId::SlopeError},
       {{.length = "", .slope = ""}, MessageId::InsufficientInput},
+      {{.length = "-500"}, MessageId::LengthError},
+      {{.discharge = "-500"}, MessageId::DischargeError},
+      {{.width = "-10"}, MessageId::WidthError},
+      {{.n = "-0.013"}, MessageId::RoughnessError},
+      {{.control = "-1"}, MessageId::ControlDepthError},
+      {{.length = "-500", .discharge = "0"}, MessageId::LengthError},
+      {{.control = "-1", .side = "-2"}, MessageId::ControlDepthError},
   };
   for (const Case& c : cases) {
     MemoryForm form = WorkedExample();
@@ -130,6 +137,25 @@ TEST(Compute, RefusesMissingValuesWithoutClearing) {
     EXPECT_EQ(form.messages()[0], CatalogueMessage(c.id));
     EXPECT_EQ(form.labelText(ResultLabel::CriticalDepth), "3.38");
     EXPECT_EQ(form.profileRowCount(), 14);
+  }
+}
+
+// The box named is the one on screen: a diameter for the round shapes. A negative side slope or
+// slope is a shape or an adverse channel, not a fault.
+TEST(Compute, NegativeDiameterIsRefusedAndNegativeSlopeKeptForEveryRoundShape) {
+  for (int menu : {2, 3, 4}) {
+    MemoryForm form;
+    SelectChannelType(form, menu);
+    Type(form, {.width = "-10", .side = "1"});
+    ComputeProfile(form);
+    ASSERT_EQ(form.messages().size(), 1u) << menu;
+    EXPECT_EQ(form.messages()[0], CatalogueMessage(MessageId::DiameterError));
+    EXPECT_EQ(form.profileRowCount(), 0);
+    Type(form, {.discharge = "50", .width = "10", .slope = "-0.001", .side = "1"});
+    form.clearMessages();
+    ComputeProfile(form);
+    EXPECT_TRUE(form.messages().empty()) << menu;
+    EXPECT_EQ(form.labelText(ResultLabel::NormalDepth), "----");
   }
 }
 

@@ -246,7 +246,7 @@ TEST(HydraulicJump, ReadsTheWindowsChannelAsComputeDoes) {
     MessageId id;
   } cases[] = {{Box::XL, "", MessageId::JumpInsufficientInput}, {Box::Q, "", MessageId::JumpInsufficientInput},
                {Box::D, "", MessageId::JumpInsufficientInput},  {Box::RN, "", MessageId::JumpInsufficientInput},
-               {Box::SO, "", MessageId::SlopeError},            {Box::XL, "-500", MessageId::JumpInsufficientInput}};
+               {Box::SO, "", MessageId::SlopeError},            {Box::XL, "-500", MessageId::LengthError}};
   for (const Case& c : cases) {
     MemoryForm f = form();
     f.setBoxText(c.box, c.text);

@@ -127,15 +127,16 @@ TEST(RatingCurve, RefusesUnusableRangesAndSteps) {
   MemoryForm form = Form({"", 1, false, "10", "0.013", "0.001", "2", "", "", ""});
   const Message& range = CatalogueMessage(MessageId::RatingRangeError);
   const Message& steps = CatalogueMessage(MessageId::RatingStepsError);
+  const Message& number = CatalogueMessage(MessageId::InputError);
   struct Case {
     const char *from, *to, *steps;
     const Message& message;
   } cases[] = {
       {"100", "10", "20", range}, {"10", "10", "20", range},  {"0", "10", "20", range},
       {"-5", "10", "20", range},  {"", "10", "20", range},    {"10", "", "20", range},
-      {"10", "1e3", "20", range}, {"1", "1e99", "2", range},
+      {"10", "1e3", "20", number}, {"1", "1e99", "2", number}, {" 1", "2 ", "1", number},
       {"10", "100", "0", steps},  {"10", "100", "1001", steps}, {"10", "100", "2.5", steps},
-      {"10", "100", "", steps},   {"10", "100", "-3", steps},  {"10", "100", "abc", steps},
+      {"10", "100", "", steps},   {"10", "100", "-3", steps},  {"10", "100", "abc", number},
   };
   for (const Case& c : cases) {
     const RatingOutcome out = ComputeRating(form, c.from, c.to, c.steps);
@@ -146,7 +147,7 @@ TEST(RatingCurve, RefusesUnusableRangesAndSteps) {
   const std::string huge = "1" + std::string(40, '0');
   EXPECT_EQ(*ComputeRating(form, "1", huge, "2").refusal, range);
   EXPECT_EQ(ComputeRating(form, "1", "2", "1000").curve.rows.size(), 1001u);
-  EXPECT_EQ(ComputeRating(form, " 1", "2 ", " 1").curve.rows.size(), 2u);
+  EXPECT_EQ(ComputeRating(form, "1", "2", "1.").curve.rows.size(), 2u);
 }
 
 TEST(RatingCurve, RefusesAnIncompleteChannelAsComputeDoes) {

@@ -39,6 +39,7 @@
 using corvane::testing::TypeAt;
 
 using corvane::Box;
+using corvane::ChannelType;
 using corvane::Message;
 using corvane::MessageId;
 using corvane::ResultLabel;
@@ -114,6 +115,8 @@ class UiTest : public QObject {
   void resizeKeepsTheDesignedMargins();
   void minimizedKeepsGridPanel();
   void computeFromMenuMatchesEngine();
+  void computeRefusesNegativeValues_data();
+  void computeRefusesNegativeValues();
   void noProfileOnRealGrid();
   void aboutBox();
   void printSetupCancelledSilently();
@@ -722,6 +725,41 @@ void UiTest::computeFromMenuMatchesEngine() {
   // What the grid shows is what the view holds.
   QCOMPARE(w.grid()->item(0, 1)->text(), QStringLiteral("3.38"));
   QCOMPARE(w.grid()->horizontalHeaderItem(6)->text(), QStringLiteral("F+M"));
+}
+
+void UiTest::computeRefusesNegativeValues_data() {
+  QTest::addColumn<QString>("box");
+  QTest::addColumn<int>("type");
+  QTest::addColumn<int>("id");
+  const auto row = [](const char* box, ChannelType type, MessageId id) {
+    QTest::addRow("%s %d", box, static_cast<int>(type)) << QString::fromLatin1(box) << static_cast<int>(type)
+                                                       << static_cast<int>(id);
+  };
+  row("txtXL", ChannelType::Trapezoidal, MessageId::LengthError);
+  row("txtQ", ChannelType::Trapezoidal, MessageId::DischargeError);
+  row("txtD", ChannelType::Trapezoidal, MessageId::WidthError);
+  row("txtD", ChannelType::Circular, MessageId::DiameterError);
+  row("txtRN", ChannelType::Trapezoidal, MessageId::RoughnessError);
+  row("txtYCont", ChannelType::Trapezoidal, MessageId::ControlDepthError);
+}
+
+// Typed as a user types, refused before anything is computed: the grid stays empty.
+void UiTest::computeRefusesNegativeValues() {
+  QFETCH(QString, box);
+  QFETCH(int, type);
+  QFETCH(int, id);
+  MainWindow& w = window();
+  EnterWorkedExample(w);
+  corvane::SelectChannelType(w, static_cast<ChannelType>(type));
+  auto* edit = qobject_cast<QLineEdit*>(child(box.toLatin1().constData()));
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClicks(edit, QStringLiteral("-1"));
+  QCOMPARE(edit->text(), QStringLiteral("-1"));
+  action("mnuCompute")->trigger();
+  QCOMPARE(static_cast<int>(g_messages.size()), 1);
+  QCOMPARE(g_messages[0], corvane::CatalogueMessage(static_cast<MessageId>(id)));
+  QCOMPARE(w.cellText(1, 0), std::string());
 }
 
 void UiTest::noProfileOnRealGrid() {

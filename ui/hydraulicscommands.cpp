@@ -50,7 +50,7 @@ void HydraulicsCommands::hydraulicJump() {
   m_jump = new hydraulics::JumpWindow(m_parent, m_printer, in.problem, m_view.title());
   m_jump->setFileDialogRunner(m_fileDialogRunner);
   m_jump->setDepths(hydraulics::DefaultUpstreamDepth(yc),
-                    hydraulics::DefaultDownstreamDepth(yc, yn, ReadLeadingNumber(m_view.boxText(Box::YCont))));
+                    hydraulics::DefaultDownstreamDepth(yc, yn, ReadBoxNumber(m_view.boxText(Box::YCont)).value_or(0)));
   m_jump->locate();
   m_runner(*m_jump);
 }
