@@ -40,7 +40,7 @@ std::string ApplyCase(MemoryForm& form, const CaseInput& input) {
   }
   if (input.title) ApplyCustomChannelName(form, *input.title, CustomNamePreselection(form));
   for (int i = 0; i < 7; ++i)
-    if (input.boxes[i]) form.setBoxText(kAllBoxes[i], *input.boxes[i]);
+    if (input.boxes[i]) EnterBoxText(form, kAllBoxes[i], *input.boxes[i]);
   return {};
 }
 

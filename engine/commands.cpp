@@ -104,6 +104,11 @@ void CheckNumericEntry(MainView& view, Box box) {
   view.showMessage(CatalogueMessage(MessageId::InputError));
 }
 
+void EnterBoxText(MainView& view, Box box, std::string_view text) {
+  view.setBoxText(box, text);
+  CheckNumericEntry(view, box);
+}
+
 void ComputeProfile(MainView& view) {
   try {
     Compute(view);

@@ -21,8 +21,12 @@ UnitSystem CheckedUnits(const MainView& view);
 // widths, and English units.
 void InitializeMainWindow(MainView& view);
 
-// The numeric filter run on every change of a box.
+// The numeric filter the window runs on every change of a box: a text that is no number is
+// thrown away whole, with a beep and "Input Error".
 void CheckNumericEntry(MainView& view, Box box);
+
+// A text typed or pasted into a box: written, then judged by the filter as typing is.
+void EnterBoxText(MainView& view, Box box, std::string_view text);
 
 // The compute command.
 void ComputeProfile(MainView& view);

@@ -28,8 +28,9 @@ inline constexpr int kGridCols = 7;
 
 class MainView : public MessageSink {
  public:
-  // Input boxes. Every change, typed or written by the program, runs the numeric filter
-  // (CheckNumericEntry) on that box, so a write may empty the box and show "Input Error".
+  // Input boxes. The Qt window runs the numeric filter (CheckNumericEntry) on every change, as
+  // its typing handler; the in-memory form only stores the text, and EnterBoxText is typing there.
+  // The program writes only numbers, which the filter passes.
   virtual std::string boxText(Box box) const = 0;
   virtual void setBoxText(Box box, std::string_view text) = 0;
 

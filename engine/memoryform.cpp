@@ -12,12 +12,7 @@ MemoryForm::MemoryForm() { InitializeMainWindow(*this); }
 
 std::string MemoryForm::boxText(Box box) const { return m_boxes[static_cast<int>(box)]; }
 
-void MemoryForm::setBoxText(Box box, std::string_view text) {
-  std::string& stored = m_boxes[static_cast<int>(box)];
-  if (stored == text) return;  // like a text box, an unchanged text is no change
-  stored = text;
-  CheckNumericEntry(*this, box);
-}
+void MemoryForm::setBoxText(Box box, std::string_view text) { m_boxes[static_cast<int>(box)] = text; }
 
 std::string MemoryForm::labelText(ResultLabel label) const { return m_labels[static_cast<int>(label)]; }
 

@@ -91,7 +91,7 @@ TEST(BoxReading, ValueIsStrtodsToTheBit) {
 TEST(NumericFilter, AcceptsNumbersAndTheirBeginnings) {
   for (const char* text : {"", ".", "-", "-.", "-.5", "12", "12.", "0.013", ".5", "-0"}) {
     MemoryForm form;
-    form.setBoxText(Box::Q, text);
+    EnterBoxText(form, Box::Q, text);
     EXPECT_EQ(form.boxText(Box::Q), text);
     EXPECT_TRUE(form.messages().empty()) << text;
   }
@@ -100,12 +100,26 @@ TEST(NumericFilter, AcceptsNumbersAndTheirBeginnings) {
 TEST(NumericFilter, RejectsTheWholeTextWithBeepAndMessage) {
   for (const char* text : {"12a", "a", "1.2.3", "--1", "+1", " 1", "1 ", "1e5", "1,5", "5-"}) {
     MemoryForm form;
-    form.setBoxText(Box::Q, text);
+    EnterBoxText(form, Box::Q, text);
     EXPECT_EQ(form.boxText(Box::Q), "") << text;
     EXPECT_EQ(form.beeps(), 1) << text;
     ASSERT_EQ(form.messages().size(), 1u) << text;
     EXPECT_EQ(form.messages()[0], CatalogueMessage(MessageId::InputError));
   }
+}
+
+// Only typing runs the filter; a text that reaches a box another way is refused by the compute.
+TEST(NumericFilter, ComputeRefusesANonNumberWrittenPastIt) {
+  MemoryForm form = WorkedExample();
+  ComputeProfile(form);
+  form.setBoxText(Box::Q, "5x");
+  EXPECT_EQ(form.boxText(Box::Q), "5x");
+  EXPECT_TRUE(form.messages().empty());
+  ComputeProfile(form);
+  ASSERT_EQ(form.messages().size(), 1u);
+  EXPECT_EQ(form.messages()[0], CatalogueMessage(MessageId::InputError));
+  EXPECT_EQ(form.profileRowCount(), 14);
+  EXPECT_EQ(form.beeps(), 0);
 }
 
 TEST(Compute, RefusesMissingValuesWithoutClearing) {

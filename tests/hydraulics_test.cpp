@@ -17,6 +17,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "hydraulics/drawing.h"
@@ -24,10 +28,13 @@
 #include "hydraulics/jumpwindow.h"
 #include "hydraulics/ratinggraph.h"
 #include "hydraulics/ratingwindow.h"
+#include "engine/channelinput.h"
 #include "engine/commands.h"
 #include "engine/format.h"
 #include "engine/memoryform.h"
+#include "engine/rating.h"
 #include "messages/catalogue.h"
+#include "tests/support/cli.h"
 #include "tests/support/output.h"
 #include "ui/hydraulicscommands.h"
 #include "ui/drawing.h"
@@ -129,6 +136,7 @@ class HydraulicsTest : public QObject {
   void hydraulicJumpRefusals();
   void hydraulicJumpImageCopyAndPrint();
   void printedLinesAreAtLeastAQuarterMillimetre();
+  void everyReaderTakesATextAlike();
 
  private:
   QAction* action(const char* name) { return m_window->findChild<QAction*>(QString::fromLatin1(name)); }
@@ -437,4 +445,69 @@ void HydraulicsTest::printedLinesAreAtLeastAQuarterMillimetre() {
 }
 
 QTEST_MAIN(HydraulicsTest)
+// One table of texts through every place a number is typed: the main window's boxes (the Qt
+// window and the in-memory form), the rating and jump windows' boxes, and corvane-cli's options for
+// them. Each text is refused everywhere or read as the same value everywhere.
+void HydraulicsTest::everyReaderTakesATextAlike() {
+  const std::string huge = "1" + std::string(40, '0');
+  const struct {
+    std::string text;
+    std::optional<double> value;
+  } cases[] = {{"1e-3", {}}, {"1e30", {}}, {"0.8abc", {}}, {"0.8x", {}}, {"", {}},  {" 2", {}}, {"2 ", {}},
+               {"-1", {}},   {"+1", {}},   {huge, {}},     {"0.8", 0.8}, {".5", 0.5}, {"2.", 2}, {"1.25", 1.25}};
+  const auto channel = [](MainView& view, const std::string& discharge) {
+    EnterChannel(view, 1, "500", "200", "10", "0.001", "0");
+    EnterBoxText(view, Box::Q, discharge);
+  };
+  const std::vector<std::string> shape = {"--shape", "trapezoidal", "--width", "10",   "--n",
+                                          "0.013",   "--slope",     "0.001",   "--side", "0"};
+  const auto cli = [&](std::vector<std::string> args) {
+    args.insert(args.begin() + 1, shape.begin(), shape.end());
+    return testing::RunCli(args);
+  };
+  for (const auto& c : cases) {
+    const QByteArray what = QByteArray::fromStdString("'" + c.text + "'");
+    const std::optional<float> want = c.value ? std::optional<float>(static_cast<float>(*c.value)) : std::nullopt;
+    const auto check = [&](const char* reader, std::optional<float> got) {
+      QVERIFY2(got == want, (what + " in " + reader).constData());
+    };
+    const auto discharge = [](const ChannelInput& in) {
+      return in.refusal ? std::nullopt : std::optional<float>(in.problem.discharge);
+    };
+
+    MemoryForm form;
+    channel(form, c.text);
+    check("the in-memory form", discharge(ReadChannelInput(form, ChannelNeeds::GeometryLengthDischarge,
+                                                           MessageId::InsufficientInput)));
+    channel(*m_window, c.text);
+    check("the window", discharge(ReadChannelInput(*m_window, ChannelNeeds::GeometryLengthDischarge,
+                                                   MessageId::InsufficientInput)));
+
+    channel(*m_window, "200");
+    hydraulics::RatingWindow* rating = openRating();
+    QVERIFY(rating);
+    rating->setRange(QString::fromStdString(c.text), QStringLiteral("1000"), QStringLiteral("2"));
+    check("the rating window", rating->calculate() ? std::optional(rating->curve().rows[0].dischargeValue)
+                                                   : std::nullopt);
+    rating->close();
+    hydraulics::JumpWindow* jump = openJump();
+    QVERIFY(jump);
+    jump->setDepths(QString::fromStdString(c.text), QStringLiteral("3.2"));
+    check("the jump window", jump->locate() ? std::optional(jump->result().upstreamDepth) : std::nullopt);
+    jump->close();
+
+    const testing::Outcome compute = cli({"compute", "--length", "500", "--discharge", c.text, "--format", "json"});
+    QVERIFY2((compute.status == 0) == want.has_value(), what + " in compute --discharge");
+    const testing::Outcome curve = cli({"rating", "--from", c.text, "--to", "1000", "--steps", "2", "--format", "json"});
+    QVERIFY2((curve.status == 0) == want.has_value(), what + " in rating --from");
+    if (want)
+      QCOMPARE(nlohmann::json::parse(curve.out)["rows"][0]["discharge"].get<std::string>(), DischargeText(*c.value));
+    const testing::Outcome located = cli({"jump", "--length", "500", "--discharge", "200", "--upstream", c.text, "--downstream", "3.2"});
+    QVERIFY2((located.status == 0) == want.has_value(), what + " in jump --upstream");
+    if (want)
+      QVERIFY2(located.out.find("Upstream Depth =   " + FormatFixed2(*want) + "\n") != std::string::npos,
+               located.out.c_str());
+  }
+}
+
 #include "hydraulics_test.moc"
