@@ -151,10 +151,10 @@ void AdoptShownProfile(MainView& view) {
       ReadChannelInput(view, ChannelNeeds::GeometryLengthDischarge, MessageId::InsufficientInput);
   if (input.refusal) return;
   const std::string controlText = view.boxText(Box::YCont);
-  const double control = ReadLeadingNumber(controlText);
-  if (!(std::fabs(control) <= FLT_MAX)) return;
+  const FloatBox control = ReadFloatBox(view, Box::YCont);
+  if (control.refusal) return;
   ChannelProblem problem = input.problem;
-  problem.controlDepth = static_cast<float>(control);
+  problem.controlDepth = control.value;
   const int rowCount = ShownRowCount(view);
 
   // A compute writes the critical depth it traced from into the control box when that was empty,
