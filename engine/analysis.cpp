@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/boxread.h"
+#include "engine/channeltype.h"
 #include "engine/format.h"
 
 namespace corvane {
@@ -117,6 +118,10 @@ std::optional<ProfileAnalysis> AnalyseProfile(const ComputedProfile& p) {
   a.controlDepth = p.rows.front().depth;
   a.profile = ClassifyProfile(p);
 
+  // A closed conduit at its crown runs full, whatever sign the rounding leaves its top width.
+  const bool closed = NamesOf(a.section.type).closed;
+  const float crown = closed ? static_cast<float>(in.width + in.sideHeight) : 0.0f;
+
   a.rows.reserve(p.rows.size());
   for (const ProfileRow& r : p.rows) {
     AnalysisRow row;
@@ -127,7 +132,7 @@ std::optional<ProfileAnalysis> AnalyseProfile(const ComputedProfile& p) {
     row.invert = a.invertSlope * (a.length - row.station);
     row.surface = row.invert + row.depth;
     row.energyLine = row.invert + r.energy;
-    const double froude = Froude(r.velocity, r.area, r.topWidth, a.g);
+    const double froude = closed && r.depth >= crown ? NAN : Froude(r.velocity, r.area, r.topWidth, a.g);
     if (!std::isnan(froude)) row.froude = froude;
     row.regime = Regime(froude);
     // Values beyond the float range (a file made by hand) would show as "inf": no analysis then.

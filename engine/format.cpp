@@ -65,7 +65,9 @@ std::string_view FormatFixed2(float value, Fixed2Buffer& buf) {
   } else {
     *--p = static_cast<char>('0' + whole);
   }
-  if (bits >> 31) *--p = '-';
+  // A value that rounds to zero shows as "0.00" whatever its sign: a pipe traced to its crown has a
+  // top width of a few millionths below zero.
+  if ((bits >> 31) && hundredths != 0) *--p = '-';
   return {p, static_cast<std::size_t>(end - p)};
 }
 
@@ -75,7 +77,9 @@ std::string FormatFixed2(double value) {
     return std::string(FormatFixed2(static_cast<float>(value), buf));
   }
   char buf[400];  // enough for DBL_MAX in fixed notation
-  return std::string(ToChars(value, buf, buf + sizeof buf));
+  std::string_view text = ToChars(value, buf, buf + sizeof buf);
+  if (text == "-0.00") text.remove_prefix(1);
+  return std::string(text);
 }
 
 }  // namespace corvane

@@ -3,12 +3,19 @@
 // cross-section outlines they are drawn with.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <regex>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "engine/analysis.h"
 #include "engine/commands.h"
 #include "engine/crosssection.h"
+#include "engine/format.h"
 #include "engine/memoryform.h"
 #include "engine/section.h"
 #include "files/profilefile.h"
@@ -24,6 +31,7 @@ struct Channel {
   const char* width = "10";
   const char* side = "2";
   bool si = false;
+  const char* length = "500";
 };
 
 // Types the run into a fresh form and computes it, as the user would.
@@ -31,7 +39,7 @@ MemoryForm Computed(const Channel& run) {
   MemoryForm form;
   if (run.si) ChooseSIUnits(form);
   SelectChannelType(form, run.type);
-  const char* texts[] = {"500", run.discharge, run.width, "0.013", run.slope, run.control, run.side};
+  const char* texts[] = {run.length, run.discharge, run.width, "0.013", run.slope, run.control, run.side};
   for (int i = 0; i < 7; ++i) form.setBoxText(kAllBoxes[i], texts[i]);
   ComputeProfile(form);
   return form;
@@ -233,6 +241,9 @@ TEST(Analysis, OpenedProfileGivesTheComputedAnswer) {
     MemoryForm opened;
     OpenProfileBytes(opened, FormatProfile(computed));
     ASSERT_TRUE(opened.messages().empty());
+    // A run of the file's inputs gives its table (from the critical depth in the control box too).
+    ASSERT_TRUE(opened.computedProfile());
+    EXPECT_TRUE(opened.computedProfile()->fromRun);
     const auto a = AnalyseProfile(computed), b = AnalyseProfile(opened);
     ASSERT_TRUE(a && b);
     EXPECT_EQ(ProfileCaption(*a), ProfileCaption(*b));
@@ -243,6 +254,228 @@ TEST(Analysis, OpenedProfileGivesTheComputedAnswer) {
                 std::tie(y.station, y.surface, y.energyLine, y.froude, y.regime));
     }
   }
+}
+
+// Flow area and top width from the textbook formulas in double, for hand values that share no
+// code with the section functions. r = D / 2; the half-angle theta of a circle's wetted arc is
+// acos(1 - y / r).
+struct AreaWidth {
+  double area, top;
+};
+
+AreaWidth CircleAt(double y, double D) {
+  const double r = D / 2, theta = std::acos(1 - y / r);
+  return {r * r * (theta - std::sin(theta) * std::cos(theta)), D * std::sin(theta)};
+}
+
+AreaWidth HandSection(const Channel& c, double y) {
+  const double D = std::atof(c.width), side = std::atof(c.side), r = D / 2, half = M_PI * r * r / 2;
+  switch (c.type) {
+    case 1: return {y * (D + side * y), D + 2 * side * y};
+    case 2: return CircleAt(y, D);
+    case 3: return y <= r ? CircleAt(y, D) : AreaWidth{half + D * (y - r), D};
+    default:  // the elongated circle: a half circle, walls of height side, a half circle
+      if (y <= r) return CircleAt(y, D);
+      if (y <= r + side) return {half + D * (y - r), D};
+      const AreaWidth top = CircleAt(y - side, D);
+      return {top.area + D * side, top.top};
+  }
+}
+
+// Fr = V / sqrt(g A / T) with V = Q / A.
+double HandFroude(const Channel& c, double y) {
+  const AreaWidth s = HandSection(c, y);
+  const double g = c.si ? 9.806 : 32.2;
+  return std::atof(c.discharge) / s.area * std::sqrt(s.top / (g * s.area));
+}
+
+bool AtCrown(const Channel& c, double y) {
+  if (c.type == 2) return y >= std::atof(c.width);
+  return c.type == 4 && y >= std::atof(c.width) + std::atof(c.side);
+}
+
+// Many runs of every shape, with the default control, controls on both sides of the critical depth
+// and conduits traced to their crowns.
+std::vector<Channel> Sweep() {
+  std::vector<Channel> runs;
+  for (const char* q : {"50", "200", "500", "1500"})
+    for (const char* slope : {"0.001", "0.01", "-0.001"})
+      for (const char* control : {"", "2", "6"}) runs.push_back({1, slope, control, q, "10", "2"});
+  for (int type : {2, 3, 4})
+    for (const char* q : {"5", "20", "40"})
+      for (const char* slope : {"0.001", "0.02"})
+        for (const char* control : {"", "1", "2.9", "3", "3.5", "4"})
+          runs.push_back({type, slope, control, q, "3", "1"});
+  runs.push_back({2, "0.01", "", "0.02", "0.3", "", true, "50"});  // a small SI pipe
+  return runs;
+}
+
+std::string Describe(const Channel& c) {
+  return "shape " + std::to_string(c.type) + ", Q " + c.discharge + ", S0 " + c.slope + ", control '" +
+         c.control + "'";
+}
+
+// Every row's Froude number and regime from the row's computed depth: the rounded area, top width
+// and velocity of the grid once put rows of pipes on the wrong side of critical flow.
+TEST(FroudeNumber, EveryRowOfASweepAgainstHandValuesAtItsComputedDepth) {
+  int rows = 0;
+  for (const Channel& run : Sweep()) {
+    SCOPED_TRACE(Describe(run));
+    MemoryForm form = Computed(run);
+    const auto a = AnalyseProfile(form);
+    if (!a) continue;  // a control above a crown: no row
+    for (const AnalysisRow& row : a->rows) {
+      ++rows;
+      SCOPED_TRACE("depth " + std::to_string(row.depth));
+      if (AtCrown(run, row.depth)) {
+        EXPECT_FALSE(row.froude);
+        EXPECT_EQ(row.regime, FlowRegime::Full);
+        continue;
+      }
+      const double hand = HandFroude(run, row.depth);
+      ASSERT_TRUE(row.froude);
+      EXPECT_NEAR(*row.froude, hand, 1e-4 * std::max(1.0, hand));
+      if (std::fabs(hand - 0.995) < 1e-4 || std::fabs(hand - 1.005) < 1e-4) continue;
+      const FlowRegime expected = hand < 0.995   ? FlowRegime::Subcritical
+                                  : hand < 1.005 ? FlowRegime::Critical
+                                                 : FlowRegime::Supercritical;
+      EXPECT_EQ(row.regime, expected);
+    }
+  }
+  EXPECT_GT(rows, 1000);  // the sweep reaches the rows it is meant to
+}
+
+TEST(FroudeNumber, OneAtTheCriticalDepthOfASmallPipe) {
+  const Channel pipe{2, "0.01", "", "0.02", "0.3", "", true, "50"};
+  MemoryForm form = Computed(pipe);
+  const auto a = AnalyseProfile(form);
+  ASSERT_TRUE(a);
+  // The control row is at the critical depth, which the grid shows as 0.11.
+  EXPECT_EQ(form.cellText(1, 1), "0.11");
+  EXPECT_EQ(FroudeText(a->rows.front().froude), "1.00");
+  EXPECT_EQ(a->rows.front().regime, FlowRegime::Critical);
+  EXPECT_NEAR(*a->rows.front().froude, 1.0, 1e-4);
+}
+
+// A file whose table no run of its inputs gives: each row from its shown depth through the
+// section's geometry, never from the shown area, top width or velocity.
+TEST(FroudeNumber, HandEditedFileFromItsDepthTexts) {
+  MemoryForm computed = Computed({});
+  std::string bytes = FormatProfile(computed);
+  // The third row: depth 3.47 becomes 3.55, area 58.82 becomes 1.00 and velocity 8.50 9.99.
+  const std::size_t row = bytes.find("4.52");
+  ASSERT_NE(row, std::string::npos);
+  for (auto [from, to] : {std::pair{"3.47", "3.55"}, {"58.82", " 1.00"}, {"8.50", "9.99"}})
+    bytes.replace(bytes.find(from, row), std::strlen(from), to);
+
+  MemoryForm opened;
+  OpenProfileBytes(opened, bytes);
+  ASSERT_TRUE(opened.messages().empty());
+  ASSERT_EQ(opened.cellText(3, 1), "3.55");
+  ASSERT_TRUE(opened.computedProfile());
+  EXPECT_FALSE(opened.computedProfile()->fromRun);
+  const auto a = AnalyseProfile(opened);
+  ASSERT_TRUE(a);
+  ASSERT_EQ(a->rows.size(), 14u);
+  for (std::size_t i = 0; i < a->rows.size(); ++i) {
+    SCOPED_TRACE(i);
+    const double shown = std::atof(opened.cellText(static_cast<int>(i) + 1, 1).c_str());
+    EXPECT_NEAR(a->rows[i].depth, shown, 1e-6);
+    EXPECT_NEAR(*a->rows[i].froude, HandFroude({}, shown), 1e-4);
+  }
+  // 3.55: A = 3.55 * 17.1 = 60.705, T = 24.2, V = 8.237: Fr = 0.917
+  EXPECT_EQ(FroudeText(a->rows[2].froude), "0.92");
+  EXPECT_EQ(ProfileCaption(*a), "M2 profile \u2014 mild slope, subcritical flow, control downstream");
+}
+
+// F9 again computes from the control depth the first run wrote into its box, which may lie on the
+// other side of the critical depth than the critical depth itself.
+TEST(ProfileType, FollowsWhereEachRunPutsItsControl) {
+  struct Case {
+    const char* slope;
+    const char* discharge;
+    const char* first;
+    const char* second;
+  } cases[] = {
+      // yc = 3.3842 shows as 3.38, below it: traced up from the upstream end the second time
+      {"0.001", "500", "M2 profile \u2014 mild slope, subcritical flow, control downstream",
+       "M3 profile \u2014 mild slope, supercritical flow, control upstream"},
+      {"0.01", "500", "S2 profile \u2014 steep slope, supercritical flow, control upstream",
+       "S2 profile \u2014 steep slope, supercritical flow, control upstream"},
+      // yc = 3.7387 shows as 3.74, above it: a control downstream the second time
+      {"0.001", "600", "M2 profile \u2014 mild slope, subcritical flow, control downstream",
+       "M2 profile \u2014 mild slope, subcritical flow, control downstream"},
+      {"0.01", "600", "S2 profile \u2014 steep slope, supercritical flow, control upstream",
+       "S1 profile \u2014 steep slope, subcritical flow, control downstream"},
+      {"-0.001", "500", "A2 profile \u2014 adverse slope, subcritical flow, control downstream",
+       "A3 profile \u2014 adverse slope, supercritical flow, control upstream"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.slope) + ", Q " + c.discharge);
+    Channel run;
+    run.slope = c.slope;
+    run.discharge = c.discharge;
+    MemoryForm form = Computed(run);
+    const auto first = AnalyseProfile(form);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(ProfileCaption(*first), c.first);
+    ComputeProfile(form);
+    const auto second = AnalyseProfile(form);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(ProfileCaption(*second), c.second);
+    EXPECT_EQ(std::string(ControlWord(second->control)), form.labelText(ResultLabel::Control));
+  }
+}
+
+// Over the sweep the type always names the zone the run traced: the control's side of the normal
+// depth as the run's own depths have it, and its end of the channel as the control label says.
+TEST(ProfileType, AgreesWithTheRunOverASweep) {
+  for (const Channel& run : Sweep()) {
+    SCOPED_TRACE(Describe(run));
+    MemoryForm form = Computed(run);
+    const auto a = AnalyseProfile(form);
+    if (!a) continue;
+    const ComputedProfile& p = *form.computedProfile();
+    const std::string type(a->profile.type), control = form.labelText(ResultLabel::Control);
+    const bool upstream = control == "upstream";
+    const std::string_view slope = SlopeWord(a->profile.slope);
+    if (type == "uniform") {
+      EXPECT_EQ(FormatFixed2(p.problem.controlDepth), form.labelText(ResultLabel::NormalDepth));
+      continue;
+    }
+    const char letter = slope == "mild" ? 'M' : slope == "steep" ? 'S' : slope == "critical" ? 'C' : 'A';
+    EXPECT_EQ(type[0], letter);
+    const bool above = p.depths[0] && p.problem.controlDepth > *p.depths[0];
+    switch (letter) {
+      case 'M': EXPECT_EQ(type, upstream ? "M3" : above ? "M1" : "M2"); break;
+      case 'S': EXPECT_EQ(type, !upstream ? "S1" : above ? "S2" : "S3"); break;
+      case 'C': EXPECT_EQ(type, upstream ? "C3" : "C1"); break;
+      case 'A': EXPECT_EQ(type, upstream ? "A3" : "A2"); break;
+    }
+  }
+}
+
+// A value that rounds to zero shows as "0.00": a pipe traced to its crown, where the top width
+// comes out a few millionths below zero, and an adverse invert at the control.
+TEST(Format, NoNegativeZeroInGridFileOrAnalysis) {
+  for (const Channel& run : {Channel{2, "0.001", "3", "20", "3"}, Channel{4, "0.001", "4", "20", "3", "1"},
+                             Channel{1, "-0.001", "5"}}) {
+    SCOPED_TRACE(Describe(run));
+    MemoryForm form = Computed(run);
+    for (int r = 1; r <= form.profileRowCount(); ++r)
+      for (int c = 0; c < kGridCols; ++c) EXPECT_NE(form.cellText(r, c), "-0.00");
+    EXPECT_FALSE(std::regex_search(FormatProfile(form), std::regex(R"(-0\.00(\D|$))")));
+    const auto a = AnalyseProfile(form);
+    ASSERT_TRUE(a);
+    for (const AnalysisRow& row : a->rows) {
+      const AnalysisRowTexts t = RowTexts(row);
+      for (const std::string& text : {t.station, t.depth, t.surface, t.energyLine, t.froude})
+        EXPECT_NE(text, "-0.00");
+    }
+  }
+  MemoryForm pipe = Computed({2, "0.001", "3", "20", "3"});
+  EXPECT_EQ(pipe.cellText(1, 1), "3.00");
+  EXPECT_EQ(pipe.cellText(1, 5), "0.00");
 }
 
 double PolygonArea(const std::vector<SectionPoint>& p) {

@@ -355,12 +355,15 @@ TEST(Format, FixedTwoDecimals) {
   struct Case {
     double v;
     const char* text;
-  } cases[] = {{0.5, "0.50"}, {-3, "-3.00"}, {-0.001, "-0.00"}, {1234567.891, "1234567.89"},
-               {0, "0.00"}, {static_cast<float>(3.385), "3.38"}};
+  } cases[] = {{0.5, "0.50"},     {-3, "-3.00"}, {1234567.891, "1234567.89"}, {0, "0.00"},
+               {static_cast<float>(3.385), "3.38"},
+               // what rounds to zero has no sign, in double and in float
+               {-0.001, "0.00"}, {-0.0, "0.00"}, {-0.004999, "0.00"}, {-0.005001, "-0.01"},
+               {-1e-7, "0.00"}, {static_cast<float>(-1e-7), "0.00"}, {static_cast<float>(-0.0049), "0.00"}};
   for (const Case& c : cases) EXPECT_EQ(FormatFixed2(c.v), c.text);
 }
 
-// Both forms against printf for floats: a sweep over every sign, exponent and mantissa, every exact
+// Both forms against printf for floats (but "0.00" where printf gives "-0.00"): a sweep over every sign, exponent and mantissa, every exact
 // tie (the odd eighths, rounded half to even) with its neighbours, and the edges of the fast path.
 TEST(Format, EveryFloatAsPrintfGivesIt) {
   std::vector<float> values;
@@ -382,8 +385,9 @@ TEST(Format, EveryFloatAsPrintfGivesIt) {
   Fixed2Buffer buf;
   for (float v : values) {
     if (!std::isfinite(v)) continue;
-    char want[64];
-    std::snprintf(want, sizeof want, "%.2f", static_cast<double>(v));
+    char printed[64];
+    std::snprintf(printed, sizeof printed, "%.2f", static_cast<double>(v));
+    const std::string_view want = std::string_view(printed) == "-0.00" ? "0.00" : printed;
     const std::string_view viaBuffer = FormatFixed2(v, buf);
     const std::string viaString = FormatFixed2(static_cast<double>(v));
     if ((viaBuffer != want || viaString != want) && ++mismatches <= 10)
