@@ -22,6 +22,7 @@
 
 #include "cli/caseinput.h"
 #include "cli/report.h"
+#include "engine/charconv.h"
 #include "engine/commands.h"
 #include "engine/grid.h"
 #include "engine/memoryform.h"
@@ -129,7 +130,7 @@ bool SplitCsv(std::string_view line, std::vector<std::string>& fields) {
 // A JSON number as the plain decimal text a user would type.
 std::string PlainNumber(double v) {
   char buf[400];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+  auto [end, ec] = ToCharsFixed(buf, buf + sizeof buf, v);
   return ec == std::errc{} ? std::string(buf, end) : std::string();
 }
 

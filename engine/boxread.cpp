@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/boxread.h"
 
-#include <charconv>
 #include <clocale>
 #include <cstdlib>
 #include <locale.h>
 #include <string>
+
+#include "engine/charconv.h"
 
 namespace corvane {
 namespace {
@@ -52,7 +53,7 @@ double ReadLeadingNumber(std::string_view text) {
   const std::string_view number = s.substr(0, n);
   const std::string_view unsigned_ = number.front() == '+' ? number.substr(1) : number;
   double value = 0.0;
-  const auto [end, ec] = std::from_chars(unsigned_.data(), unsigned_.data() + unsigned_.size(), value);
+  const auto [end, ec] = FromChars(unsigned_.data(), unsigned_.data() + unsigned_.size(), value);
   if (ec == std::errc{} && end == unsigned_.data() + unsigned_.size()) return value;
   return strtod_l(std::string(number).c_str(), nullptr, CLocale());
 }

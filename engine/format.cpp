@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/format.h"
 
+#include "engine/charconv.h"
+
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -17,7 +18,7 @@ constexpr char kPairs[] =
     "8081828384858687888990919293949596979899";
 
 std::string_view ToChars(double value, char* first, char* last) {
-  auto [end, ec] = std::to_chars(first, last, value, std::chars_format::fixed, 2);
+  auto [end, ec] = ToCharsFixed(first, last, value, 2);
   if (ec != std::errc{}) return {};
   return {first, static_cast<std::size_t>(end - first)};
 }

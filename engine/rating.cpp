@@ -7,6 +7,7 @@
 
 #include "engine/boxread.h"
 #include "engine/channel.h"
+#include "engine/charconv.h"
 #include "engine/channelinput.h"
 #include "engine/display.h"
 #include "engine/format.h"
@@ -41,7 +42,7 @@ double RatingDischarge(double from, double to, int steps, int i) {
 std::string DischargeText(double q) {
   // Rounded once, to six significant digits, then the point placed by the exponent.
   char buf[32];
-  const auto sci = std::to_chars(buf, buf + sizeof buf, std::fabs(q), std::chars_format::scientific, 5);
+  const auto sci = ToCharsScientific(buf, buf + sizeof buf, std::fabs(q), 5);
   const std::string_view s(buf, static_cast<std::size_t>(sci.ptr - buf));
   const auto e = s.find('e');
   int exponent = 0;

@@ -18,6 +18,7 @@
 
 #include "engine/boxread.h"
 #include "engine/channeltype.h"
+#include "engine/charconv.h"
 #include "engine/commands.h"
 #include "engine/display.h"
 #include "engine/format.h"
@@ -263,7 +264,7 @@ double FiniteValue(const Field& f) {
 // Shortest text that reads back as the same double, without exponent or locale.
 std::string PlainDecimal(double value) {
   char buf[512];
-  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+  const auto [end, ec] = ToCharsFixed(buf, buf + sizeof buf, value);
   if (ec != std::errc{}) throw FormatFailure{};
   return std::string(buf, end);
 }
