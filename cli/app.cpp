@@ -373,9 +373,13 @@ class JumpCommand final : public Command {
 };
 
 int CoreCount() {
+#ifdef __EMSCRIPTEN__
+  return 1;  // built without threads
+#else
   cpu_set_t set;
   if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
   return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+#endif
 }
 
 class BatchCommand final : public Command {
