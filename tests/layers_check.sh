@@ -58,6 +58,7 @@ check files none engine messages
 check files/qt gui engine messages files
 check report gui engine messages files
 check cli gui engine messages files report
+check web none cli engine messages files
 check widgets any messages
 check plot any widgets report engine messages files files/qt
 check hydraulics any widgets plot report files files/qt engine messages

@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The module's JavaScript interface (web/corvane.d.ts describes it). File bytes cross as
+// Uint8Array, texts as strings.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <string>
+#include <vector>
+
+#include "web/session.h"
+
+namespace corvane::web {
+namespace {
+
+using emscripten::val;
+
+std::string Bytes(const val& array) {
+  std::string bytes(array["length"].as<std::size_t>(), '\0');
+  val(emscripten::typed_memory_view(bytes.size(), reinterpret_cast<unsigned char*>(bytes.data())))
+      .call<void>("set", array);
+  return bytes;
+}
+
+val Uint8Array(const std::string& bytes) {
+  return val::global("Uint8Array")
+      .new_(emscripten::typed_memory_view(bytes.size(), reinterpret_cast<const unsigned char*>(bytes.data())));
+}
+
+val RunCliFromJs(const val& args, const val& stdin) {
+  const std::vector<std::string> arguments = emscripten::vecFromJSArray<std::string>(args);
+  const CliRun run = RunCli(arguments, stdin.isUndefined() || stdin.isNull() ? std::string() : Bytes(stdin));
+  val result = val::object();
+  result.set("status", run.status);
+  result.set("stdout", Uint8Array(run.out));
+  result.set("stderr", Uint8Array(run.err));
+  return result;
+}
+
+void OpenFlo(Session& s, const val& bytes, const std::string& name) { s.openFlo(Bytes(bytes), name); }
+val SaveFlo(Session& s) { return Uint8Array(s.saveFlo()); }
+val ExportCsv(Session& s) { return Uint8Array(s.exportCsv()); }
+bool SetBoxText(Session& s, const std::string& box, const std::string& text) { return s.setBoxText(box, text); }
+std::string BoxText(const Session& s, const std::string& box) { return s.boxText(box); }
+std::string LabelText(const Session& s, const std::string& label) { return s.labelText(label); }
+bool SelectChannelType(Session& s, const std::string& shape) { return s.selectChannelType(shape); }
+bool ChooseUnits(Session& s, const std::string& units) { return s.chooseUnits(units); }
+void ApplyCustomName(Session& s, const std::string& title, const std::string& shape) { s.applyCustomName(title, shape); }
+void SavedAs(Session& s, const std::string& name) { s.savedAs(name); }
+std::string RatingJson(Session& s, const std::string& from, const std::string& to, const std::string& steps) {
+  return s.ratingJson(from, to, steps);
+}
+std::string JumpJson(Session& s, const std::string& up, const std::string& down) { return s.jumpJson(up, down); }
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(corvane) {
+  emscripten::function("runCli", &RunCliFromJs);
+  emscripten::class_<Session>("Session")
+      .constructor<>()
+      .function("selectChannelType", &SelectChannelType)
+      .function("chooseUnits", &ChooseUnits)
+      .function("setBoxText", &SetBoxText)
+      .function("boxText", &BoxText)
+      .function("labelText", &LabelText)
+      .function("cellText", &Session::cellText)
+      .function("compute", &Session::compute)
+      .function("applyCustomName", &ApplyCustomName)
+      .function("customNameProposal", &Session::customNameProposal)
+      .function("customNamePreselection", &Session::customNamePreselection)
+      .function("openFlo", &OpenFlo)
+      .function("saveFlo", &SaveFlo)
+      .function("saveName", &Session::saveName)
+      .function("savedAs", &SavedAs)
+      .function("exportCsv", &ExportCsv)
+      .function("exportName", &Session::exportName)
+      .function("copyText", &Session::copyText)
+      .function("formJson", &Session::formJson)
+      .function("viewJson", &Session::viewJson)
+      .function("summaryText", &Session::summaryText)
+      .function("analysisJson", &Session::analysisJson)
+      .function("ratingJson", &RatingJson)
+      .function("jumpJson", &JumpJson)
+      .function("takeMessages", &Session::takeMessages);
+}
+
+}  // namespace corvane::web

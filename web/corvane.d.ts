@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The WebAssembly module corvane.js / corvane.wasm (built by the "web" preset).
+
+/** A message box the window would show; line breaks in text are carriage returns. */
+export interface Message {
+  icon: 'information' | 'exclamation';
+  title: string;
+  text: string;
+}
+
+export interface CliRun {
+  /** corvane-cli's exit status: 0 no message, 1 a message, 2 a usage error. */
+  status: number;
+  stdout: Uint8Array;
+  stderr: Uint8Array;
+}
+
+export type Shape = 'trapezoidal' | 'circular' | 'ushaped' | 'elongated';
+export type Units = 'english' | 'si';
+export type BoxName = 'txtXL' | 'txtQ' | 'txtD' | 'txtRN' | 'txtSO' | 'txtYCont' | 'txtSlope';
+export type LabelName =
+  | 'lblNormalDepth' | 'lblNormalArea' | 'lblCriticalDepth' | 'lblCriticalArea' | 'lblControl' | 'lblChanTitle';
+
+/** One main window, as its load handler leaves it. Free it with delete(). */
+export class Session {
+  constructor();
+  delete(): void;
+
+  /** The Channel Type and Units menus; false for an unknown name. */
+  selectChannelType(shape: Shape): boolean;
+  chooseUnits(units: Units): boolean;
+  /** Types text into a box (also by corvane-cli's option name: length, discharge, width, n,
+   *  slope, control, side); the input filter runs and may empty it and show a message. */
+  setBoxText(box: BoxName | string, text: string): boolean;
+  boxText(box: BoxName | string): string;
+  labelText(label: LabelName): string;
+  /** Row 0 holds the headings, rows 1 to 49 the data; columns 0 to 6. */
+  cellText(row: number, col: number): string;
+
+  /** Profile > Compute (F9). */
+  compute(): void;
+  /** OK in the custom channel name dialog; shape '' keeps the type shown. */
+  applyCustomName(title: string, shape: Shape | ''): void;
+  customNameProposal(): string;
+  customNamePreselection(): Shape;
+
+  /** File > Open on the bytes of a .flo file of that name. */
+  openFlo(bytes: Uint8Array, fileName: string): void;
+  /** File > Save: the file's bytes; empty, with "Saving Error" shown, without a profile. */
+  saveFlo(): Uint8Array;
+  /** The name Save proposes: the last file opened or saved, else one made from the title ('' when none). */
+  saveName(): string;
+  /** The name the user saved under: proposed from then on. */
+  savedAs(fileName: string): void;
+  /** File > Export Table as CSV: the bytes; empty, with "Exporting Error" shown, without a profile. */
+  exportCsv(): Uint8Array;
+  exportName(): string;
+  /** Ctrl+C over a block of the grid: its columns' headings and its rows with data, tab-separated. */
+  copyText(row1: number, col1: number, row2: number, col2: number): string;
+
+  /** corvane-cli's JSON (compute --format json, compact): units, shape, title, inputs, results,
+   *  rows, messages, analysis. */
+  formJson(): string;
+  /** formJson's keys and "view": {titleVisible, titleBlinking, diamWidthCaption, sideCaption,
+   *  sideRowVisible, headings}. */
+  viewJson(): string;
+  /** corvane-cli's --format text. */
+  summaryText(): string;
+  /** The long section: {slope, profileType, rows: [{station, froude, regime, surface, energyLine}]} or null. */
+  analysisJson(): string;
+  /** corvane-cli rating --format json for the boxes shown. */
+  ratingJson(from: string, to: string, steps: string): string;
+  /** corvane-cli jump --format json for the boxes shown. */
+  jumpJson(upstream: string, downstream: string): string;
+  /** The messages shown since the last call, as a JSON array of Message. */
+  takeMessages(): string;
+}
+
+export interface CorvaneModule {
+  /** corvane-cli's command line (without the program's name), stdin its standard input. Files
+   *  named on it live in FS (in-memory in a page; web/module.mjs mounts the host's in node). */
+  runCli(args: string[], stdin?: Uint8Array): CliRun;
+  Session: typeof Session;
+  FS: any;
+}
+
+/** The module factory corvane.js defines (a CommonJS export, or a global in a page). */
+export default function createCorvane(options?: {
+  wasmBinary?: ArrayBuffer | Uint8Array;
+  locateFile?: (name: string, prefix: string) => string;
+}): Promise<CorvaneModule>;

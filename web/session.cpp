@@ -1,0 +1,246 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "web/session.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <optional>
+#include <sstream>
+
+#include "cli/app.h"
+#include "cli/caseinput.h"
+#include "cli/hydraulics.h"
+#include "cli/report.h"
+#include "engine/channeltype.h"
+#include "engine/commands.h"
+#include "engine/jump.h"
+#include "engine/rating.h"
+#include "files/profilefile.h"
+#include "files/tablecsv.h"
+#include "messages/catalogue.h"
+
+namespace corvane::web {
+namespace {
+
+constexpr std::string_view kBoxNames[7] = {"txtXL", "txtQ", "txtD", "txtRN", "txtSO", "txtYCont", "txtSlope"};
+constexpr std::string_view kLabelNames[5] = {"lblNormalDepth", "lblNormalArea", "lblCriticalDepth",
+                                             "lblCriticalArea", "lblControl"};
+
+std::optional<Box> BoxNamed(std::string_view name) {
+  for (int i = 0; i < 7; ++i)
+    if (name == kBoxNames[i] || name == cli::kBoxOptionNames[i]) return kAllBoxes[i];
+  return std::nullopt;
+}
+
+std::optional<ChannelType> TypeNamed(std::string_view name) {
+  for (const ChannelTypeNames& names : kChannelTypeNames)
+    if (name == names.cliName) return names.type;
+  return std::nullopt;
+}
+
+// Standard input for one run: a file in the in-memory file system in place of descriptor 0.
+class StandardInput {
+ public:
+  explicit StandardInput(std::string_view bytes) {
+    // In the in-memory root, which the node entry mounts nothing over.
+    const char* path = "/.corvane-stdin";
+    if (std::FILE* f = std::fopen(path, "wb")) {
+      std::fwrite(bytes.data(), 1, bytes.size(), f);
+      std::fclose(f);
+    }
+    m_saved = dup(STDIN_FILENO);
+    const int fd = open(path, O_RDONLY);
+    if (fd >= 0) {
+      dup2(fd, STDIN_FILENO);
+      close(fd);
+    }
+    unlink(path);
+  }
+  ~StandardInput() {
+    if (m_saved >= 0) {
+      dup2(m_saved, STDIN_FILENO);
+      close(m_saved);
+    }
+  }
+  StandardInput(const StandardInput&) = delete;
+  StandardInput& operator=(const StandardInput&) = delete;
+
+ private:
+  int m_saved = -1;
+};
+
+// The desktop's rule for a name made from the title: characters awkward in a file name anywhere
+// become blanks, runs of blanks fold, leading dots go.
+std::string NameFromTitle(std::string_view title, std::string_view suffix) {
+  std::string name;
+  bool blank = false;
+  for (unsigned char c : title) {
+    const bool awkward = c < 0x20 || c == 0x7f || std::string_view("/\\:*?\"<>|").find(static_cast<char>(c)) != std::string_view::npos;
+    if (awkward || c == ' ') {
+      blank = !name.empty();
+      continue;
+    }
+    if (blank) name += ' ';
+    blank = false;
+    name += static_cast<char>(c);
+  }
+  while (!name.empty() && name.front() == '.') name.erase(0, 1);
+  while (!name.empty() && name.front() == ' ') name.erase(0, 1);
+  if (name.empty()) return {};
+  return name + "." + std::string(suffix);
+}
+
+std::string BaseName(std::string_view fileName) {
+  const std::size_t slash = fileName.find_last_of("/\\");
+  return std::string(slash == std::string_view::npos ? fileName : fileName.substr(slash + 1));
+}
+
+std::string WithSuffix(std::string_view fileName, std::string_view suffix) {
+  std::string base = BaseName(fileName);
+  // As QFileInfo::completeBaseName: everything before the last dot.
+  if (const std::size_t dot = base.rfind('.'); dot != std::string::npos && dot > 0) base.resize(dot);
+  return base + "." + std::string(suffix);
+}
+
+}  // namespace
+
+CliRun RunCli(const std::vector<std::string>& args, std::string_view in) {
+  StandardInput input(in);
+  std::ostringstream out, err;
+  CliRun run;
+  run.status = cli::Run(args, out, err);
+  run.out = std::move(out).str();
+  run.err = std::move(err).str();
+  return run;
+}
+
+bool Session::selectChannelType(std::string_view shape) {
+  const auto type = TypeNamed(shape);
+  if (!type) return false;
+  SelectChannelType(m_form, *type);
+  return true;
+}
+
+bool Session::chooseUnits(std::string_view units) {
+  if (units == UnitsCliName(UnitSystem::English)) ChooseEnglishUnits(m_form);
+  else if (units == UnitsCliName(UnitSystem::SI)) ChooseSIUnits(m_form);
+  else return false;
+  return true;
+}
+
+bool Session::setBoxText(std::string_view box, std::string_view text) {
+  const auto b = BoxNamed(box);
+  if (!b) return false;
+  m_form.setBoxText(*b, text);
+  return true;
+}
+
+std::string Session::boxText(std::string_view box) const {
+  const auto b = BoxNamed(box);
+  return b ? m_form.boxText(*b) : std::string();
+}
+
+std::string Session::labelText(std::string_view label) const {
+  if (label == "lblChanTitle") return m_form.title();
+  for (int i = 0; i < 5; ++i)
+    if (label == kLabelNames[i]) return m_form.labelText(kAllResultLabels[i]);
+  return {};
+}
+
+void Session::compute() { ComputeProfile(m_form); }
+
+void Session::applyCustomName(std::string_view title, std::string_view shape) {
+  ApplyCustomChannelName(m_form, title, TypeNamed(shape));
+}
+
+std::string Session::customNameProposal() const { return CustomNameProposal(m_form); }
+
+std::string Session::customNamePreselection() const {
+  return std::string(NamesOf(CustomNamePreselection(m_form)).cliName);
+}
+
+void Session::openFlo(std::string_view bytes, std::string_view fileName) {
+  m_fileName = fileName;
+  OpenProfileBytes(m_form, bytes);
+}
+
+std::string Session::saveFlo() {
+  if (!RequireProfile(m_form, MessageId::SavingError)) return {};
+  return FormatProfile(m_form);
+}
+
+std::string Session::saveName() const {
+  return m_fileName.empty() ? NameFromTitle(m_form.title(), "flo") : BaseName(m_fileName);
+}
+
+std::string Session::exportCsv() {
+  if (!RequireProfile(m_form, MessageId::ExportingError)) return {};
+  return FormatTableCsv(m_form);
+}
+
+std::string Session::exportName() const {
+  return m_fileName.empty() ? NameFromTitle(m_form.title(), "csv") : WithSuffix(m_fileName, "csv");
+}
+
+std::string Session::copyText(int row1, int col1, int row2, int col2) const {
+  const CellBlock block = CellBlock::Spanning(row1, col1, row2, col2);
+  std::string out;
+  for (int c = block.col1; c <= block.col2; ++c) {
+    if (c > block.col1) out += '\t';
+    out += m_form.cellText(0, c);
+  }
+  bool any = false;
+  for (int r = std::max(block.row1, 1); r <= block.row2; ++r) {
+    bool data = false;
+    for (int c = 0; c < kGridCols && !data; ++c) data = !m_form.cellView(r, c).empty();
+    if (!data) continue;
+    any = true;
+    out += '\n';
+    for (int c = block.col1; c <= block.col2; ++c) {
+      if (c > block.col1) out += '\t';
+      out += m_form.cellText(r, c);
+    }
+  }
+  return any ? out : std::string();
+}
+
+std::string Session::formJson() const { return cli::FormatJson(m_form, false); }
+
+std::string Session::viewJson() const {
+  cli::Json json = cli::JsonOf(m_form);
+  json["analysis"] = cli::AnalysisJson(m_form);
+  json["view"] = cli::Json{{"titleVisible", m_form.isTitleVisible()},
+                           {"titleBlinking", m_form.isTitleBlinking()},
+                           {"diamWidthCaption", m_form.diamWidthCaption()},
+                           {"sideCaption", m_form.sideCaption()},
+                           {"sideRowVisible", m_form.isSideRowVisible()},
+                           {"headings", cli::Json::array()}};
+  for (int c = 0; c < kGridCols; ++c) json["view"]["headings"].push_back(m_form.cellText(0, c));
+  return cli::JsonText(json, false);
+}
+
+std::string Session::summaryText() const { return cli::FormatText(m_form); }
+
+std::string Session::analysisJson() const { return cli::JsonText(cli::AnalysisJson(m_form), false); }
+
+std::string Session::ratingJson(std::string_view from, std::string_view to, std::string_view steps) {
+  const RatingOutcome rating = ComputeRating(m_form, from, to, steps);
+  return cli::JsonText(cli::RatingJson(m_form, rating, std::string(from), std::string(to), std::string(steps)), false);
+}
+
+std::string Session::jumpJson(std::string_view upstream, std::string_view downstream) {
+  return cli::JsonText(cli::JumpJson(m_form, LocateJump(m_form, upstream, downstream)), false);
+}
+
+std::string Session::takeMessages() {
+  cli::Json messages = cli::Json::array();
+  for (const Message& m : m_form.messages())
+    messages.push_back(cli::Json{{"icon", m.icon == MessageIcon::Information ? "information" : "exclamation"},
+                                 {"title", m.title},
+                                 {"text", m.text}});
+  m_form.clearMessages();
+  return cli::JsonText(messages, false);
+}
+
+}  // namespace corvane::web
