@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The web edition's corvane-cli against the native one on a generated table of cases: every shape
+// in both unit systems, the messages, the profile files and their reopening. Standard output,
+// standard error, exit status and written files must be the same bytes.
+//   node web_cli_test.mjs NATIVE_CORVANE_CLI DATA_DIR   (CORVANE_WEB_BUILD: the module's folder)
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const [native, dataDir] = process.argv.slice(2);
+const entry = path.join(here, '..', 'web', 'corvane-cli.mjs');
+const { loadCorvane, moduleFolder, mountHostFiles } = await import(path.join(here, '..', 'web', 'module.mjs'));
+if (!fs.existsSync(path.join(moduleFolder(), 'corvane.wasm'))) {
+  console.log(`SKIP: no web build in ${moduleFolder()}`);
+  process.exit(77);
+}
+// The entry run as a program below finds the same module from any folder.
+process.env.CORVANE_WEB_BUILD = moduleFolder();
+const corvane = await loadCorvane();
+mountHostFiles(corvane);
+const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'corvane-web-'));
+process.on('exit', () => fs.rmSync(tmp, { recursive: true, force: true }));
+corvane.FS.chdir(tmp);
+
+// Per shape and unit system: length, discharge, size, n, side; then the slopes and discharges
+// that lead to each kind of profile (mild, steep, adverse, horizontal) and the control row.
+const channels = {
+  english: {
+    trapezoidal: ['500', '500', '10', '0.013', '2'],
+    circular: ['300', '40', '3', '0.013', ''],
+    ushaped: ['300', '40', '3', '0.015', ''],
+    elongated: ['300', '60', '3', '0.013', '1.5'],
+  },
+  si: {
+    trapezoidal: ['150', '14', '3', '0.013', '2'],
+    circular: ['100', '1.1', '0.9', '0.013', ''],
+    ushaped: ['100', '1.1', '0.9', '0.015', ''],
+    elongated: ['100', '1.7', '0.9', '0.013', '0.45'],
+  },
+};
+const slopes = ['0.001', '0.02', '-0.001', '0'];
+const dischargeScales = [0.1, 1, 3];
+const boxOptions = ['--length', '--discharge', '--width', '--n', '--side'];
+
+function computeArgs(units, shape, values, extra = []) {
+  const args = ['compute', '--units', units, '--shape', shape];
+  values.forEach((v, i) => v !== '' && args.push(boxOptions[i], v));
+  return args.concat(extra);
+}
+
+const cases = [];
+for (const [units, shapes] of Object.entries(channels)) {
+  for (const [shape, base] of Object.entries(shapes)) {
+    for (const slope of slopes) {
+      for (const scale of dischargeScales) {
+        const values = [...base];
+        values[1] = String(Number((Number(base[1]) * scale).toPrecision(4)));
+        for (const format of ['text', 'json', 'csv', 'flo'])
+          cases.push(computeArgs(units, shape, values, ['--slope', slope, '--format', format]));
+      }
+    }
+    // A control depth typed in, on either side of critical.
+    for (const control of ['0.2', '2.5'])
+      cases.push(computeArgs(units, shape, base, ['--slope', '0.001', '--control', control, '--format', 'json']));
+    // Messages: a letter, a box left empty, a number out of range.
+    cases.push(computeArgs(units, shape, ['5x', ...base.slice(1)], ['--slope', '0.001', '--format', 'json']));
+    cases.push(computeArgs(units, shape, [base[0], '', ...base.slice(2)], ['--slope', '0.001', '--format', 'text']));
+    cases.push(computeArgs(units, shape, [...base.slice(0, 3), '-0.013', base[4]], ['--slope', '0.001']));
+    cases.push(computeArgs(units, shape, base, ['--slope', '0.001', '--title', 'Culvert "B" ü', '--format', 'flo']));
+    // The rating curve and the jump of the same channel.
+    for (const format of ['text', 'json', 'csv'])
+      cases.push(['rating', '--units', units, '--shape', shape, '--width', base[2], '--n', base[3], '--slope', '0.001',
+                  ...(base[4] ? ['--side', base[4]] : []), '--from', base[1], '--to', String(Number(base[1]) * 4),
+                  '--steps', '7', '--format', format]);
+    for (const [up, down] of [['0.3', '2.4'], ['0.1', '9'], ['2', '0.5']])
+      for (const format of ['text', 'json'])
+        cases.push(['jump', '--units', units, '--shape', shape, ...computeArgs(units, shape, base).slice(5),
+                    '--slope', '0.001', '--upstream', up, '--downstream', down, '--format', format]);
+  }
+}
+// Usage errors and the old forms of the command line.
+cases.push(['compute', '--bogus'], ['--format', 'json', 'compute', '-length', '500'], ['nothing'], [], ['--version'],
+           ['--help'], ['rating', '--format', 'flo'], ['compute', '--title', 'a\tb'], ['compute', '--format', 'pdf']);
+
+let failures = 0;
+function fail(what, detail) {
+  failures++;
+  if (failures <= 20) console.log(`FAIL: ${what}\n  ${detail}`);
+}
+function same(a, b) {
+  return Buffer.compare(Buffer.from(a), Buffer.from(b)) === 0;
+}
+function nativeRun(args) {
+  const r = spawnSync(native, args, { cwd: tmp, maxBuffer: 1 << 26 });
+  return { status: r.status, stdout: r.stdout, stderr: r.stderr };
+}
+function compare(what, mine, theirs) {
+  for (const key of ['status', 'stdout', 'stderr']) {
+    const equal = key === 'status' ? mine.status === theirs.status : same(mine[key], theirs[key]);
+    if (!equal) {
+      const show = (v) => (key === 'status' ? v : JSON.stringify(Buffer.from(v).toString('latin1').slice(0, 300)));
+      fail(`${what}: ${key}`, `web ${show(mine[key])}\n  native ${show(theirs[key])}`);
+    }
+  }
+}
+
+// In-process: each case, and then with -o, and the files opened again in every format.
+for (const args of cases) {
+  const what = `corvane-cli ${args.join(' ')}`;
+  compare(what, corvane.runCli(args, undefined), nativeRun(args));
+  if (args[0] === 'compute' && args.includes('flo')) {
+    const mine = corvane.runCli([...args, '-o', 'web.flo'], undefined);
+    const theirs = nativeRun([...args, '-o', 'native.flo']);
+    compare(`${what} -o`, mine, theirs);
+    if (fs.existsSync(path.join(tmp, 'native.flo')) !== fs.existsSync(path.join(tmp, 'web.flo'))) {
+      fail(`${what} -o`, 'one of them wrote no file');
+      continue;
+    }
+    if (!fs.existsSync(path.join(tmp, 'native.flo'))) continue;
+    if (!same(fs.readFileSync(path.join(tmp, 'web.flo')), fs.readFileSync(path.join(tmp, 'native.flo'))))
+      fail(`${what} -o`, 'the files differ');
+    for (const format of ['text', 'json', 'csv', 'flo']) {
+      const open = ['open', 'native.flo', '--format', format];
+      compare(`corvane-cli ${open.join(' ')} (of ${what})`, corvane.runCli(open, undefined), nativeRun(open));
+    }
+    fs.rmSync(path.join(tmp, 'web.flo'));
+    fs.rmSync(path.join(tmp, 'native.flo'));
+  }
+}
+// The sample files, a damaged one and one that is not there.
+fs.writeFileSync(path.join(tmp, 'damaged.flo'), 'TRAPEZOIDAL CHANNEL\nEnglish Units\nrest\n');
+const files = [...fs.readdirSync(dataDir).filter((f) => f.endsWith('.flo')).map((f) => path.join(dataDir, f)),
+               'damaged.flo', 'missing.flo'];
+for (const file of files)
+  for (const format of ['text', 'json', 'csv', 'flo'])
+    compare(`corvane-cli open ${file} --format ${format}`, corvane.runCli(['open', file, '--format', format], undefined),
+            nativeRun(['open', file, '--format', format]));
+
+// The entry itself as a program: output through its pipes, the status, a file written by -o.
+const sample = computeArgs('english', 'trapezoidal', channels.english.trapezoidal, ['--slope', '0.001']);
+for (const args of [sample, [...sample, '--format', 'json'], ['open', path.join(dataDir, 'circular.flo'), '--format', 'csv'],
+                    computeArgs('si', 'circular', ['5x'], []), ['compute', '--bogus'],
+                    [...sample, '--format', 'flo', '-o', path.join(tmp, 'entry.flo')]]) {
+  const r = spawnSync(process.execPath, [entry, ...args], { cwd: tmp, maxBuffer: 1 << 26 });
+  compare(`corvane-cli.mjs ${args.join(' ')}`, { status: r.status, stdout: r.stdout, stderr: r.stderr },
+          nativeRun(args.map((a) => a.replace('entry.flo', 'native.flo'))));
+}
+if (!same(fs.readFileSync(path.join(tmp, 'entry.flo')), fs.readFileSync(path.join(tmp, 'native.flo'))))
+  fail('corvane-cli.mjs -o', 'the files differ');
+
+if (failures) {
+  console.log(`${failures} differences`);
+  process.exit(1);
+}
+console.log(`PASS: ${cases.length} command lines and ${files.length} files, the same bytes`);
