@@ -132,7 +132,7 @@ bool Session::chooseUnits(std::string_view units) {
 bool Session::setBoxText(std::string_view box, std::string_view text) {
   const auto b = BoxNamed(box);
   if (!b) return false;
-  m_form.setBoxText(*b, text);
+  EnterBoxText(m_form, *b, text);
   return true;
 }
 
