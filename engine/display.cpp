@@ -52,8 +52,11 @@ int ShownRowCount(const MainView& view) {
 
 // Whether the labels and the table are exactly what the run would write.
 bool ShowsRun(const MainView& view, const ProfileResult& run, int rowCount) {
-  for (int i = 0; i < 4; ++i)
-    if (view.labelText(kDepthLabels[i]) != DepthLabelText(run, i)) return false;
+  for (int i = 0; i < 4; ++i) {
+    // A profile file's reader shows a label of 0.00 as "----".
+    const std::string shown = view.labelText(kDepthLabels[i]), label = DepthLabelText(run, i);
+    if (shown != label && !(shown == "----" && label == "0.00")) return false;
+  }
   if (view.labelText(ResultLabel::Control) != (run.control ? ControlWord(*run.control) : "")) return false;
   if (run.rowCount != rowCount) return false;
   Fixed2Buffer buf;
@@ -150,7 +153,6 @@ void AdoptShownProfile(MainView& view) {
   const ChannelInput input =
       ReadChannelInput(view, ChannelNeeds::GeometryLengthDischarge, MessageId::InsufficientInput);
   if (input.refusal) return;
-  const std::string controlText = view.boxText(Box::YCont);
   const FloatBox control = ReadFloatBox(view, Box::YCont);
   if (control.refusal) return;
   ChannelProblem problem = input.problem;
@@ -158,11 +160,13 @@ void AdoptShownProfile(MainView& view) {
   const int rowCount = ShownRowCount(view);
 
   // A compute writes the critical depth it traced from into the control box when that was empty,
-  // so a box showing the critical depth may stand for an empty one.
+  // so a box holding the critical depth as shown ("0.1" in a file for "0.10") may stand for an
+  // empty one.
+  const bool criticalInBox = problem.controlDepth != 0.0f &&
+                             FormatFixed2(problem.controlDepth) == view.labelText(ResultLabel::CriticalDepth);
   std::optional<ComputedProfile> profile;
   for (const bool emptied : {false, true}) {
-    if (emptied && (problem.controlDepth == 0.0f || controlText != view.labelText(ResultLabel::CriticalDepth)))
-      break;
+    if (emptied && !criticalInBox) break;
     ChannelProblem tried = problem;
     if (emptied) tried.controlDepth = 0.0f;
     const ProfileResult run = ChannelProfile(tried);

@@ -16,6 +16,7 @@
 #include "engine/commands.h"
 #include "engine/crosssection.h"
 #include "engine/format.h"
+#include "engine/grid.h"
 #include "engine/memoryform.h"
 #include "engine/section.h"
 #include "files/profilefile.h"
@@ -294,6 +295,10 @@ bool AtCrown(const Channel& c, double y) {
   return c.type == 4 && y >= std::atof(c.width) + std::atof(c.side);
 }
 
+bool NearCrown(const Channel& c, double y) {
+  return (c.type == 2 || c.type == 4) && AtCrown(c, y * 1.001);
+}
+
 // Many runs of every shape, with the default control, controls on both sides of the critical depth
 // and conduits traced to their crowns.
 std::vector<Channel> Sweep() {
@@ -307,6 +312,9 @@ std::vector<Channel> Sweep() {
         for (const char* control : {"", "1", "2.9", "3", "3.5", "4"})
           runs.push_back({type, slope, control, q, "3", "1"});
   runs.push_back({2, "0.01", "", "0.02", "0.3", "", true, "50"});  // a small SI pipe
+  runs.push_back({2, "0.01", "0.02", "0.0005", "0.1", "", true, "50"});  // flow areas that show as 0.00
+  runs.push_back({4, "0.01", "", "500", "3", "1"});       // a critical depth of 4.00, a file's "4"
+  runs.push_back({1, "0.001", "", "1", "10", "2", true});  // one of 0.10, a file's "0.1"
   return runs;
 }
 
@@ -334,7 +342,9 @@ TEST(FroudeNumber, EveryRowOfASweepAgainstHandValuesAtItsComputedDepth) {
       }
       const double hand = HandFroude(run, row.depth);
       ASSERT_TRUE(row.froude);
-      EXPECT_NEAR(*row.froude, hand, 1e-4 * std::max(1.0, hand));
+      // Next to a crown the drivers' float geometry loses digits (T = D sin theta, theta near pi).
+      const double tolerance = NearCrown(run, row.depth) ? 2e-3 : 1e-4;
+      EXPECT_NEAR(*row.froude, hand, tolerance * std::max(1.0, hand));
       if (std::fabs(hand - 0.995) < 1e-4 || std::fabs(hand - 1.005) < 1e-4) continue;
       const FlowRegime expected = hand < 0.995   ? FlowRegime::Subcritical
                                   : hand < 1.005 ? FlowRegime::Critical
@@ -386,6 +396,36 @@ TEST(FroudeNumber, HandEditedFileFromItsDepthTexts) {
   // 3.55: A = 3.55 * 17.1 = 60.705, T = 24.2, V = 8.237: Fr = 0.917
   EXPECT_EQ(FroudeText(a->rows[2].froude), "0.92");
   EXPECT_EQ(ProfileCaption(*a), "M2 profile \u2014 mild slope, subcritical flow, control downstream");
+}
+
+// The profile stays the one computed, with its shape, units and inputs, whatever the menus and
+// boxes show afterwards; emptying the grid forgets it.
+TEST(Analysis, DescribesTheProfileAsComputedAfterTheInputsChange) {
+  MemoryForm form = Computed({});
+  const auto before = AnalyseProfile(form);
+  ASSERT_TRUE(before);
+  SelectChannelType(form, 2);
+  ChooseSIUnits(form);
+  for (Box box : {Box::XL, Box::D, Box::SO}) form.setBoxText(box, "3");
+  const auto after = AnalyseProfile(form);
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->section.type, ChannelType::Trapezoidal);
+  EXPECT_EQ(after->section.width, 10);
+  EXPECT_EQ(after->section.side, 2);
+  EXPECT_EQ(after->units, UnitSystem::English);
+  EXPECT_EQ(after->length, 500);
+  EXPECT_EQ(ProfileCaption(*after), ProfileCaption(*before));
+  ASSERT_EQ(after->rows.size(), before->rows.size());
+  for (std::size_t i = 0; i < after->rows.size(); ++i)
+    EXPECT_EQ(RowTexts(after->rows[i]).surface, RowTexts(before->rows[i]).surface);
+  const ComputedProfile& p = *form.computedProfile();
+  EXPECT_EQ(p.boxes[static_cast<int>(Box::D)], "10");
+  EXPECT_EQ(p.boxes[static_cast<int>(Box::YCont)], "3.38");
+  EXPECT_EQ(p.title, "TRAPEZOIDAL CHANNEL");
+
+  ClearResultsGrid(form);
+  EXPECT_FALSE(form.computedProfile());
+  EXPECT_FALSE(AnalyseProfile(form));
 }
 
 // F9 again computes from the control depth the first run wrote into its box, which may lie on the
@@ -476,6 +516,26 @@ TEST(Format, NoNegativeZeroInGridFileOrAnalysis) {
   MemoryForm pipe = Computed({2, "0.001", "3", "20", "3"});
   EXPECT_EQ(pipe.cellText(1, 1), "3.00");
   EXPECT_EQ(pipe.cellText(1, 5), "0.00");
+}
+
+// A run of a saved file's inputs gives its table again, so the opened profile has the run's own
+// values and the analysis of the computed one.
+TEST(Analysis, EverySavedProfileOpensAsTheRunThatMadeIt) {
+  for (const Channel& run : Sweep()) {
+    SCOPED_TRACE(Describe(run));
+    MemoryForm computed = Computed(run);
+    if (!computed.computedProfile() || computed.profileRowCount() == 0) continue;
+    MemoryForm opened;
+    OpenProfileBytes(opened, FormatProfile(computed));
+    ASSERT_TRUE(opened.computedProfile());
+    EXPECT_TRUE(opened.computedProfile()->fromRun);
+    const auto a = AnalyseProfile(computed), b = AnalyseProfile(opened);
+    ASSERT_EQ(a.has_value(), b.has_value());
+    if (!a) continue;
+    EXPECT_EQ(ProfileCaption(*a), ProfileCaption(*b));
+    ASSERT_EQ(a->rows.size(), b->rows.size());
+    for (std::size_t i = 0; i < a->rows.size(); ++i) EXPECT_EQ(a->rows[i].froude, b->rows[i].froude);
+  }
 }
 
 double PolygonArea(const std::vector<SectionPoint>& p) {
