@@ -7,6 +7,8 @@
 // slope, energy, area, top width and momentum as functions of depth.
 #pragma once
 
+#include <algorithm>
+
 #include "engine/depth.h"
 #include "engine/fp.h"
 #include "engine/records.h"
@@ -57,6 +59,90 @@ void SolveDepths(ProfileResult& result, Section& s, float& controlDepth, float& 
   result.labels[result.labelCount++] = s.Area(yc);
 }
 
+struct StepPair {
+  float y2;  // the depth two steps on
+  float dx;  // the distance they cover
+};
+
+// Pass i of a run (i = 1, 3, 5, ...) from depth y. Depths are always taken from the control depth;
+// the step is never accumulated.
+template <class Section>
+StepPair TakeStepPair(Section& s, float yCtl, float d, float dy, float y, int i) {
+  const float y2 = CapAtHeight(s, F(yCtl + (d * dy) * (i + 1)));
+  const float ym = F(yCtl + (d * i) * dy);
+  // Simpson's rule over the pair of steps. dy rather than d * dy multiplies the sum, so dx is
+  // positive whenever the depths move the way the flow requires. The bracket is float for the
+  // float-valued slopes and double for the circular one.
+  const auto fy = s.DxDy(y);
+  const auto fy2 = s.DxDy(y2);
+  const auto fym = s.DxDy(ym);
+  return {y2, F(Div(dy * ((fy + fy2) + 4 * fym), 3))};
+}
+
+// The distances the last two of the N / 2 passes from the control end at, as the run itself
+// would step them.
+struct LastPasses {
+  float before, last;
+};
+
+template <class Section>
+LastPasses RunDistances(Section& s, float yCtl, float d, float dy, int N) {
+  LastPasses out{0, 0};
+  float y = yCtl;
+  for (int i = 1; i <= N; i += 2) {
+    const StepPair pair = TakeStepPair(s, yCtl, d, dy, y, i);
+    out.before = out.last;
+    out.last = F(out.last + pair.dx);
+    y = pair.y2;
+  }
+  return out;
+}
+
+// The step of an adverse channel traced upstream from a downstream control (d = -1). Going
+// upstream its surface rises without bound, so no depth stands in for a normal one: the step is
+// one with which the run's own passes reach the channel length in the last pass. A conduit that
+// would fill first is stepped to its crown two steps before the last, so that the next step
+// leaves the section and ends the run there.
+template <class Section>
+float AdverseDownstreamStep(Section& s, float yCtl, float yc, float S0, float XL) {
+  const auto step = [](double rise) { return F(Div(-rise, kSteps)); };
+  const auto passes = [&](double rise) { return RunDistances(s, yCtl, -1.0f, step(rise), kSteps); };
+  // Over a rise R the surface covers less than R / |S0|, and little more once it is deep.
+  double lo = 0, hi = std::max(static_cast<double>(yc), -2.0 * S0 * XL);
+  if constexpr (Section::kClosed) {
+    const double room = F(s.Ceiling()) - static_cast<double>(yCtl);
+    if (!(room > 0)) return step(yc);  // the first row is already at or above the crown
+    bool reachesBelowCrown = false;
+    try {
+      reachesBelowCrown = passes(room).last > XL;
+    } catch (const ArithmeticError&) {
+      // The crown itself is outside an elongated section's arithmetic: it fills there.
+    }
+    if (!reachesBelowCrown) return F(Div(-room, kSteps - 2));
+    hi = room;
+  } else {
+    while (!(passes(hi).last > XL)) {
+      lo = hi;
+      hi = 2 * hi;  // beyond the float range this fails, as the run would
+    }
+  }
+  // Bisection until the length falls in the last quarter of the last pass (the rows then lie
+  // about evenly along it), or the steps are neighbouring floats.
+  for (;;) {
+    const double mid = 0.5 * (lo + hi);
+    const float dyMid = step(mid);
+    if (dyMid == step(lo) || dyMid == step(hi)) break;
+    const LastPasses x = passes(mid);
+    if (!(x.last > XL)) {
+      lo = mid;
+    } else {
+      hi = mid;
+      if (!(x.last - XL > 0.25 * (x.last - x.before))) break;
+    }
+  }
+  return step(hi);
+}
+
 template <class Section>
 void TraceProfile(ProfileResult& result, Section& s, float XL, float& controlDepth) {
   float yc, yn;
@@ -64,7 +150,8 @@ void TraceProfile(ProfileResult& result, Section& s, float XL, float& controlDep
   const float yCtl = controlDepth;
 
   // Towards the critical depth, or to 99.8 per cent of the way to the normal depth, which the
-  // surface only reaches at an infinite distance.
+  // surface only reaches at an infinite distance; on an adverse slope with a downstream control, as
+  // far as the channel length.
   float d;
   int N = kSteps;
   float dy;
@@ -73,6 +160,10 @@ void TraceProfile(ProfileResult& result, Section& s, float XL, float& controlDep
       result.control = ControlLocation::Upstream;
       d = 1;
       dy = F(Div(yc - yCtl, kSteps));
+    } else if (!result.hasNormalDepth) {
+      result.control = ControlLocation::Downstream;
+      d = -1;
+      dy = AdverseDownstreamStep(s, yCtl, yc, s.S0, XL);
     } else {
       result.control = ControlLocation::Downstream;
       d = -1;
@@ -96,16 +187,8 @@ void TraceProfile(ProfileResult& result, Section& s, float XL, float& controlDep
   AddProfileRow(result, s, x, y, E);
 
   for (int i = 1; i <= N; i += 2) {
-    // Depths are always taken from the control depth; the step is never accumulated.
-    const float y2 = CapAtHeight(s, F(yCtl + (d * dy) * (i + 1)));
-    const float ym = F(yCtl + (d * i) * dy);
-    // Simpson's rule over the pair of steps. dy rather than d * dy multiplies the sum, so dx is
-    // positive whenever the depths move the way the flow requires. The bracket is float for the
-    // float-valued slopes and double for the circular one.
-    const auto fy = s.DxDy(y);
-    const auto fy2 = s.DxDy(y2);
-    const auto fym = s.DxDy(ym);
-    const float dx = F(Div(dy * ((fy + fy2) + 4 * fym), 3));
+    const StepPair pair = TakeStepPair(s, yCtl, d, dy, y, i);
+    const float y2 = pair.y2, dx = pair.dx;
     x = F(x + dx);
     if (x > XL) {
       // Back along the last pair of steps to exactly the channel length.

@@ -2,6 +2,7 @@
 // Numeric engine: section geometry, depth searches, energy and momentum, profile stepping.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -513,28 +514,175 @@ TEST(ProfileStepping, SteepChannelWithControlAboveCriticalStepsDownstream) {
   EXPECT_NEAR(r.rows[15].depth, r.labels[2], 1e-5);  // ends at the critical depth
 }
 
-TEST(ProfileStepping, AdverseSlopeUsesThreeTimesCriticalOnlyToSizeSteps) {
-  float cd = 0;
+TEST(ProfileStepping, AdverseSlopeWithAControlBelowCriticalStepsToCritical) {
+  float cd = 2;
   const ProfileResult r = TrapProfile(UnitSystem::English, 500, 10, 0.013f, -0.001f, 500, cd, 2);
   EXPECT_EQ(r.failure, GeometryFailure::None);
-  EXPECT_FALSE(r.hasNormalDepth);
   EXPECT_EQ(LabelTexts(r), (std::vector<std::string>{"----", "----", "3.38", "56.75"}));
-  EXPECT_EQ(*r.control, ControlLocation::Downstream);
-  ASSERT_GE(r.rowCount, 2);
+  EXPECT_EQ(*r.control, ControlLocation::Upstream);
+  ASSERT_EQ(r.rowCount, 16);
   const float yc = r.labels[2];
-  // First double step: 2/30 of 99.8 per cent of the way from yc to 3 yc.
-  EXPECT_NEAR(r.rows[1].depth, yc + 2 * (2 * yc * 0.998f) / 30, 1e-5);
+  EXPECT_NEAR(r.rows[1].depth, 2 + 2 * (yc - 2) / 30, 1e-5);
+  EXPECT_NEAR(r.rows[15].depth, yc, 1e-5);
 }
 
-TEST(ProfileStepping, NegativeDistancesExceptTheLastRowOfAFullRun) {
-  // Above 3 yc on an adverse slope the depths fall away from the control the wrong way for the flow.
-  float cd = 12;
-  const ProfileResult r = TrapProfile(UnitSystem::English, 500, 10, 0.013f, -0.001f, 500, cd, 2);
-  EXPECT_EQ(r.failure, GeometryFailure::None);
+// An adverse channel with a downstream control, against the surface integrated here on its own:
+// dx/dy = (1 - Fr^2) / (Sf - S0) going upstream, in double precision on this file's geometry,
+// tabulated finely enough that halving the table changes no depth by 1e-5.
+struct AdverseCase {
+  const char* name;
+  ChannelType type;
+  UnitSystem units;
+  float length, Q, D, n, S0, control;
+  double side;  // side slope or wall height
+};
+
+struct ReferenceSection {
+  AdverseCase c;
+  double r() const { return 0.5 * c.D; }
+  // Area, top width and wetted perimeter of a circle of radius r filled to y (0 <= y <= 2r).
+  static void Segment(double y, double r, double& A, double& T, double& P) {
+    const double theta = std::acos(1 - y / r);
+    A = r * r * (theta - std::sin(theta) * std::cos(theta));
+    T = 2 * r * std::sin(theta);
+    P = 2 * r * theta;
+  }
+  void Geometry(double y, double& A, double& T, double& P) const {
+    const double r = this->r(), h = c.side;
+    switch (c.type) {
+      case ChannelType::Trapezoidal:
+        A = y * (c.D + h * y), T = c.D + 2 * h * y, P = c.D + 2 * y * std::sqrt(1 + h * h);
+        return;
+      case ChannelType::Circular: return Segment(y, r, A, T, P);
+      case ChannelType::UShaped:
+        if (y <= r) return Segment(y, r, A, T, P);
+        A = M_PI * r * r / 2 + 2 * r * (y - r), T = 2 * r, P = M_PI * r + 2 * (y - r);
+        return;
+      case ChannelType::Elongated:
+        if (y <= r) return Segment(y, r, A, T, P);
+        if (y <= r + h) {
+          A = M_PI * r * r / 2 + 2 * r * (y - r), T = 2 * r, P = M_PI * r + 2 * (y - r);
+          return;
+        }
+        Segment(y - h, r, A, T, P);
+        A += 2 * r * h, P += 2 * h;
+        return;
+    }
+  }
+  double DxDy(double y) const {
+    double A, T, P;
+    Geometry(y, A, T, P);
+    const bool english = c.units == UnitSystem::English;
+    const double g = english ? 32.2 : 9.806001, k = english ? 1.486 : 1.0, Q = c.Q, n = c.n;
+    const double froude2 = Q * Q * T / (g * A * A * A);
+    const double Sf = n * n * Q * Q / (k * k * A * A * std::pow(A / P, 4.0 / 3.0));
+    return (1 - froude2) / (Sf - c.S0);
+  }
+  // The depth at upstream distance x from the control, through a table of x(y) with Simpson's rule
+  // on each of `intervals` depth intervals, far enough up to pass the channel length.
+  std::vector<double> Depths(const std::vector<double>& distances, int intervals) const {
+    double top = c.control + 2 * (-c.S0 * c.length + c.control);
+    for (;;) {
+      const double h = (top - c.control) / intervals;
+      std::vector<double> x(intervals + 1, 0.0);
+      for (int k = 0; k < intervals; ++k) {
+        const double y = c.control + k * h;
+        x[k + 1] = x[k] + h / 6 * (DxDy(y) + 4 * DxDy(y + h / 2) + DxDy(y + h));
+      }
+      if (x.back() < c.length) {
+        top = c.control + 2 * (top - c.control);
+        continue;
+      }
+      std::vector<double> depths;
+      for (double want : distances) {
+        std::size_t k = 0;
+        while (k + 1 < x.size() - 1 && x[k + 1] < want) ++k;
+        depths.push_back(c.control + (k + (want - x[k]) / (x[k + 1] - x[k])) * h);
+      }
+      return depths;
+    }
+  }
+};
+
+void PrintTo(const AdverseCase& c, std::ostream* os) { *os << c.name; }
+
+class AdverseProfile : public testing::TestWithParam<AdverseCase> {};
+
+TEST_P(AdverseProfile, RisesUpstreamToTheLengthAlongTheConvergedSurface) {
+  const AdverseCase& c = GetParam();
+  float cd = c.control;
+  ProfileResult r;
+  switch (c.type) {
+    case ChannelType::Trapezoidal:
+      r = TrapProfile(c.units, c.length, c.D, c.n, c.S0, c.Q, cd, static_cast<float>(c.side));
+      break;
+    case ChannelType::Circular: r = CircProfile(c.units, c.length, c.D, c.n, c.S0, c.Q, cd); break;
+    case ChannelType::UShaped: r = UProfile(c.units, c.length, c.D, c.n, c.S0, c.Q, cd); break;
+    case ChannelType::Elongated: r = ElongProfile(c.units, c.length, c.D, c.n, c.S0, c.Q, cd, c.side); break;
+  }
+  ASSERT_EQ(r.failure, GeometryFailure::None);
+  EXPECT_FALSE(r.hasNormalDepth);
+  EXPECT_EQ(*r.control, ControlLocation::Downstream);
   ASSERT_EQ(r.rowCount, 16);
-  for (int i = 1; i < 15; ++i) EXPECT_LT(r.rows[i].distance, 0.0f) << "row " << i + 1;
-  EXPECT_EQ(r.rows[15].distance, 500.0f);
-  EXPECT_NEAR(r.rows[15].depth, 12 - 0.998 * (12 - r.labels[2] * 3), 1e-4);
+  EXPECT_EQ(r.rows[15].distance, c.length);
+  std::vector<double> distances;
+  for (int i = 0; i < r.rowCount; ++i) {
+    distances.push_back(r.rows[i].distance);
+    if (i > 0) {
+      EXPECT_GT(r.rows[i].distance, r.rows[i - 1].distance) << "row " << i + 1;
+      EXPECT_GT(r.rows[i].depth, r.rows[i - 1].depth) << "row " << i + 1;
+    }
+  }
+  AdverseCase from = c;
+  from.control = cd;  // the critical depth when the box was empty
+  const ReferenceSection reference{from};
+  const std::vector<double> want = reference.Depths(distances, 4000);
+  const std::vector<double> coarser = reference.Depths(distances, 2000);
+  for (int i = 0; i < r.rowCount; ++i) {
+    ASSERT_NEAR(want[i], coarser[i], 1e-5) << "the reference has not converged at row " << i + 1;
+    EXPECT_NEAR(r.rows[i].depth, want[i], std::max(0.01, 0.005 * want[i]))
+        << "row " << i + 1 << " at " << r.rows[i].distance;
+  }
+}
+
+// On both sides of 3 yc (the stand-in the steps were once sized by), from the critical depth, and
+// in each shape.
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, AdverseProfile,
+    testing::Values(
+        AdverseCase{"TrapezoidAbove3yc", ChannelType::Trapezoidal, UnitSystem::SI, 300, 10, 3, 0.015f, -0.001f, 3.0f, 2},
+        AdverseCase{"TrapezoidBelow3yc", ChannelType::Trapezoidal, UnitSystem::SI, 300, 10, 3, 0.015f, -0.001f, 2.5f, 2},
+        AdverseCase{"TrapezoidFromCritical", ChannelType::Trapezoidal, UnitSystem::English, 500, 500, 10, 0.013f,
+                    -0.001f, 0, 2},
+        AdverseCase{"TrapezoidFarAbove3yc", ChannelType::Trapezoidal, UnitSystem::English, 500, 500, 10, 0.013f,
+                    -0.001f, 12, 2},
+        AdverseCase{"SteepAdverseRectangle", ChannelType::Trapezoidal, UnitSystem::English, 2000, 100, 8, 0.03f,
+                    -0.02f, 2, 0},
+        AdverseCase{"Circular", ChannelType::Circular, UnitSystem::English, 200, 20, 3, 0.013f, -0.001f, 1.5f, 0},
+        AdverseCase{"UShaped", ChannelType::UShaped, UnitSystem::SI, 500, 1.5f, 1.2f, 0.015f, -0.002f, 1.0f, 0},
+        AdverseCase{"Elongated", ChannelType::Elongated, UnitSystem::SI, 300, 6, 2, 0.013f, -0.001f, 1.5f, 1}),
+    [](const testing::TestParamInfo<AdverseCase>& info) { return std::string(info.param.name); });
+
+// A conduit that fills before the length stops at its crown, with the geometry message.
+TEST(ProfileStepping, AdverseConduitThatFillsStopsAtItsCrown) {
+  struct Case {
+    const char* name;
+    std::function<ProfileResult(float&)> run;
+    float crown;
+  } cases[] = {
+      {"circular", [](float& cd) { return CircProfile(UnitSystem::English, 100000, 3, 0.013f, -0.001f, 20, cd); }, 3},
+      {"elongated", [](float& cd) { return ElongProfile(UnitSystem::SI, 5000, 2, 0.013f, -0.001f, 6, cd, 1.0); }, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    float cd = 0;
+    const ProfileResult r = c.run(cd);
+    EXPECT_EQ(r.failure, GeometryFailure::Long);
+    ASSERT_GE(r.rowCount, 10);
+    EXPECT_NEAR(r.rows[r.rowCount - 1].depth, c.crown, 1e-5);
+    EXPECT_LT(r.rows[r.rowCount - 1].distance, c.name[0] == 'c' ? 100000 : 5000);
+    for (int i = 1; i < r.rowCount; ++i) EXPECT_GT(r.rows[i].distance, r.rows[i - 1].distance);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -559,7 +707,7 @@ const FailureCase kFailureCases[] = {
      3.5f, GeometryFailure::Long, 4, true, 0},
     {"circular adverse slope climbs into the crown",
      [](float& cd) { return CircProfile(UnitSystem::English, 100000, 3, 0.013f, -0.001f, 20, cd); },
-     0, GeometryFailure::Long, 4, true, 9},
+     0, GeometryFailure::Long, 4, true, 15},
     {"trapezoid with a negative control depth",
      [](float& cd) { return TrapProfile(UnitSystem::English, 500, 10, 0.013f, 0.001f, 500, cd, 2); },
      -1, GeometryFailure::Short, 4, true, 1},
