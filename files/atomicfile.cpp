@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <string>
 #include <utility>
 
 #include "files/waitcursor.h"
@@ -94,12 +95,30 @@ int WriteAll(int fd, std::string_view bytes, HeldBrokenPipe* pipe = nullptr) {
   return 0;
 }
 
-// The file a chain of symbolic links ends at (the path itself when it is no link, or does not exist).
-// Returns errno or 0.
+// The folder a path's last name lives in.
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Whether the kernel's rule for shared folders lets this user follow the link: in a folder that
+// is sticky and writable by everyone (a shared temporary folder) only a link of the user's own or
+// of the folder's owner is followed, so that a link planted there by someone else is not.
+bool MayFollow(const std::string& link, const struct stat& linkStat) {
+  struct stat folder;
+  if (::stat(FolderOf(link).c_str(), &folder) != 0) return false;
+  const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+  return !shared || linkStat.st_uid == ::geteuid() || linkStat.st_uid == folder.st_uid;
+}
+
+// The file a chain of symbolic links ends at (the path itself when it is no link, or does not
+// exist). Returns errno or 0.
 int FollowLinks(std::string& path) {
   for (int hops = 0; hops < 40; ++hops) {
     struct stat st;
     if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return 0;
+    if (!MayFollow(path, st)) return EACCES;
     std::string target(static_cast<std::size_t>(st.st_size) + 256, '\0');
     const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
     if (n < 0) return errno;
@@ -115,8 +134,8 @@ int FollowLinks(std::string& path) {
 
 // A device or a pipe. O_NONBLOCK only for the open: a pipe without a reader fails with ENXIO
 // instead of waiting for one. Returns errno or 0; -1 when the node turned out to be a regular file.
-int WriteDirectly(const std::string& path, std::string_view bytes) {
-  Descriptor fd(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
+int WriteDirectly(const std::string& path, std::string_view bytes, int extraFlags = 0) {
+  Descriptor fd(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | extraFlags));
   if (!fd.valid()) return errno;
   struct stat st;
   if (::fstat(fd.get(), &st) != 0) return errno;
@@ -177,34 +196,85 @@ int ReplaceAtomically(const std::string& target, const struct stat* previous, st
 
 bool IsDeviceOrPipe(const struct stat& st) { return !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode); }
 
-int Write(const std::string& path, std::string_view bytes) {
-  if (path.empty()) return ENOENT;
+bool AllDigits(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The system's names of this process's own open descriptors (/dev/stdout, /proc/self/fd/N): the
+// user handed the program that descriptor, as a shell's redirection does.
+bool IsOwnDescriptorName(std::string_view path) {
+  if (path == "/dev/stdout" || path == "/dev/stderr") return true;
+  const std::string pid = "/proc/" + std::to_string(::getpid()) + "/fd/";
+  for (std::string_view folder : {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/"),
+                                  std::string_view("/proc/thread-self/fd/"), std::string_view(pid)})
+    if (path.starts_with(folder)) return AllDigits(path.substr(folder.size()));
+  return false;
+}
+
+// A link that leads to something other than a regular file (a device, a pipe, a socket).
+constexpr int kNotRegularFile = -2;
+
+SaveTarget Resolve(const std::string& path) {
+  SaveTarget target;
+  target.path = path;
+  if (path.empty()) {
+    target.error = ENOENT;
+    return target;
+  }
   struct stat st;
-  // A temporary file renamed over a device or pipe would replace the node itself. Asked of the
-  // path as given: the system's own links (/dev/stdout, /proc/self/fd/N) name no file to rename over.
-  if (::stat(path.c_str(), &st) == 0 && IsDeviceOrPipe(st)) {
-    const int error = WriteDirectly(path, bytes);
-    if (error >= 0) return error;
+  // A temporary file renamed over a device or pipe would replace the node itself.
+  if (IsOwnDescriptorName(path) && ::stat(path.c_str(), &st) == 0 && IsDeviceOrPipe(st)) {
+    target.kind = SaveTarget::Kind::Linked;
+    return target;
   }
-  std::string target = path;
-  if (const int error = FollowLinks(target)) return error;
-  if (::stat(target.c_str(), &st) != 0) {
+  if (::lstat(path.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
+    if (S_ISDIR(st.st_mode)) target.error = EISDIR;
+    else if (IsDeviceOrPipe(st)) target.kind = SaveTarget::Kind::Device;
+    return target;
+  }
+  if ((target.error = FollowLinks(target.path))) return target;
+  if (::lstat(target.path.c_str(), &st) != 0) {
+    if (errno != ENOENT) target.error = errno;
+    return target;
+  }
+  if (S_ISDIR(st.st_mode)) target.error = EISDIR;
+  else if (!S_ISREG(st.st_mode)) target.error = kNotRegularFile;
+  return target;
+}
+
+int Write(const std::string& path, std::string_view bytes) {
+  const SaveTarget target = Resolve(path);
+  if (target.error) return target.error;
+  switch (target.kind) {
+    case SaveTarget::Kind::Linked:
+    case SaveTarget::Kind::Device: {
+      // Named directly: a link put in its place since is not followed.
+      const int error =
+          WriteDirectly(target.path, bytes, target.kind == SaveTarget::Kind::Device ? O_NOFOLLOW : 0);
+      return error < 0 ? EAGAIN : error;  // it became a regular file: give up
+    }
+    case SaveTarget::Kind::File: break;
+  }
+  struct stat st;
+  if (::stat(target.path.c_str(), &st) != 0) {
     if (errno != ENOENT) return errno;
-    return ReplaceAtomically(target, nullptr, bytes);
+    return ReplaceAtomically(target.path, nullptr, bytes);
   }
-  if (S_ISDIR(st.st_mode)) return EISDIR;
-  if (!S_ISREG(st.st_mode)) {
-    const int error = WriteDirectly(target, bytes);
-    return error < 0 ? EAGAIN : error;  // it became a regular file twice over: give up
-  }
-  return ReplaceAtomically(target, &st, bytes);
+  if (!S_ISREG(st.st_mode)) return EAGAIN;  // changed under the save: give up
+  return ReplaceAtomically(target.path, &st, bytes);
 }
 
 }  // namespace
 
-std::string WriteFileAtomically(const std::string& path, std::string_view bytes) {
-  const int error = Write(path, bytes);
+std::string SaveFailureText(int error) {
+  if (error == kNotRegularFile) return "The link leads to a device, pipe or socket, not to a file";
   return error ? SystemText(error) : std::string();
+}
+
+SaveTarget ResolveSaveTarget(const std::string& path) { return Resolve(path); }
+
+std::string WriteFileAtomically(const std::string& path, std::string_view bytes) {
+  return SaveFailureText(Write(path, bytes));
 }
 
 void SaveReportingFailure(MainView& view, const std::string& path, MessageId failure,

@@ -869,6 +869,70 @@ TEST_P(Save, ThroughALinkReplacesTheFileItNames) {
   EXPECT_EQ(dir.names(), (std::set<std::string>{"link.flo", "real"}));
 }
 
+// Who owns a link and the folder it lies in, as the kernel's rule for shared folders weighs them.
+struct LinkOwners {
+  const char* name;
+  bool linkMine, folderMine, shared;  // shared: sticky and writable by everyone
+  bool followed;
+};
+
+constexpr uid_t kOtherUser = 54321;
+
+const LinkOwners kLinkOwners[] = {
+    {"own link in a shared folder", true, true, true, true},
+    {"another user's link in a shared folder", false, true, true, false},
+    {"the folder owner's link in the owner's shared folder", false, false, true, true},
+    {"another user's link in a folder not shared", false, true, false, true},
+};
+
+TEST_P(Save, ThroughALinkOnlyWhereTheKernelWouldFollowIt) {
+  for (const LinkOwners& c : kLinkOwners) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path folder = dir.path() / "shared";
+    fs::create_directory(folder);
+    WriteBytes(dir.path() / "real.flo", "previous");
+    const fs::path link = folder / "p.flo";
+    fs::create_symlink(dir.path() / "real.flo", link);
+    if (lchown(link.c_str(), c.linkMine ? geteuid() : kOtherUser, static_cast<gid_t>(-1)) != 0 ||
+        chown(folder.c_str(), c.folderMine ? geteuid() : kOtherUser, static_cast<gid_t>(-1)) != 0)
+      GTEST_SKIP() << "cannot give a link or a folder to another user here (needs root)";
+    chmod(folder.c_str(), c.shared ? 01777 : 0755);
+
+    MemoryForm f = WorkedForm();
+    save(f, link);
+    EXPECT_TRUE(fs::is_symlink(link));
+    if (c.followed) {
+      EXPECT_TRUE(f.messages().empty());
+      EXPECT_EQ(ReadBytes(dir.path() / "real.flo"), ReadBytes(DataPath("trapezoid.flo")));
+    } else {
+      ASSERT_EQ(f.messages().size(), 1u);
+      EXPECT_EQ(f.messages()[0], WithSystemText(MessageId::SaveError, "Permission denied"));
+      EXPECT_EQ(ReadBytes(dir.path() / "real.flo"), "previous");
+    }
+    EXPECT_EQ(dir.names(), (std::set<std::string>{"real.flo", "shared"}));
+  }
+}
+
+TEST_P(Save, ThroughALinkOnlyToARegularFile) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo((dir.path() / "fifo").c_str(), 0600), 0);
+  fs::create_symlink("fifo", dir.path() / "to-fifo.flo");
+  fs::create_symlink("/dev/null", dir.path() / "to-null.flo");
+  fs::create_symlink("to-null.flo", dir.path() / "to-link.flo");
+  for (const char* name : {"to-fifo.flo", "to-null.flo", "to-link.flo"}) {
+    SCOPED_TRACE(name);
+    MemoryForm f = WorkedForm();
+    save(f, dir.path() / name);  // would wait for a reader if the pipe were opened
+    ASSERT_EQ(f.messages().size(), 1u);
+    EXPECT_EQ(f.messages()[0], WithSystemText(MessageId::SaveError,
+                                              "The link leads to a device, pipe or socket, not to a file"));
+  }
+  EXPECT_TRUE(fs::is_fifo(dir.path() / "fifo"));
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_EQ(dir.names(), (std::set<std::string>{"fifo", "to-fifo.flo", "to-link.flo", "to-null.flo"}));
+}
+
 TEST_P(Save, NameIsTheSystemsBytes) {
   TempDir dir;
   const std::string name = "bad\xFFname.flo";

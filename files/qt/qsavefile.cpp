@@ -2,7 +2,6 @@
 #include "files/qt/qsavefile.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -36,13 +35,16 @@ std::string WriteAll(QFileDevice& file, std::string_view bytes) {
 
 }  // namespace
 
-std::string WriteFileWithQSaveFile(const QString& name, std::string_view bytes) {
-  const QFileInfo info(name);
-  if (info.exists() && !info.isFile() && !info.isDir()) {
-    // A device or pipe: a temporary file renamed over it would replace the node itself, and a
-    // QFile would wait for a pipe's reader.
-    return WriteFileAtomically(QFile::encodeName(name).toStdString(), bytes);
-  }
+std::string WriteFileWithQSaveFile(const QString& givenName, std::string_view bytes) {
+  // QSaveFile would follow any link itself, wherever it lies and whatever it leads to.
+  const std::string given = QFile::encodeName(givenName).toStdString();
+  const SaveTarget target = ResolveSaveTarget(given);
+  if (target.error) return SaveFailureText(target.error);
+  // A device or pipe: a temporary file renamed over it would replace the node itself, and a
+  // QFile would wait for a pipe's reader.
+  if (target.kind != SaveTarget::Kind::File) return WriteFileAtomically(given, bytes);
+  const QString name = QFile::decodeName(QByteArray::fromStdString(target.path));
+  if (QFile::encodeName(name).toStdString() != target.path) return WriteFileAtomically(given, bytes);
   QSaveFile file(name);
   errno = 0;
   // Unbuffered: QSaveFile::commit() overlooks a failure of the final flush of its own buffer and
