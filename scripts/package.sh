@@ -14,7 +14,9 @@ if [[ ! -f "$build/CPackConfig.cmake" ]]; then
   [[ $# -eq 0 ]] || { echo "package.sh: $build is not a configured build folder" >&2; exit 2; }
   cmake --preset release -S "$root" >/dev/null
 fi
-cmake --build "$build" --target corvane corvane-cli corvane_man corvane_changelog >/dev/null
+# Everything the package installs (the programs, the drawing module, manual pages, changelog) is
+# built by the default target.
+cmake --build "$build" >/dev/null
 mkdir -p "$out"
 log="$out/cpack.log"
 cpack --config "$build/CPackConfig.cmake" -B "$out" >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
