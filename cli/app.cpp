@@ -98,7 +98,7 @@ int ShowUsageError(std::ostream& err, const std::string& what) {
 // A carriage return alone would overwrite the line on a terminal.
 std::string TerminalText(std::string text) {
   std::replace(text.begin(), text.end(), '\r', '\n');
-  return text;
+  return EscapedText(text, true);
 }
 
 // The -o FILE of every format: replaced whole or left as it was, a failure shown as the save
@@ -183,7 +183,7 @@ class FormOutput {
     else if (!written) WriteOutputFile(form, m_path, MessageId::SaveError, text);
     for (std::size_t i = inText; i < form.messages().size(); ++i) {
       const Message& m = form.messages()[i];
-      err << m.title << "\n" << TerminalText(m.text) << "\n";
+      err << TerminalText(m.title) << "\n" << TerminalText(m.text) << "\n";
     }
     return form.messages().empty() ? 0 : 1;
   }
@@ -227,10 +227,7 @@ class ComputeCommand final : public Command {
     CaseInput input;
     if (m_app->count("--units")) input.units = m_units;
     if (m_app->count("--shape")) input.shape = m_shape;
-    if (m_app->count("--title")) {
-      if (std::string refusal = TitleRefusal(m_title); !refusal.empty()) throw UsageError{refusal};
-      input.title = m_title;
-    }
+    if (m_app->count("--title")) input.title = m_title;
     for (int i = 0; i < 7; ++i)
       if (m_app->count("--" + std::string(kBoxOptionNames[i]))) input.boxes[i] = m_boxes[i];
     MemoryForm form;
@@ -303,8 +300,8 @@ int WriteAnalysis(MemoryForm& form, const std::string& text, const std::string& 
   if (path.empty()) out << text;
   else WriteOutputFile(form, path, MessageId::SaveError, text);
   if (!messagesInText)
-    for (const Message& m : messages) err << m.title << "\n" << TerminalText(m.text) << "\n";
-  for (const Message& m : form.messages()) err << m.title << "\n" << TerminalText(m.text) << "\n";
+    for (const Message& m : messages) err << TerminalText(m.title) << "\n" << TerminalText(m.text) << "\n";
+  for (const Message& m : form.messages()) err << TerminalText(m.title) << "\n" << TerminalText(m.text) << "\n";
   return messages.empty() && form.messages().empty() ? 0 : 1;
 }
 

@@ -201,9 +201,9 @@ constexpr const char* kCsvHeading =
 void WriteCsvResult(std::string& out, long lineNo, const MemoryForm& form) {
   out += std::to_string(lineNo);
   out += ',';
-  out += UnitsName(form);
+  out += CsvField(UnitsName(form));
   out += ',';
-  out += ShapeName(form);
+  out += CsvField(ShapeName(form));
   out += ',';
   out += CsvField(form.title());
   for (Box box : kAllBoxes) (out += ',') += CsvField(form.boxText(box));
@@ -212,7 +212,7 @@ void WriteCsvResult(std::string& out, long lineNo, const MemoryForm& form) {
   (out += ',') += std::to_string(rows);
   for (int c = 0; c < kGridCols; ++c) {
     out += ',';
-    if (rows) out += form.cellText(rows, c);
+    if (rows) out += CsvField(form.cellText(rows, c));
   }
   std::string titles;
   for (const Message& m : form.messages()) titles += (titles.empty() ? "" : "; ") + m.title;

@@ -27,7 +27,7 @@ bool SetCaseField(CaseInput& input, std::string_view name, std::string value);
 
 // Chooses, names and types the case into the form as a user would: units, shape, title (the
 // dialog's OK with its preselected type), then the boxes in order. Returns an error text for a
-// value no menu offers, empty on success.
+// value no menu offers or a title no profile file holds (TitleRefusal), empty on success.
 std::string ApplyCase(MemoryForm& form, const CaseInput& input);
 
 // Why a profile file could not hold the title as it is, empty when it can.
@@ -35,5 +35,10 @@ std::string TitleRefusal(std::string_view title);
 
 // A user's text quoted in a message: at most its first 80 characters.
 std::string Quoted(std::string_view text);
+
+// The text as a terminal may be shown it: a control character (C0, DEL, C1) is written as JSON
+// writes it (\t, \u001b), a byte that is not UTF-8 becomes U+FFFD, so that no escape sequence
+// from a file reaches the terminal. Line feeds stay when keepLineFeeds.
+std::string EscapedText(std::string_view text, bool keepLineFeeds = false);
 
 }  // namespace corvane::cli

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "cli/caseinput.h"
 #include "engine/commands.h"
 #include "engine/format.h"
 #include "engine/texts.h"
@@ -28,7 +29,7 @@ std::string Padded(std::string s, std::size_t width) {
 }
 
 std::string Heading(const MemoryForm& form) {
-  return form.title() + "\n" + std::string(UnitsHeading(CheckedUnits(form))) + "\n";
+  return EscapedText(form.title()) + "\n" + std::string(UnitsHeading(CheckedUnits(form))) + "\n";
 }
 
 }  // namespace

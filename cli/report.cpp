@@ -3,11 +3,13 @@
 
 #include <algorithm>
 
+#include "cli/caseinput.h"
 #include "engine/analysis.h"
 #include "engine/channeltype.h"
 #include "engine/commands.h"
 #include "engine/grid.h"
 #include "engine/texts.h"
+#include "files/tablecsv.h"
 
 namespace corvane::cli {
 namespace {
@@ -15,13 +17,6 @@ namespace {
 constexpr const char* kInputKeys[] = {"length", "discharge", "width", "n", "slope", "control", "side"};
 constexpr const char* kResultKeys[] = {"normalDepth", "normalArea", "criticalDepth", "criticalArea",
                                        "control"};
-
-std::string CsvField(const std::string& s) {
-  if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
-  std::string out = "\"";
-  for (char c : s) out += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return out + "\"";
-}
 
 // The pretty layout: nlohmann's own indented form would put every cell of a row on a line. Every
 // value and key is still written by nlohmann's serializer, one for the whole text.
@@ -164,19 +159,19 @@ std::string FormatJson(const MemoryForm& form, bool pretty) {
 
 std::string FormatText(const MemoryForm& form) {
   std::string out;
-  out += form.title() + "\n";
+  out += EscapedText(form.title()) + "\n";
   out += std::string(UnitsHeading(CheckedUnits(form))) + "\n\n";
   const char* inputNames[] = {"Channel Length", "Discharge", nullptr, "Manning's N", "Invert Slope",
                               "Control Depth", nullptr};
   for (int i = 0; i < 7; ++i) {
     std::string name = inputNames[i] ? inputNames[i] : "";
-    if (i == 2) name = form.diamWidthCaption();
+    if (i == 2) name = EscapedText(form.diamWidthCaption());
     if (i == 6) {
       if (!form.isSideRowVisible()) continue;
-      name = form.sideCaption();
+      name = EscapedText(form.sideCaption());
     }
     name.resize(std::max<std::size_t>(name.size(), 16), ' ');
-    out += "  " + name + " " + form.boxText(kAllBoxes[i]) + "\n";
+    out += "  " + name + " " + EscapedText(form.boxText(kAllBoxes[i])) + "\n";
   }
   out += "\n";
   const char* resultNames[] = {"Normal Depth = ", "XSec Area = ", "Critical Depth = ", "XSec Area = ",
@@ -184,7 +179,7 @@ std::string FormatText(const MemoryForm& form) {
   for (int i = 0; i < 5; ++i) {
     std::string name = resultNames[i];
     name.resize(std::max<std::size_t>(name.size(), 18), ' ');
-    out += "  " + name + form.labelText(kAllResultLabels[i]) + "\n";
+    out += "  " + name + EscapedText(form.labelText(kAllResultLabels[i])) + "\n";
   }
   const int rows = form.profileRowCount();
   if (rows > 0) {
@@ -192,7 +187,7 @@ std::string FormatText(const MemoryForm& form) {
     auto line = [&](auto cell) {
       std::string l;
       for (int c = 0; c < kGridCols; ++c) {
-        std::string t = cell(c);
+        const std::string t = EscapedText(cell(c));
         l += std::string(t.size() < 10 ? 10 - t.size() : 1, ' ') + t;
       }
       return l + "\n";

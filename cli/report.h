@@ -40,7 +40,7 @@ Json AnalysisJson(const MemoryForm& form);
 // JsonText of JsonOf(form) with the analysis after the messages, with the final line break when
 // pretty.
 std::string FormatJson(const MemoryForm& form, bool pretty);
-// A readable summary for a terminal.
+// A readable summary for a terminal, its control characters escaped (EscapedText).
 std::string FormatText(const MemoryForm& form);
 // The grid with its heading row, comma-separated.
 std::string FormatCsv(const MemoryForm& form);

@@ -19,4 +19,9 @@ using Fixed2Buffer = std::array<char, 48>;
 // The same text of a stored value, written into buf and pointing there: no string is made.
 std::string_view FormatFixed2(float value, Fixed2Buffer& buf);
 
+// A spreadsheet reads a cell that begins with = + - @ as a formula (a crafted title could run a
+// command); such a text, unless it is a plain number, is written into a CSV file behind an
+// apostrophe, the mark spreadsheets take for "text".
+std::string SpreadsheetText(std::string_view text);
+
 }  // namespace corvane

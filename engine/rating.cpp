@@ -153,8 +153,9 @@ std::array<std::string, 8> RatingCells(const RatingRow& row) {
 
 std::string RatingTable(const RatingCurve& curve, char sep, std::string_view eol, bool quote) {
   std::string out;
-  auto cell = [&](std::string_view text, bool first) {
+  auto cell = [&](std::string_view given, bool first) {
     if (!first) out += sep;
+    const std::string text = quote ? SpreadsheetText(given) : std::string(given);
     if (quote && text.find_first_of(std::string{sep, '"', '\r', '\n'}) != std::string_view::npos) {
       out += '"';
       for (char c : text) {

@@ -426,7 +426,9 @@ std::string FormatProfile(MainView& view) {
 
 TitleFault ProfileTitleFault(std::string_view utf8Title) {
   if (utf8Title.find_first_of("\r\n") != std::string_view::npos) return TitleFault::LineBreak;
-  if (!IsWindows1252Text(utf8Title)) return TitleFault::NotWindows1252;
+  // A NUL would end the title wherever it is read as a C string.
+  if (!IsWindows1252Text(utf8Title) || utf8Title.find('\0') != std::string_view::npos)
+    return TitleFault::NotWindows1252;
   if (Utf8ToAnsi(utf8Title).size() > kMaxLineBytes) return TitleFault::TooLong;
   return TitleFault::None;
 }

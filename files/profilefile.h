@@ -22,7 +22,7 @@ void SaveProfile(MainView& view, const std::string& path, FileWriter write = Wri
 // Leading blanks are not a fault: the title comes back without them.
 enum class TitleFault {
   None,
-  NotWindows1252,  // a character without a Windows-1252 code, or bytes that are not UTF-8
+  NotWindows1252,  // a character without a Windows-1252 code, a NUL, or bytes that are not UTF-8
   LineBreak,       // a carriage return or a line feed
   TooLong,         // longer than any line of a profile file may be (1 MiB in Windows-1252)
 };

@@ -5,6 +5,7 @@
 
 #include "engine/channeltype.h"
 #include "engine/commands.h"
+#include "engine/format.h"
 #include "engine/texts.h"
 #include "files/atomicfile.h"
 #include "messages/catalogue.h"
@@ -23,8 +24,9 @@ void Line(std::string& out, std::string_view label, std::string_view value) {
 
 }  // namespace
 
-std::string CsvField(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+std::string CsvField(std::string_view given) {
+  const std::string text = SpreadsheetText(given);
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
   std::string quoted = "\"";
   for (char c : text) {
     if (c == '"') quoted += '"';

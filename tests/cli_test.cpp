@@ -10,6 +10,7 @@
 #include <sstream>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -152,14 +153,32 @@ TEST(Cli, SurvivesAnyOptionText) {
       args.push_back(opt);
       args.push_back(t);
       Outcome o = RunCli(args);
-      // Bytes that are no text make a title no profile file can hold: refused as a usage error.
-      if (std::string_view(opt) == "--title" && t == "\xff\xfe\x01") EXPECT_EQ(o.status, 2);
+      // Bytes that are no text, or a NUL, make a title no profile file can hold: refused as a usage error.
+      if (std::string_view(opt) == "--title" && (t == "\xff\xfe\x01" || t.find('\0') != std::string::npos))
+        EXPECT_EQ(o.status, 2);
       else EXPECT_TRUE(o.status == 0 || o.status == 1) << opt;
     }
   }
 }
 
-TEST(Cli, TitlesAProfileFileCannotHoldAreUsageErrors) {
+// A title as a JSON text, its bytes otherwise as they are (bytes that are no UTF-8 included).
+std::string JsonTitleMember(const std::string& title) {
+  std::string out = "\"title\":\"";
+  for (char c : title) {
+    if (c == '"' || c == '\\') out += '\\';
+    if (static_cast<unsigned char>(c) < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+// compute refuses them as usage errors, a batch case with an error record of the same reason.
+TEST(Cli, TitlesAProfileFileCannotHoldAreRefused) {
   struct Case {
     std::string title;
     int status;
@@ -172,6 +191,7 @@ TEST(Cli, TitlesAProfileFileCannotHoldAreUsageErrors) {
       {"carriage\rreturn", 2, "line break"},
       {"Kanal \xce\xa9mega", 2, "'Kanal \xce\xa9mega' holds characters a profile file cannot hold"},
       {"bad\xff" "byte", 2, "cannot hold"},
+      {std::string("nul\0byte", 8), 2, "cannot hold"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = kWorked;
@@ -184,6 +204,23 @@ TEST(Cli, TitlesAProfileFileCannotHoldAreUsageErrors) {
       EXPECT_NE(o.err.find(c.errHas), std::string::npos) << o.err;
       EXPECT_NE(o.err.find("usage:"), std::string::npos);
       EXPECT_EQ(o.out, "");
+    }
+
+    if (c.title.find('\xff') != std::string::npos) continue;  // no JSON text: a CSV batch's case, in OutputIsValidUtf8WhateverTheInputBytes
+    std::istringstream in("{\"shape\":\"trapezoidal\",\"length\":\"500\",\"discharge\":\"500\",\"width\":\"10\","
+                          "\"n\":\"0.013\",\"slope\":\"0.001\",\"side\":\"2\"," + JsonTitleMember(c.title) + "}\n");
+    std::ostringstream out;
+    EXPECT_EQ(corvane::cli::RunBatch(in, out, corvane::cli::BatchFormat::JsonLines), c.status == 0 ? 0 : 1);
+    const json record = json::parse(out.str());
+    if (c.status == 0) {
+      EXPECT_EQ(record["title"].get<std::string>(), c.title);
+    } else {
+      ASSERT_TRUE(record.contains("error")) << out.str();
+      const std::string reason = o.err.substr(0, o.err.find('\n'));
+      EXPECT_NE(record["error"].get<std::string>().find(c.errHas), std::string::npos) << out.str();
+      if (c.title.find('\0') == std::string::npos) {
+        EXPECT_EQ("corvane-cli: " + record["error"].get<std::string>(), reason);
+      }
     }
   }
 }
@@ -350,8 +387,11 @@ TEST(CliBatch, OutputIsValidUtf8WhateverTheInputBytes) {
   ASSERT_EQ(lines.size(), 5u);
   std::vector<json> records;
   for (const std::string& line : lines) records.push_back(json::parse(line));  // throws on bad UTF-8
-  EXPECT_EQ(records[0]["title"].get<std::string>(), "Bad \xef\xbf\xbd\xef\xbf\xbd title");
-  EXPECT_EQ(records[1]["title"].get<std::string>(), "\xef\xbf\xbd");
+  // Titles of bytes that are no text are refused, as compute refuses them; the record quotes them.
+  EXPECT_EQ(records[0]["error"].get<std::string>(),
+            "the title 'Bad \xef\xbf\xbd\xef\xbf\xbd title' holds characters a profile file cannot hold (it keeps "
+            "the Windows-1252 characters only)");
+  EXPECT_TRUE(records[1].contains("error")) << lines[1];
   EXPECT_EQ(records[2]["error"].get<std::string>(), "expected 8 fields, found 2");
   for (int i : {3, 4}) EXPECT_TRUE(records[i].contains("error")) << lines[i];
 }

@@ -128,6 +128,28 @@ TEST_F(CliSaveAndOpen, TitlesComeBackAsTheyWereSaved) {
   }
 }
 
+// A title from a file reaches a terminal as text: no escape sequence (OSC 52 writes the clipboard,
+// CSI moves the cursor; in 8 bits too) passes as it is.
+TEST_F(CliSaveAndOpen, TextOutputShowsControlCharactersEscaped) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"\x1b]52;c;ZWNobyBoaQ==\x07 pipe", "\\u001b]52;c;ZWNobyBoaQ==\\u0007 pipe"},
+      {"\x1b[2J\x1b[1;1H", "\\u001b[2J\\u001b[1;1H"},
+      {"a\tb\x08\x7f", "a\\tb\\b\\u007f"},
+      {"\xc2\x9d" "52;c;eA==\x07 \xc2\xa0" "Caf\xc3\xa9", "\\u009d52;c;eA==\\u0007 \xc2\xa0" "Caf\xc3\xa9"},
+  };
+  const std::string file = (dir / "titled.flo").string();
+  for (const auto& [title, shown] : cases) {
+    ASSERT_EQ(RunCli(With(kWorked, {"--title", title, "--format", "flo", "-o", file})).status, 0) << shown;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"open", file, "--format", "text"}, With(kWorked, {"--title", title})}) {
+      const Outcome o = RunCli(args);
+      EXPECT_EQ(o.status, 0) << o.err;
+      EXPECT_EQ(o.out.substr(0, o.out.find('\n')), shown);
+      EXPECT_EQ(o.out.find_first_of("\x1b\x07\x08\x7f"), std::string::npos) << shown;
+    }
+  }
+}
+
 TEST_F(CliSaveAndOpen, FileNamesAreTheSystemsBytes) {
   const std::string name = (dir / "bad\xff" "name.flo").string();
   for (const char* format : {"flo", "json", "csv", "text"}) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/commands.h"
+#include "engine/format.h"
 #include "engine/memoryform.h"
 #include "files/profilefile.h"
 #include "files/tablecsv.h"
@@ -53,6 +54,36 @@ TEST(FilesCore, SavesAndOpensWithoutQt) {
   const std::string maps = ReadBytes("/proc/self/maps");
   ASSERT_FALSE(maps.empty());
   EXPECT_EQ(maps.find("libQt"), std::string::npos) << maps;
+}
+
+// A spreadsheet runs a cell that begins with = + - @ as a formula; numbers are left as numbers.
+TEST(FilesCore, CsvTextsASpreadsheetWouldRunAreMarkedAsText) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"=cmd|' /C calc'!A0", "'=cmd|' /C calc'!A0"},
+      {"+2 m weir", "'+2 m weir"},
+      {"-North ditch", "'-North ditch"},
+      {"@SUM(A1:A9)", "'@SUM(A1:A9)"},
+      {"----", "'----"},
+      {"-", "'-"},
+      {"-1e", "'-1e"},
+      {"-2.50", "-2.50"},
+      {"+3", "+3"},
+      {"-.5", "-.5"},
+      {"-1.5E-05", "-1.5E-05"},
+      {"12 Mile Creek", "12 Mile Creek"},
+      {"", ""},
+  };
+  for (const auto& [text, written] : cases) EXPECT_EQ(SpreadsheetText(text), written) << text;
+  // Marked before quoting, so the quotes hold the mark too.
+  EXPECT_EQ(CsvField("=HYPERLINK(\"x\",1)"), "\"'=HYPERLINK(\"\"x\"\",1)\"");
+
+  MemoryForm form;
+  SelectChannelType(form, 1);
+  form.setTitle("=cmd|' /C calc'!A0");
+  form.setBoxText(Box::XL, "-500");
+  const std::string csv = FormatTableCsv(form);
+  for (const char* line : {"\r\nTitle,'=cmd|' /C calc'!A0\r\n", "\r\nChannel Length,-500\r\n"})
+    EXPECT_NE(csv.find(line), std::string::npos) << line << csv;
 }
 
 }  // namespace
