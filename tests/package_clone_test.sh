@@ -15,6 +15,7 @@ git clone -q --no-checkout "$src" "$tmp/src"
 git -C "$tmp/src" checkout -q "$commit"
 deb=$("$tmp/src/scripts/package.sh") || { echo "FAIL: scripts/package.sh in a fresh clone"; exit 1; }
 [[ -f $deb ]] || { echo "FAIL: no package was made"; exit 1; }
-dpkg-deb -c "$deb" | grep -q '/usr/lib/corvane/modules/corvane-cli-draw.so$' ||
+dpkg-deb -c "$deb" >"$tmp/files"
+grep -q '/usr/lib/corvane/modules/corvane-cli-draw.so$' "$tmp/files" ||
   { echo "FAIL: the package lacks the drawing module"; exit 1; }
 echo "PASS: $(basename "$deb") from a fresh clone of $commit"
