@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -22,6 +24,7 @@
 #include "cli/drawn.h"
 #include "cli/hydraulics.h"
 #include "cli/report.h"
+#include "engine/boxread.h"
 #include "engine/channeltype.h"
 #include "engine/commands.h"
 #include "engine/jump.h"
@@ -255,8 +258,12 @@ class OpenCommand final : public Command {
   int run(std::ostream& out, std::ostream& err) override {
     m_output.check();
     MemoryForm form;
-    OpenProfile(form, m_path);
-    return m_output.write(form, out, err);
+    std::string reason;
+    OpenProfile(form, m_path, &reason);
+    const int status = m_output.write(form, out, err);
+    // The message says the file cannot be opened; the system says why.
+    if (!reason.empty()) err << "corvane-cli: cannot read " << m_path << ": " << reason << "\n";
+    return status;
   }
 
  private:
@@ -395,8 +402,14 @@ class BatchCommand final : public Command {
   }
   int run(std::ostream& out, std::ostream& err) override {
     if (m_format != "csv" && m_format != "jsonl") throw UsageError{"batch writes csv or jsonl"};
-    if (!m_app->count("--jobs")) m_jobs = CoreCount();
-    if (m_jobs < 1 || m_jobs > 1024) throw UsageError{"--jobs takes 1 to 1024"};
+    int jobs = CoreCount();
+    if (m_app->count("--jobs")) {
+      // Read as every other number the program takes: "0x10" or "1e1" is no count of jobs.
+      const std::optional<double> n = ReadBoxNumber(m_jobs);
+      if (!n || !(*n >= 1 && *n <= 1024) || *n != std::floor(*n) || m_jobs.find('.') != std::string::npos)
+        throw UsageError{"--jobs takes 1 to 1024"};
+      jobs = static_cast<int>(*n);
+    }
     const BatchFormat format = m_format == "csv" ? BatchFormat::Csv : BatchFormat::JsonLines;
     int fd = STDIN_FILENO;
     if (m_path != "-") {
@@ -409,14 +422,13 @@ class BatchCommand final : public Command {
     const ByteReader read = [fd](char* buffer, std::size_t size) -> std::ptrdiff_t {
       return ::read(fd, buffer, size);
     };
-    const int status = RunBatch(read, out, err, format, m_jobs, m_path == "-" ? "standard input" : m_path);
+    const int status = RunBatch(read, out, err, format, jobs, m_path == "-" ? "standard input" : m_path);
     if (fd != STDIN_FILENO) close(fd);
     return status;
   }
 
  private:
-  std::string m_path, m_format = "jsonl";
-  int m_jobs = 1;
+  std::string m_path, m_format = "jsonl", m_jobs;
   CLI::App* m_app = nullptr;
 };
 

@@ -21,7 +21,10 @@ FloatBox ReadFloatBox(const MainView& view, Box box) {
 FloatBox ReadPositiveBox(const MainView& view, Box box, MessageId insufficient) {
   FloatBox out = ReadFloatBox(view, box);
   if (out.refusal) return out;
-  if (out.value == 0.0f) {
+  // A discharge below the smallest normal float has lost its digits and fails every depth search.
+  if (box == Box::Q && out.value >= 0.0f && out.value < FLT_MIN && ReadBoxNumber(view.boxText(box)).value_or(0) > 0) {
+    out.refusal = CatalogueMessage(MessageId::DischargeTooSmall);
+  } else if (out.value == 0.0f) {
     out.refusal = CatalogueMessage(insufficient);
   } else if (out.value < 0.0f) {
     MessageId id = MessageId::RoughnessError;

@@ -117,6 +117,11 @@ RatingOutcome ComputeRating(const ChannelProblem& channel, std::string_view from
     out.refusal = CatalogueMessage(MessageId::RatingRangeError);
     return out;
   }
+  // Its rows would hold a discharge below the smallest normal float, which no depth search takes.
+  if (!(static_cast<float>(*q1) >= FLT_MIN)) {
+    out.refusal = CatalogueMessage(MessageId::RatingDischargeTooSmall);
+    return out;
+  }
   const auto n = ReadSteps(steps);
   if (!n) {
     out.refusal = CatalogueMessage(MessageId::RatingStepsError);

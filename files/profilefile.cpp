@@ -106,23 +106,44 @@ class FileSource final : public ByteSource {
     struct stat st;
     // Looked at before the open, so that a device is never opened at all (opening some has effects);
     // the open does not wait for a pipe's writer, and the check after it closes the race.
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    if (::stat(path.c_str(), &st) != 0) {
+      m_errno = errno;
+      return;
+    }
+    if (!S_ISREG(st.st_mode)) {
+      m_errno = S_ISDIR(st.st_mode) ? EISDIR : kNotRegular;
+      return;
+    }
     m_fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (m_fd < 0) return;
-    if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) close();
+    if (m_fd < 0) {
+      m_errno = errno;
+      return;
+    }
+    if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      m_errno = kNotRegular;
+      close();
+    }
   }
   ~FileSource() override { close(); }
   FileSource(const FileSource&) = delete;
   FileSource& operator=(const FileSource&) = delete;
 
   bool isOpen() const { return m_fd >= 0; }
+  // Why the file could not be opened or read: the system's text, empty when it could.
+  std::string failure() const {
+    if (m_errno == 0) return {};
+    return m_errno == kNotRegular ? "not a regular file" : std::strerror(m_errno);
+  }
   std::string_view next() override {
     if (!m_buffer) m_buffer = std::make_unique<char[]>(kChunkBytes);
     ssize_t n;
     do {
       n = ::read(m_fd, m_buffer.get(), kChunkBytes);
     } while (n < 0 && errno == EINTR);
-    if (n < 0) throw FormatFailure{};
+    if (n < 0) {
+      m_errno = errno;
+      throw FormatFailure{};
+    }
     return {m_buffer.get(), static_cast<std::size_t>(n)};
   }
 
@@ -131,7 +152,9 @@ class FileSource final : public ByteSource {
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
   }
+  static constexpr int kNotRegular = -1;  // a device, pipe or socket: never opened
   int m_fd = -1;
+  int m_errno = 0;
   std::unique_ptr<char[]> m_buffer;
 };
 
@@ -437,10 +460,19 @@ void SaveProfile(MainView& view, const std::string& path, FileWriter write) {
   SaveReportingFailure(view, path, MessageId::SaveError, [&view] { return FormatProfile(view); }, write);
 }
 
-void OpenProfile(MainView& view, const std::string& path) {
+void OpenProfile(MainView& view, const std::string& path, std::string* systemReason) {
   RunOpen(view, [&](auto read) {
     FileSource file(path);
-    return read(file.isOpen() ? &file : nullptr);
+    const OpenOutcome outcome = [&] {
+      try {
+        return read(file.isOpen() ? &file : nullptr);
+      } catch (...) {
+        if (systemReason) *systemReason = file.failure();
+        throw;
+      }
+    }();
+    if (systemReason) *systemReason = file.failure();
+    return outcome;
   });
 }
 

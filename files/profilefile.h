@@ -29,8 +29,9 @@ enum class TitleFault {
 TitleFault ProfileTitleFault(std::string_view utf8Title);
 
 // Reads the file into the view. An unknown first line shows "File Open Error", any other failure
-// the format message; both leave the grid, the result labels and the inputs empty.
-void OpenProfile(MainView& view, const std::string& path);
+// the format message; both leave the grid, the result labels and the inputs empty. When the file
+// could not be opened or read, systemReason (if given) gets the system's text for why.
+void OpenProfile(MainView& view, const std::string& path, std::string* systemReason = nullptr);
 
 // The same reader over bytes already in memory, as if they were the file's contents.
 void OpenProfileBytes(MainView& view, std::string_view bytes);

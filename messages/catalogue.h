@@ -100,7 +100,11 @@ namespace corvane {
     "A profile file cannot hold some characters of this title.  \r"                               \
     "Use the letters, digits and signs of Western European languages.")                           \
   X(TitleLineBreak, Exclamation, "Title Error", "A title must be one line.")                       \
-  X(TitleTooLong, Exclamation, "Title Error", "This title is too long for a profile file.")
+  X(TitleTooLong, Exclamation, "Title Error", "This title is too long for a profile file.")             \
+  X(DischargeTooSmall, Information, "Discharge Error",                                             \
+    "The discharge is too small to be computed.")                                                  \
+  X(RatingDischargeTooSmall, Information, "Rating Curve Error",                                    \
+    "From is too small a discharge to be computed.")
 
 enum class MessageId {
 #define CORVANE_MESSAGE_ID(id, icon, title, text) id,

@@ -80,6 +80,18 @@ for args in "compute --shape trapezoidal --format json" "batch --jobs 4 $tmp/man
     fail "$args to /dev/full: exit $rc, $(cat "$tmp/full.err")"
 done
 
+# A reader that stops early: a failure to write, not an end by SIGPIPE.
+for args in "compute --shape trapezoidal --format json" "batch --jobs 4 $tmp/many.jsonl"; do
+  timeout 20 "$cli" $args 2>"$tmp/pipe.err" | head -c 10 >/dev/null
+  rc=${PIPESTATUS[0]}
+  if [[ $args == batch* ]]; then
+    [[ $rc == 2 ]] && grep -q '^corvane-cli: cannot write the standard output' "$tmp/pipe.err" ||
+      fail "$args into a closed pipe: exit $rc, $(cat "$tmp/pipe.err")"
+  else
+    [[ $rc != 141 ]] || fail "$args into a closed pipe: ended by SIGPIPE"
+  fi
+done
+
 # An input without end runs on, in constant memory, until it is stopped.
 timeout 5 bash -c "ulimit -v 1048576 && exec \"\$0\" batch --jobs 4 /dev/zero" "$cli" >/dev/null 2>"$tmp/dev.err"
 rc=$?

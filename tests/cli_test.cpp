@@ -90,6 +90,30 @@ TEST(Cli, MessagesAndExitStatus) {
   EXPECT_NE(t.err.find("Input Error\nOnly numbers can be used in this field."), std::string::npos);
 }
 
+// A discharge below the smallest normal float has lost its digits: one message naming it, not a
+// geometry failure of every depth search (in the window's arithmetic it would compute nothing).
+TEST(Cli, DischargeBelowTheFloatRangeIsNamed) {
+  const std::string tiny = "0." + std::string(40, '0') + "1";  // 1e-41
+  const std::string vanishing = "0." + std::string(60, '0') + "1";  // 0 as a float
+  for (const std::string& q : {tiny, vanishing}) {
+    std::vector<std::string> args = kWorked;
+    args.insert(args.end(), {"--discharge", q, "--format", "json"});
+    const Outcome o = RunCli(args);
+    EXPECT_EQ(o.status, 1);
+    const json messages = Json(o)["messages"];
+    ASSERT_EQ(messages.size(), 1u) << o.out;
+    EXPECT_EQ(messages[0]["title"].get<std::string>(), "Discharge Error");
+    EXPECT_EQ(messages[0]["text"].get<std::string>(), "The discharge is too small to be computed.");
+  }
+  const Outcome rating = RunCli({"rating", "--shape", "circular", "--width", "3", "--n", "0.013", "--slope", "0.001",
+                                 "--from", tiny, "--to", "2", "--steps", "2", "--format", "json"});
+  EXPECT_EQ(rating.status, 1);
+  const json r = Json(rating);
+  EXPECT_TRUE(r["rows"].empty()) << rating.out;
+  ASSERT_EQ(r["messages"].size(), 1u);
+  EXPECT_EQ(r["messages"][0]["text"].get<std::string>(), "From is too small a discharge to be computed.");
+}
+
 // A negative value ends with the message naming its box and no row; a negative slope computes.
 TEST(Cli, NegativeValuesAreRefusedBeforeComputing) {
   struct Case {
@@ -137,6 +161,11 @@ TEST(Cli, UsageErrors) {
       {{"open", "a.flo", "b.flo"}, "open takes one FILE"},
       {{"batch"}, "batch takes one FILE, or - for standard input"},
       {{"compute", "--shape", "hexagonal"}, "unknown shape 'hexagonal'"},
+      {{"batch", "--jobs", "0x10", "-"}, "--jobs takes 1 to 1024"},
+      {{"batch", "--jobs", "1e1", "-"}, "--jobs takes 1 to 1024"},
+      {{"batch", "--jobs", "4.0", "-"}, "--jobs takes 1 to 1024"},
+      {{"batch", "--jobs", "0", "-"}, "--jobs takes 1 to 1024"},
+      {{"batch", "--jobs", "1025", "-"}, "--jobs takes 1 to 1024"},
   };
   for (const auto& [args, reason] : reasons) {
     const std::string err = RunCli(args).err;
