@@ -323,8 +323,9 @@ std::string Describe(const Channel& c) {
          c.control + "'";
 }
 
-// Every row's Froude number and regime from the row's computed depth: the rounded area, top width
-// and velocity of the grid once put rows of pipes on the wrong side of critical flow.
+// Every row's Froude number, regime and elevations from the row's computed depth: the rounded
+// area, top width and velocity of the grid once put rows of pipes on the wrong side of critical
+// flow.
 TEST(FroudeNumber, EveryRowOfASweepAgainstHandValuesAtItsComputedDepth) {
   int rows = 0;
   for (const Channel& run : Sweep()) {
@@ -335,6 +336,11 @@ TEST(FroudeNumber, EveryRowOfASweepAgainstHandValuesAtItsComputedDepth) {
     for (const AnalysisRow& row : a->rows) {
       ++rows;
       SCOPED_TRACE("depth " + std::to_string(row.depth));
+      // The surface at the computed depth over the invert, the energy line a velocity head above.
+      const double g = run.si ? 9.806 : 32.2, v = std::atof(run.discharge) / HandSection(run, row.depth).area;
+      EXPECT_NEAR(row.invert, std::atof(run.slope) * (std::atof(run.length) - row.station), 1e-6);
+      EXPECT_NEAR(row.surface, row.invert + row.depth, 1e-9);
+      EXPECT_NEAR(row.energyLine - row.surface, v * v / (2 * g), 1e-4 * std::max(1.0, v * v / (2 * g)));
       if (AtCrown(run, row.depth)) {
         EXPECT_FALSE(row.froude);
         EXPECT_EQ(row.regime, FlowRegime::Full);
