@@ -397,7 +397,8 @@ class BatchCommand final : public Command {
   void define(CLI::App& app) override {
     app.add_option("FILE", m_path, "the cases, or - for standard input")->required()->type_name("");
     app.add_option("--format", m_format, "csv or jsonl (one JSON object a line); default: jsonl")->type_name("F");
-    app.add_option("--jobs", m_jobs, "cases computed at once; default: the number of cores")->type_name("N");
+    app.add_option("--jobs", m_jobs, "cases computed at once, at most one a core; default: the number of cores")
+        ->type_name("N");
     m_app = &app;
   }
   int run(std::ostream& out, std::ostream& err) override {
@@ -408,7 +409,8 @@ class BatchCommand final : public Command {
       const std::optional<double> n = ReadBoxNumber(m_jobs);
       if (!n || !(*n >= 1 && *n <= 1024) || *n != std::floor(*n) || m_jobs.find('.') != std::string::npos)
         throw UsageError{"--jobs takes 1 to 1024"};
-      jobs = static_cast<int>(*n);
+      // Threads beyond the cores make a batch no faster, only larger.
+      jobs = std::min(static_cast<int>(*n), jobs);
     }
     const BatchFormat format = m_format == "csv" ? BatchFormat::Csv : BatchFormat::JsonLines;
     int fd = STDIN_FILENO;

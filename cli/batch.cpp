@@ -248,13 +248,16 @@ struct Chunk {
 
   static constexpr std::size_t kMaxItems = 64, kMaxText = 64 * 1024;
   bool full() const { return items.size() >= kMaxItems || text.size() >= kMaxText; }
-  // Emptied for the next lines; the memory is kept, as the next chunk needs as much.
+  // Emptied for the next lines; the memory is kept, as the next chunk needs as much, unless a
+  // long line made it more than a chunk of ordinary lines needs.
   void reset() {
     text.clear();
     items.clear();
     heading.reset();
     out.clear();
     trouble = done = false;
+    if (text.capacity() > 4 * kMaxText) std::string().swap(text);
+    if (out.capacity() > 16 * kMaxText) std::string().swap(out);
   }
   void add(long lineNo, Kind kind, std::string_view bytes) {
     items.push_back({lineNo, kind, text.size(), bytes.size()});
@@ -311,15 +314,21 @@ void ComputeChunk(Chunk& chunk, BatchFormat format) {
 }
 
 // Chunks computed on worker threads and written in input order by the thread that reads. At
-// most a few chunks per thread are in flight, so memory does not grow with the input.
+// most a few chunks per thread are in flight, and at most kMaxBytesInFlight of lines, so memory
+// grows neither with the input nor with the number of jobs when the lines are long (a case costs a
+// few times its line while it is computed and written).
 class Workers {
  public:
+  static constexpr std::size_t kMaxBytesInFlight = 16 * kMaxBatchLine;
+
   Workers(int jobs, BatchFormat format, std::ostream& out)
       : m_format(format), m_out(out), m_maxInFlight(8 * static_cast<std::size_t>(jobs)) {
     // With fewer threads than asked for when the system gives no more; none is a failure.
     try {
       for (int i = 0; i < jobs; ++i) m_threads.emplace_back([this] { work(); });
     } catch (const std::system_error&) {
+      if (m_threads.empty()) throw;
+    } catch (const std::bad_alloc&) {
       if (m_threads.empty()) throw;
     }
   }
@@ -343,11 +352,12 @@ class Workers {
 
   void push(std::unique_ptr<Chunk> chunk) {
     std::unique_lock lock(m_mutex);
+    m_bytesInFlight += chunk->text.size();
     m_waiting.push_back(chunk.get());
     m_inFlight.push_back(std::move(chunk));
     m_workReady.notify_one();
     writeFinished(lock);
-    while (m_inFlight.size() >= m_maxInFlight) {
+    while (m_inFlight.size() >= m_maxInFlight || m_bytesInFlight > kMaxBytesInFlight) {
       m_chunkDone.wait(lock);
       writeFinished(lock);
     }
@@ -384,6 +394,7 @@ class Workers {
     while (!m_inFlight.empty() && m_inFlight.front()->done) {
       std::unique_ptr<Chunk> chunk = std::move(m_inFlight.front());
       m_inFlight.pop_front();
+      m_bytesInFlight -= chunk->text.size();
       m_trouble = m_trouble || chunk->trouble;
       lock.unlock();
       m_out.write(chunk->out.data(), static_cast<std::streamsize>(chunk->out.size()));
@@ -396,6 +407,7 @@ class Workers {
   const BatchFormat m_format;
   std::ostream& m_out;
   const std::size_t m_maxInFlight;
+  std::size_t m_bytesInFlight = 0;
   std::mutex m_mutex;
   std::condition_variable m_workReady, m_chunkDone;
   std::deque<std::unique_ptr<Chunk>> m_inFlight;  // in input order

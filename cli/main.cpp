@@ -1,4 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <malloc.h>
+#include <pthread.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -12,6 +15,17 @@ int main(int argc, char** argv) {
   // A reader that stops early (| head) makes the next write fail with EPIPE, reported below with
   // status 2, instead of ending the program by the signal.
   std::signal(SIGPIPE, SIG_IGN);
+  // A batch's lines of up to 1 MiB are copied into blocks that, once freed, glibc would keep in each
+  // worker thread's arena, so the program would grow with the number of jobs: blocks this large
+  // go back to the system instead, and the threads share two arenas (each reserves 64 MiB of
+  // address space). The workers' stacks need far less than the default 8 MiB.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  mallopt(M_ARENA_MAX, 2);
+  pthread_attr_t threads;
+  if (pthread_attr_init(&threads) == 0) {
+    if (pthread_attr_setstacksize(&threads, std::size_t{1} << 20) == 0) pthread_setattr_default_np(&threads);
+    pthread_attr_destroy(&threads);
+  }
   std::vector<std::string> args(argv + 1, argv + argc);
   std::ios::sync_with_stdio(false);
   const int status = corvane::cli::Run(args, std::cout, std::cerr);

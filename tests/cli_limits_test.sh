@@ -72,6 +72,20 @@ yes "$case" | head -n 300000 >"$tmp/many.jsonl"
 [[ $(cat "$tmp/count") == 300000 ]] || fail "300 000 cases gave $(cat "$tmp/count") records"
 [[ $(tail -n 1 "$tmp/peak") -lt 65536 ]] || fail "300 000 cases took $(tail -n 1 "$tmp/peak") KB"
 
+# Lines of nearly 1 MiB (a title that long is one a profile file holds) on 1 and on 256 jobs, in
+# 256 MiB of address space: memory does not grow with the number of jobs.
+title=$(head -c 1048000 /dev/zero | tr '\0' x)
+for _ in $(seq 40); do printf '%s,"title":"%s"}\n' "${case%\}}" "$title"; done >"$tmp/wide.jsonl"
+for jobs in 1 256; do
+  (ulimit -v 262144 && exec "$cli" batch --jobs $jobs "$tmp/wide.jsonl") >"$tmp/wide.$jobs.out" 2>"$tmp/wide.err"
+  rc=$?
+  [[ $rc == 0 && $(wc -l <"$tmp/wide.$jobs.out") == 40 ]] ||
+    fail "40 lines of 1 MiB on $jobs jobs in 256 MiB: exit $rc, $(head -c 300 "$tmp/wide.err")"
+done
+cmp -s "$tmp/wide.1.out" "$tmp/wide.256.out" || fail "lines of 1 MiB: 1 and 256 jobs wrote other bytes"
+[[ $(grep -cF '"title":"xxxxxxxx' "$tmp/wide.1.out") == 40 && $(awk 'length > 1048000' "$tmp/wide.1.out" | wc -l) == 40 ]] ||
+  fail "lines of 1 MiB: the records lack their titles"
+
 # Standard output that cannot be written is a failure, and ends a batch early.
 for args in "compute --shape trapezoidal --format json" "batch --jobs 4 $tmp/many.jsonl"; do
   timeout 20 "$cli" $args >/dev/full 2>"$tmp/full.err"
