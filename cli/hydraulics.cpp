@@ -23,8 +23,9 @@ Json MessagesJson(const std::vector<Message>& messages) {
   return out;
 }
 
+// Right-aligned in the width, and never run into the cell before it.
 std::string Padded(std::string s, std::size_t width) {
-  if (s.size() < width) s.insert(0, width - s.size(), ' ');
+  s.insert(0, s.size() < width ? width - s.size() : 1, ' ');
   return s;
 }
 
@@ -51,6 +52,7 @@ Json RatingJson(const MemoryForm& form, const RatingOutcome& rating, const std::
                      {"side", form.boxText(Box::Slope)}, {"from", from}, {"to", to}, {"steps", steps}};
   Json& rows = j["rows"] = Json::array();
   for (const RatingRow& row : rating.curve.rows) {
+    const Message* message = RatingRowMessage(row);
     rows.push_back(Json{{"discharge", row.discharge},
                         {"normalDepth", row.depths[0]},
                         {"normalArea", row.depths[1]},
@@ -58,7 +60,7 @@ Json RatingJson(const MemoryForm& form, const RatingOutcome& rating, const std::
                         {"criticalArea", row.depths[3]},
                         {"normalVelocity", row.normalVelocity},
                         {"froude", row.froude},
-                        {"message", row.message ? Json(row.message->title) : Json(nullptr)}});
+                        {"message", message ? Json(message->title) : Json(nullptr)}});
   }
   j["messages"] = MessagesJson(RatingMessages(rating));
   return j;

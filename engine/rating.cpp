@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/rating.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -101,7 +102,45 @@ RatingRow ComputeRatingRow(const ChannelProblem& channel, std::string_view disch
   } catch (const ArithmeticError&) {
     row.froude = kNone;
   }
+  // The normal-depth search ends at the crown (within a float of it) only when the friction slope
+  // exceeds the invert slope at every depth below it.
+  try {
+    const ChannelShape shape(p);
+    if (shape.closed() && yn >= std::nextafter(shape.height(), 0.0f))
+      row.note = CatalogueMessage(MessageId::RatingBeyondCapacity);
+  } catch (const ArithmeticError&) {
+  }
   return row;
+}
+
+std::optional<double> FullFlowCapacity(const ChannelProblem& channel) {
+  try {
+    const ChannelShape shape(channel);
+    if (!shape.closed() || !(channel.invertSlope > 0) || !(channel.discharge > 0)) return std::nullopt;
+    // With 1 - Sf / S0 at the problem's discharge, the discharge whose friction slope at y is the
+    // invert slope is Q / sqrt(Sf / S0). It peaks a little below the crown; golden-section search
+    // over the upper half of the section.
+    const auto carried = [&](double y) {
+      const double ratio = 1.0 - shape.FrictionTerm(F(y));
+      return ratio > 0 ? channel.discharge / std::sqrt(ratio) : 0.0;
+    };
+    const double phi = 0.5 * (std::sqrt(5.0) - 1);
+    double a = 0.5 * shape.height(), b = shape.height();
+    double c = b - phi * (b - a), d = a + phi * (b - a);
+    double fc = carried(c), fd = carried(d);
+    for (int i = 0; i < 60; ++i) {
+      if (fc > fd) {
+        b = d, d = c, fd = fc;
+        c = b - phi * (b - a), fc = carried(c);
+      } else {
+        a = c, c = d, fc = fd;
+        d = a + phi * (b - a), fd = carried(d);
+      }
+    }
+    return std::max({fc, fd, carried(shape.height())});
+  } catch (const ArithmeticError&) {
+    return std::nullopt;
+  }
 }
 
 RatingOutcome ComputeRating(const ChannelProblem& channel, std::string_view from, std::string_view to,
@@ -136,6 +175,14 @@ RatingOutcome ComputeRating(const ChannelProblem& channel, std::string_view from
   out.curve.rows.reserve(static_cast<std::size_t>(*n) + 1);
   for (int i = 0; i <= *n; ++i)
     out.curve.rows.push_back(ComputeRatingRow(channel, DischargeText(RatingDischarge(*q1, *q2, *n, i))));
+  for (const RatingRow& row : out.curve.rows)
+    if (row.note) {
+      // Near the capacity, where the search's residual is best resolved.
+      ChannelProblem at = channel;
+      at.discharge = row.dischargeValue;
+      out.curve.capacity = FullFlowCapacity(at);
+      break;
+    }
   return out;
 }
 
@@ -151,9 +198,15 @@ RatingOutcome ComputeRating(const MainView& view, std::string_view from, std::st
   return ComputeRating(in.problem, from, to, steps);
 }
 
+const Message* RatingRowMessage(const RatingRow& row) {
+  if (row.message) return &*row.message;
+  return row.note ? &*row.note : nullptr;
+}
+
 std::array<std::string, 8> RatingCells(const RatingRow& row) {
+  const Message* message = RatingRowMessage(row);
   return {row.discharge, row.depths[0], row.depths[1], row.depths[2], row.depths[3],
-          row.normalVelocity, row.froude, row.message ? row.message->title : std::string()};
+          row.normalVelocity, row.froude, message ? message->title : std::string()};
 }
 
 std::string RatingTable(const RatingCurve& curve, char sep, std::string_view eol, bool quote) {

@@ -24,6 +24,8 @@ struct RatingRow {
   std::string normalVelocity;  // Q / A at the normal depth, "0.00"; "----" without a normal depth
   std::string froude;          // Froude number at the normal depth; "----" where it has none
   std::optional<Message> message;  // the message a compute would show for this discharge
+  // What the row says beside it: that a conduit cannot carry the discharge below its crown.
+  std::optional<Message> note;
   // The stored values behind the texts, for drawing; absent where the text is not a number.
   float dischargeValue = 0;
   std::optional<float> normalDepth, criticalDepth;
@@ -32,6 +34,8 @@ struct RatingRow {
 struct RatingCurve {
   ChannelProblem channel;       // discharge, length and control depth unused
   std::optional<float> crown;   // top of a closed section
+  // A closed section's full-flow capacity, where some row exceeds it (see FullFlowCapacity).
+  std::optional<double> capacity;
   std::vector<RatingRow> rows;  // steps + 1 rows, From to To
 };
 
@@ -40,7 +44,10 @@ struct RatingOutcome {
   RatingCurve curve;
 };
 
-// The table's columns: the row's texts, then the title of its message, if any.
+// What the Message column names: the row's message, or else its note; null for neither.
+const Message* RatingRowMessage(const RatingRow& row);
+
+// The table's columns: the row's texts, then the title of its message or note, if any.
 inline constexpr std::string_view kRatingHeadings[8] = {"Discharge",      "Normal Depth", "Normal Area",
                                                         "Critical Depth", "Critical Area", "Velocity",
                                                         "Froude",         "Message"};
@@ -59,6 +66,11 @@ std::string DischargeText(double q);
 
 // One row for a discharge text, on an already checked channel.
 RatingRow ComputeRatingRow(const ChannelProblem& channel, std::string_view dischargeText);
+
+// The largest discharge a closed section carries at normal depth on the problem's slope, in
+// double precision from the section's friction function; none for an open section or a slope
+// that is not downhill. Best resolved with a problem discharge near it.
+std::optional<double> FullFlowCapacity(const ChannelProblem& channel);
 
 // The curve on a checked channel from From, To and Steps as typed.
 RatingOutcome ComputeRating(const ChannelProblem& channel, std::string_view from, std::string_view to,

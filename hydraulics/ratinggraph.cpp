@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "hydraulics/drawing.h"
+#include "engine/format.h"
 
 namespace corvane::hydraulics {
 namespace {
@@ -61,6 +62,15 @@ void DrawRatingGraph(QPainter& painter, const QRectF& rect, const RatingCurve& c
     painter.setPen(crown);
     painter.drawLine(axes.map(axes.x0, *curve.crown), axes.map(axes.x1, *curve.crown));
     legend.emplace_back(crown, QStringLiteral("Crown"));
+  }
+  if (curve.capacity && *curve.capacity >= axes.x0 && *curve.capacity <= axes.x1) {
+    // Beyond it the normal-depth curve runs along the crown: the conduit flows full.
+    const QPen capacity = PenMm(painter, 0.35, QColor(0, 128, 0), Qt::DotLine);
+    painter.setPen(capacity);
+    painter.drawLine(axes.map(*curve.capacity, axes.y0), axes.map(*curve.capacity, axes.y1));
+    legend.emplace_back(capacity, QStringLiteral("Full-flow capacity, ") +
+                                      QString::fromStdString(FormatFixed2(*curve.capacity)) +
+                                      (english ? QStringLiteral(" cfs") : QStringLiteral(" cms")));
   }
   painter.setPen(critical);
   painter.drawPath(CurvePath(axes, curve, &RatingRow::criticalDepth));

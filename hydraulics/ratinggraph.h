@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The rating curve drawn: depth (vertical) against discharge, the normal-depth and critical-depth
-// curves, and the crown of a closed section.
+// curves, the crown of a closed section and, where the curve passes it, the full-flow capacity.
 #pragma once
 
 #include <QRectF>

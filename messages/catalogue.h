@@ -81,6 +81,9 @@ namespace corvane {
     "with From less than To.")                                                                     \
   X(RatingStepsError, Information, "Rating Curve Error",                                           \
     "Steps must be a whole number from 1 to 1000.")                                                \
+  X(RatingBeyondCapacity, Information, "Beyond Full-Flow Capacity",                                \
+    "The discharge exceeds the full-flow capacity of the conduit: \r"                               \
+    "it flows full, and the normal depth shown is its crown.")                                        \
   X(JumpInsufficientInput, Information, "Insufficient Input Data",                                 \
     "All values for channel geometry must be entered \r"                                           \
     "before locating a hydraulic jump.")                                                           \

@@ -68,9 +68,10 @@ TEST(CliRating, JsonRowsAreTheEnginesRows) {
     for (int k = 0; k < 4; ++k) EXPECT_EQ(r[keys[k]], row.depths[k]);
     EXPECT_EQ(r["normalVelocity"], row.normalVelocity);
     EXPECT_EQ(r["froude"], row.froude);
-    EXPECT_TRUE(r["message"].is_null());
+    EXPECT_EQ(r["message"], row.note ? json(row.note->title) : json(nullptr));
   }
   EXPECT_EQ(j["rows"].back()["normalDepth"], "3.00");  // beyond the pipe's capacity
+  EXPECT_EQ(j["rows"].back()["message"], "Beyond Full-Flow Capacity");
 }
 
 TEST(CliRating, TextCsvAndFile) {

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QSet>
 #include <QPaintEngine>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -63,6 +64,9 @@ class PenRecorder : public QPaintDevice {
  public:
   struct Engine : QPaintEngine {
     std::vector<QPen> pens;
+    std::vector<std::pair<QPen, QLineF>> lines;
+    std::vector<std::pair<QPen, QPainterPath>> paths;
+    QStringList texts;
     QPen pen;
     Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
     bool begin(QPaintDevice*) override { return true; }
@@ -73,12 +77,18 @@ class PenRecorder : public QPaintDevice {
     void stroke() {
       if (pen.style() != Qt::NoPen) pens.push_back(pen);
     }
-    void drawLines(const QLineF*, int) override { stroke(); }
-    void drawPath(const QPainterPath&) override { stroke(); }
+    void drawLines(const QLineF* l, int n) override {
+      stroke();
+      for (int i = 0; i < n; ++i) lines.emplace_back(pen, l[i]);
+    }
+    void drawPath(const QPainterPath& path) override {
+      stroke();
+      paths.emplace_back(pen, path);
+    }
     void drawPolygon(const QPointF*, int, PolygonDrawMode) override { stroke(); }
     void drawRects(const QRectF*, int) override { stroke(); }
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawTextItem(const QPointF&, const QTextItem&) override {}
+    void drawTextItem(const QPointF&, const QTextItem& item) override { texts << item.text(); }
     Type type() const override { return QPaintEngine::User; }
   };
   mutable Engine engine;
@@ -137,6 +147,7 @@ class HydraulicsTest : public QObject {
   void hydraulicJumpImageCopyAndPrint();
   void printedLinesAreAtLeastAQuarterMillimetre();
   void everyReaderTakesATextAlike();
+  void ratingGraphMarksTheFullFlowCapacity();
 
  private:
   QAction* action(const char* name) { return m_window->findChild<QAction*>(QString::fromLatin1(name)); }
@@ -444,7 +455,6 @@ void HydraulicsTest::printedLinesAreAtLeastAQuarterMillimetre() {
   }
 }
 
-QTEST_MAIN(HydraulicsTest)
 // One table of texts through every place a number is typed: the main window's boxes (the Qt
 // window and the in-memory form), the rating and jump windows' boxes, and corvane-cli's options for
 // them. Each text is refused everywhere or read as the same value everywhere.
@@ -510,4 +520,44 @@ void HydraulicsTest::everyReaderTakesATextAlike() {
   }
 }
 
+// Where the rows pass the pipe's capacity, a vertical line stands between the last row that
+// carries the flow at a normal depth and the first that runs along the crown.
+void HydraulicsTest::ratingGraphMarksTheFullFlowCapacity() {
+  MemoryForm form;
+  EnterChannel(form, 2, "200", "20", "3", "0.001", "");
+  const RatingOutcome pipe = ComputeRating(form, "2", "60", "29");
+  QVERIFY(pipe.curve.capacity);
+  RatingCurve within = pipe.curve;
+  within.capacity.reset();
+  const QColor mark(0, 128, 0), normal(0, 0, 160);
+  for (const RatingCurve* curve : {&pipe.curve, static_cast<const RatingCurve*>(&within)}) {
+    PenRecorder device;
+    {
+      QPainter painter(&device);
+      hydraulics::DrawRatingGraph(painter, QRectF(0, 0, 9000, 6000), *curve);
+    }
+    const auto& e = device.engine;
+    std::vector<QLineF> marks;
+    for (const auto& [pen, line] : e.lines)
+      if (pen.color() == mark) marks.push_back(line);
+    QVERIFY(e.texts.contains(QStringLiteral("Full-flow capacity, ") +
+                             QString::fromStdString(FormatFixed2(*pipe.curve.capacity)) + QStringLiteral(" cfs")) ==
+            (curve == &pipe.curve));
+    if (curve == &within) {
+      QVERIFY(marks.empty());
+      continue;
+    }
+    QVERIFY(!marks.empty());
+    const QPainterPath* depths = nullptr;
+    for (const auto& [pen, path] : e.paths)
+      if (pen.color() == normal && path.elementCount() == 30) depths = &path;
+    QVERIFY(depths);
+    const QLineF& line = marks.front();
+    QCOMPARE(line.x1(), line.x2());
+    // Rows 10 and 11: 22 and 24 cfs.
+    QVERIFY(depths->elementAt(10).x < line.x1() && line.x1() < depths->elementAt(11).x);
+  }
+}
+
+QTEST_MAIN(HydraulicsTest)
 #include "hydraulics_test.moc"

@@ -2,6 +2,7 @@
 // Rating curves: every row is what the compute command shows with that discharge.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -105,6 +106,50 @@ TEST(RatingCurve, VelocityAndFroudeNumberAtTheNormalDepth) {
   EXPECT_EQ(full.curve.rows[1].froude, "----");
   ASSERT_TRUE(full.curve.crown);
   EXPECT_EQ(*full.curve.crown, 3.0f);
+}
+
+// Manning's discharge at depth y of a pipe of diameter D on slope S, in double from the circle's
+// own geometry: (1.486 / n) A R^(2/3) sqrt(S).
+double PipeDischarge(double y, double D, double n, double S) {
+  const double theta = std::acos(1 - 2 * y / D);
+  const double A = D * D / 4 * (theta - std::sin(theta) * std::cos(theta)), P = D * theta;
+  return 1.486 / n * A * std::pow(A / P, 2.0 / 3.0) * std::sqrt(S);
+}
+
+// D = 3 ft, n = 0.013, S = 0.001 carries at most about 22.7 cfs at normal depth: from 24 cfs on
+// the pipe flows full, and every such row says so in its Message column, in CSV and JSON alike.
+TEST(RatingCurve, RowsBeyondAConduitsCapacitySaySo) {
+  MemoryForm pipe = Form({"", 2, false, "3", "0.013", "0.001", "", "", "", ""});
+  const RatingOutcome out = ComputeRating(pipe, "2", "60", "29");
+  ASSERT_FALSE(out.refusal);
+  double most = 0;
+  for (int i = 1; i < 3000; ++i) most = std::max(most, PipeDischarge(3.0 * i / 3000, 3, 0.013, 0.001));
+  ASSERT_TRUE(out.curve.capacity);
+  EXPECT_NEAR(*out.curve.capacity, most, 0.005 * most);
+  const Message& beyond = CatalogueMessage(MessageId::RatingBeyondCapacity);
+  const std::string csv = RatingTable(out.curve, ',', "\n", true);
+  for (const RatingRow& row : out.curve.rows) {
+    SCOPED_TRACE(row.discharge);
+    const bool surcharged = row.dischargeValue > most;
+    EXPECT_EQ(row.dischargeValue >= 24, surcharged);
+    EXPECT_FALSE(row.message);  // no message box: a compute shows none
+    EXPECT_EQ(row.note.has_value(), surcharged);
+    EXPECT_EQ(RatingCells(row)[7], surcharged ? beyond.title : "");
+    if (surcharged) {
+      EXPECT_EQ(row.depths[0], "3.00");
+      EXPECT_EQ(row.froude, "----");
+      const std::size_t line = csv.find("\n" + row.discharge + ",3.00,");
+      ASSERT_NE(line, std::string::npos);
+      const std::size_t end = csv.find('\n', line + 1);
+      EXPECT_EQ(csv.substr(end - beyond.title.size() - 1, beyond.title.size() + 1), "," + beyond.title);
+    }
+  }
+  // An open channel, and a pipe within its capacity, have no capacity to mark.
+  EXPECT_FALSE(ComputeRating(pipe, "2", "20", "9").curve.capacity);
+  MemoryForm open = Form({"", 3, false, "3", "0.013", "0.001", "", "", "", ""});
+  const RatingOutcome u = ComputeRating(open, "2", "200", "9");
+  EXPECT_FALSE(u.curve.capacity);
+  for (const RatingRow& row : u.curve.rows) EXPECT_FALSE(row.note);
 }
 
 TEST(RatingCurve, DischargesAreSixDigitPlainDecimals) {
