@@ -25,7 +25,7 @@
 #include "cli/hydraulics.h"
 #include "cli/report.h"
 #include "engine/boxread.h"
-#include "engine/channeltype.h"
+#include "engine/shape.h"
 #include "engine/commands.h"
 #include "engine/jump.h"
 #include "engine/rating.h"
@@ -42,9 +42,9 @@ namespace {
 // before the last.
 std::string ShapeNames(std::string_view between, std::string_view last) {
   std::string out;
-  for (std::size_t i = 0; i < kChannelTypeNames.size(); ++i) {
-    if (i > 0) out += i + 1 == kChannelTypeNames.size() ? last : between;
-    out += kChannelTypeNames[i].cliName;
+  for (std::size_t i = 0; i < kShapeFacts.size(); ++i) {
+    if (i > 0) out += i + 1 == kShapeFacts.size() ? last : between;
+    out += kShapeFacts[i].cliName;
   }
   return out;
 }

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "engine/channeltype.h"
+#include "engine/shape.h"
 #include "engine/commands.h"
 #include "engine/texts.h"
 #include "files/profilefile.h"
@@ -33,7 +33,7 @@ std::string ApplyCase(MemoryForm& form, const CaseInput& input) {
   }
   if (input.shape) {
     std::optional<ChannelType> type;
-    for (const ChannelTypeNames& names : kChannelTypeNames)
+    for (const ShapeFacts& names : kShapeFacts)
       if (*input.shape == names.cliName) type = names.type;
     if (!type) return "unknown shape " + Quoted(*input.shape);
     SelectChannelType(form, MenuIndexOf(*type));

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "cli/drawabi.h"
-#include "engine/channeltype.h"
+#include "engine/shape.h"
 #include "engine/display.h"
 #include "engine/memoryform.h"
 #include "engine/analysis.h"

@@ -5,7 +5,7 @@
 
 #include "cli/caseinput.h"
 #include "engine/analysis.h"
-#include "engine/channeltype.h"
+#include "engine/shape.h"
 #include "engine/commands.h"
 #include "engine/grid.h"
 #include "engine/texts.h"
@@ -78,7 +78,7 @@ std::string UnitsName(const MainView& view) { return std::string(UnitsCliName(Ch
 
 std::string ShapeName(const MainView& view) {
   const auto type = CheckedChannelType(view);
-  return type ? std::string(NamesOf(*type).cliName) : std::string();
+  return type ? std::string(FactsOf(*type).cliName) : std::string();
 }
 
 // A text member, its string kept when it has one.

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/boxread.h"
-#include "engine/channeltype.h"
+#include "engine/depth.h"
 #include "engine/format.h"
 
 namespace corvane {
@@ -15,9 +15,6 @@ long long ShownHundredths(float depth) {
   Fixed2Buffer buf;
   return std::llround(ReadLeadingNumber(FormatFixed2(depth, buf)) * 100.0);
 }
-
-// The unit systems' g as the drivers store it.
-double Gravity(UnitSystem units) { return units == UnitSystem::English ? double{32.2f} : double{9.806001f}; }
 
 // Fr = V / sqrt(g A / T), NaN where there is none. Plain doubles in the loop over the rows: an
 // optional there costs more than the arithmetic.
@@ -104,12 +101,9 @@ std::optional<ProfileAnalysis> AnalyseProfile(const ComputedProfile& p) {
   if (!p.problem.channelType || !p.control || !p.depths[2] || p.rows.empty()) return std::nullopt;
   const ChannelProblem& in = p.problem;
   ProfileAnalysis a;
-  a.section.type = *in.channelType;
-  a.section.width = in.width;
-  if (a.section.type == ChannelType::Trapezoidal) a.section.side = in.sideSlope;
-  if (a.section.type == ChannelType::Elongated) a.section.side = in.sideHeight;
+  a.section = DimsOf(in);
   a.units = in.units;
-  a.g = Gravity(a.units);
+  a.g = Gravity(a.units);  // as the drivers store it
   a.length = in.length;
   a.invertSlope = in.invertSlope;
   a.control = *p.control;
@@ -119,7 +113,7 @@ std::optional<ProfileAnalysis> AnalyseProfile(const ComputedProfile& p) {
   a.profile = ClassifyProfile(p);
 
   // A closed conduit at its crown runs full, whatever sign the rounding leaves its top width.
-  const bool closed = NamesOf(a.section.type).closed;
+  const bool closed = IsClosed(a.section.type);
   const float crown = closed ? static_cast<float>(in.width + in.sideHeight) : 0.0f;
 
   a.rows.reserve(p.rows.size());

@@ -17,6 +17,7 @@
 #include "engine/computedprofile.h"
 #include "engine/mainview.h"
 #include "engine/records.h"
+#include "engine/shape.h"
 #include "engine/texts.h"
 
 namespace corvane {
@@ -45,14 +46,6 @@ std::optional<double> FroudeNumber(double velocity, double area, double topWidth
 std::string FroudeText(std::optional<double> froude);
 // Critical exactly when the number shows as "1.00".
 FlowRegime RegimeOf(std::optional<double> froude);
-
-// The shape and the dimensions the cross-section is drawn from: width is the bottom width of a
-// trapezoid or the diameter, side the trapezoid's side slope or the elongated section's wall height.
-struct SectionDims {
-  ChannelType type = ChannelType::Trapezoidal;
-  double width = 0.0;
-  double side = 0.0;
-};
 
 struct AnalysisRow {
   double distance = 0.0;  // from the control, as the grid shows it

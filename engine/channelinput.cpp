@@ -6,6 +6,7 @@
 
 #include "engine/boxread.h"
 #include "engine/commands.h"
+#include "engine/shape.h"
 
 namespace corvane {
 
@@ -60,11 +61,12 @@ ChannelInput ReadChannelInput(const MainView& view, ChannelNeeds needs, MessageI
   if ((p.invertSlope = slope.value) == 0.0f) return refuse(CatalogueMessage(MessageId::SlopeError));
 
   p.channelType = CheckedChannelType(view);
-  if (p.channelType == ChannelType::Trapezoidal) {
+  const SideMeaning sideMeaning = p.channelType ? FactsOf(*p.channelType).side : SideMeaning::None;
+  if (sideMeaning == SideMeaning::SideSlope) {
     const FloatBox side = ReadFloatBox(view, Box::Slope);
     if (side.refusal) return refuse(*side.refusal);
     p.sideSlope = side.value;
-  } else if (p.channelType == ChannelType::Elongated) {
+  } else if (sideMeaning == SideMeaning::SideHeight) {
     const std::optional<double> side = ReadBoxNumber(view.boxText(Box::Slope));
     if (!side) return refuse(CatalogueMessage(MessageId::InputError));
     p.sideHeight = *side;

@@ -6,7 +6,7 @@
 
 #include "engine/boxread.h"
 #include "engine/channelinput.h"
-#include "engine/channeltype.h"
+#include "engine/shape.h"
 #include "engine/display.h"
 #include "engine/grid.h"
 #include "engine/profile.h"
@@ -17,21 +17,21 @@
 namespace corvane {
 namespace {
 
-// The elongated circle's side row gives the walls' height, in the length unit.
-std::string SideHeightCaption(UnitSystem units) {
-  return std::string(NamesOf(ChannelType::Elongated).sideHeading) + ", " + std::string(LengthUnit(units));
+void SetSideRowFor(MainView& view, ChannelType type) {
+  if (HasSideRow(type)) view.setSideCaption(SideCaption(type, CheckedUnits(view)));
+  view.setSideRowVisible(HasSideRow(type));
 }
 
-void SetSideRowFor(MainView& view, ChannelType type) {
-  if (type == ChannelType::Trapezoidal) view.setSideCaption(kSideSlopeCaption);
-  if (type == ChannelType::Elongated) view.setSideCaption(SideHeightCaption(CheckedUnits(view)));
-  view.setSideRowVisible(HasSideRow(type));
+// A side caption in the length unit follows the units chosen.
+void FollowUnits(MainView& view, UnitSystem units) {
+  const std::optional<ChannelType> type = CheckedChannelType(view);
+  if (type && SideCaptionFollowsUnits(*type)) view.setSideCaption(SideCaption(*type, units));
 }
 
 // Check marks, size caption and side row of a type: shared by the menu and the name dialog.
 void ApplyTypeLayout(MainView& view, ChannelType type) {
   for (ChannelType each : kAllChannelTypes) view.setChannelTypeChecked(each, each == type);
-  view.setDiamWidthCaption(NamesOf(type).sizeCaption);
+  view.setDiamWidthCaption(FactsOf(type).sizeCaption);
   SetSideRowFor(view, type);
 }
 
@@ -56,10 +56,12 @@ void Compute(MainView& view) {
   if (!read(ReadFloatBox(view, Box::YCont), p.controlDepth)) return view.showMessage(*refusal);
   if (p.controlDepth < 0.0f) return view.showMessage(CatalogueMessage(MessageId::ControlDepthError));
 
-  if (view.isChannelTypeChecked(ChannelType::Trapezoidal)) {
+  const std::optional<ChannelType> checked = CheckedChannelType(view);
+  const SideMeaning sideMeaning = checked ? FactsOf(*checked).side : SideMeaning::None;
+  if (sideMeaning == SideMeaning::SideSlope) {
     if (!read(ReadFloatBox(view, Box::Slope), p.sideSlope)) return view.showMessage(*refusal);
     if (p.sideSlope == 0.0f) view.setBoxText(Box::Slope, "0");
-  } else if (view.isChannelTypeChecked(ChannelType::Elongated)) {
+  } else if (sideMeaning == SideMeaning::SideHeight) {
     const std::optional<double> side = ReadBoxNumber(view.boxText(Box::Slope));
     if (!side) return view.showMessage(CatalogueMessage(MessageId::InputError));
     p.sideHeight = *side;
@@ -142,7 +144,7 @@ bool RequireProfile(MainView& view, MessageId refusal) {
 
 void SelectChannelType(MainView& view, ChannelType type) {
   view.stopTitleBlink();
-  view.setTitle(NamesOf(type).title);
+  view.setTitle(FactsOf(type).title);
   view.setTitleVisible(true);
   ApplyTypeLayout(view, type);
 }
@@ -154,13 +156,13 @@ void SelectChannelType(MainView& view, int menuIndex) {
 void ChooseEnglishUnits(MainView& view) {
   view.setSIChecked(false);
   view.setEnglishChecked(true);
-  if (CheckedChannelType(view) == ChannelType::Elongated) view.setSideCaption(SideHeightCaption(UnitSystem::English));
+  FollowUnits(view, UnitSystem::English);
 }
 
 void ChooseSIUnits(MainView& view) {
   view.setEnglishChecked(false);
   view.setSIChecked(true);
-  if (CheckedChannelType(view) == ChannelType::Elongated) view.setSideCaption(SideHeightCaption(UnitSystem::SI));
+  FollowUnits(view, UnitSystem::SI);
 }
 
 void ApplyCustomChannelName(MainView& view, std::string_view title, std::optional<ChannelType> type) {

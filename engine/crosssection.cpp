@@ -19,13 +19,11 @@ Dims Sizes(const SectionDims& s) {
   Dims d;
   const double width = std::isfinite(s.width) ? std::fabs(s.width) : 0.0;
   const double side = std::isfinite(s.side) ? std::fabs(s.side) : 0.0;
-  if (s.type == ChannelType::Trapezoidal) {
-    d.b = width;
-    d.m = side;
-  } else {
-    d.r = 0.5 * width;
-    if (s.type == ChannelType::Elongated) d.h = side;
-  }
+  const ShapeFacts& facts = FactsOf(s.type);
+  if (facts.width == WidthMeaning::BottomWidth) d.b = width;
+  else d.r = 0.5 * width;
+  if (facts.side == SideMeaning::SideSlope) d.m = side;
+  if (facts.side == SideMeaning::SideHeight) d.h = side;
   return d;
 }
 
@@ -82,11 +80,7 @@ double SectionHalfWidth(const SectionDims& section, double y) { return HalfWidth
 
 std::optional<double> SectionCrown(const SectionDims& section) {
   const Dims d = Sizes(section);
-  switch (section.type) {
-    case ChannelType::Circular: return 2 * d.r;
-    case ChannelType::Elongated: return 2 * d.r + d.h;
-    default: return std::nullopt;
-  }
+  return Crown(section.type, 2 * d.r, d.h);
 }
 
 CrossSectionShape CrossSection(const SectionDims& section, double depth, double top) {

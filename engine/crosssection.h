@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/analysis.h"
+#include "engine/shape.h"
 
 namespace corvane {
 

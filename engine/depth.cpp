@@ -18,13 +18,14 @@ float FrictionTerm(float A, float P, float Q, float K) {
 
 }  // namespace
 
+float Gravity(UnitSystem units) { return units == UnitSystem::English ? F(32.2) : F(9.806001); }
+
 UnitConstants MakeUnitConstants(UnitSystem units, float n, float S0) {
   UnitConstants c;
+  c.g = Gravity(units);
   if (units == UnitSystem::English) {
-    c.g = F(32.2);
     c.K = F(Div(Pow(Div(n, 1.486), 2), S0));
   } else {
-    c.g = F(9.806001);
     c.K = F(Div(Pow(n, 2), S0));
   }
   return c;

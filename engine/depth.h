@@ -9,6 +9,8 @@
 namespace corvane {
 
 // g and K of one run; any unit code other than English is SI.
+// The gravitational acceleration of the units, as every driver stores it.
+float Gravity(UnitSystem units);
 UnitConstants MakeUnitConstants(UnitSystem units, float n, float S0);
 
 // 1 - Fr^2: negative below the critical depth, zero at it, positive above.

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/boxread.h"
-#include "engine/channel.h"
+#include "engine/shape.h"
 #include "engine/channelinput.h"
 #include "engine/format.h"
 #include "engine/fp.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine/boxread.h"
-#include "engine/channel.h"
+#include "engine/shape.h"
 #include "engine/channelinput.h"
 #include "engine/format.h"
 #include "engine/fp.h"
@@ -129,7 +129,7 @@ class Tracer {
       return s;
     }
     s.f = s.froude / static_cast<double>(fs);
-    if (m_s.type() != ChannelType::Circular) s.f = static_cast<float>(s.f);
+    if (m_s.roundsDxDy()) s.f = static_cast<float>(s.f);
     if (!std::isfinite(s.f)) s.uniform = true;
     return s;
   }
@@ -270,9 +270,7 @@ JumpResult LocateJump(const ChannelProblem& channel, float y1, float y2) {
   r.channel = channel;
   r.upstreamDepth = y1;
   r.downstreamDepth = y2;
-  const bool closed = channel.channelType == ChannelType::Circular || channel.channelType == ChannelType::Elongated;
-  const Message& geometry =
-      CatalogueMessage(closed ? MessageId::GeometryLong : MessageId::GeometryShort);
+  const Message& geometry = GeometryMessage(channel.channelType.value_or(ChannelType::Trapezoidal));
   if (!(channel.length > 0)) {
     r.refusal = CatalogueMessage(MessageId::JumpInsufficientInput);
     return r;

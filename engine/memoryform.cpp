@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/channeltype.h"
+#include "engine/shape.h"
 #include "engine/commands.h"
 
 namespace corvane {

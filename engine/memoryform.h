@@ -10,6 +10,7 @@
 
 #include "engine/cellblock.h"
 #include "engine/mainview.h"
+#include "engine/shape.h"
 #include "engine/texts.h"
 
 namespace corvane {

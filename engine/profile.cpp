@@ -9,6 +9,7 @@
 #include "engine/profiletrace.h"
 #include "engine/section.h"
 #include "engine/sectiondepth.h"
+#include "engine/shape.h"
 #include "messages/catalogue.h"
 
 namespace corvane {
@@ -19,8 +20,8 @@ namespace {
 // and whether the depth is capped at the top of a closed section.
 
 struct TrapSection {
-  static constexpr GeometryFailure kFailure = GeometryFailure::Short;
-  static constexpr bool kClosed = false;
+  static constexpr GeometryFailure kFailure = FailureOf(ChannelType::Trapezoidal);
+  static constexpr bool kClosed = IsClosed(ChannelType::Trapezoidal);
   static constexpr ExactZero kNormalAtZero = ExactZero::MovesLower;
   float b, m, Q, g, K, S0;
 
@@ -38,8 +39,8 @@ struct TrapSection {
 // computed once and shared by every quantity asked of it.
 
 struct CircSection : CircParams {
-  static constexpr GeometryFailure kFailure = GeometryFailure::Long;
-  static constexpr bool kClosed = true;
+  static constexpr GeometryFailure kFailure = FailureOf(ChannelType::Circular);
+  static constexpr bool kClosed = IsClosed(ChannelType::Circular);
   static constexpr ExactZero kNormalAtZero = ExactZero::Stops;
   float D;
   DepthCache<CircDepth> depths;
@@ -57,8 +58,8 @@ struct CircSection : CircParams {
 };
 
 struct USection : UParams {
-  static constexpr GeometryFailure kFailure = GeometryFailure::Short;
-  static constexpr bool kClosed = false;
+  static constexpr GeometryFailure kFailure = FailureOf(ChannelType::UShaped);
+  static constexpr bool kClosed = IsClosed(ChannelType::UShaped);
   static constexpr ExactZero kNormalAtZero = ExactZero::Stops;
   DepthCache<UDepth> depths;
 
@@ -74,8 +75,8 @@ struct USection : UParams {
 };
 
 struct ElongSection : ElongParams {
-  static constexpr GeometryFailure kFailure = GeometryFailure::Long;
-  static constexpr bool kClosed = true;
+  static constexpr GeometryFailure kFailure = FailureOf(ChannelType::Elongated);
+  static constexpr bool kClosed = IsClosed(ChannelType::Elongated);
   static constexpr ExactZero kNormalAtZero = ExactZero::Stops;
   double height;  // D + h with the wall height in double, as the problem holds it
   DepthCache<ElongDepth> depths;
@@ -94,51 +95,90 @@ struct ElongSection : ElongParams {
 
 constexpr double kPi = 3.141593;
 
+// Each shape's section as the drivers evaluate it, bound to one run's parameters.
+template <class Shape>
+struct DriverSection;
+template <>
+struct DriverSection<Trapezoid> {
+  static TrapSection Bind(const ChannelProblem& p, UnitConstants c) {
+    return TrapSection{p.width, p.sideSlope, p.discharge, c.g, c.K, p.invertSlope};
+  }
+};
+template <>
+struct DriverSection<Circle> {
+  static CircSection Bind(const ChannelProblem& p, UnitConstants c) {
+    return CircSection{p.width, F(0.5 * p.width), F(kPi), p.discharge, c.g, c.K, p.invertSlope};
+  }
+};
+template <>
+struct DriverSection<UShape> {
+  static USection Bind(const ChannelProblem& p, UnitConstants c) {
+    return USection{F(0.5 * p.width), F(kPi), p.discharge, c.g, c.K, p.invertSlope};
+  }
+};
+template <>
+struct DriverSection<ElongatedCircle> {
+  // The section functions take the wall height as a float; an out-of-range height fails here.
+  static ElongSection Bind(const ChannelProblem& p, UnitConstants c) {
+    return ElongSection{p.width + p.sideHeight, F(0.5 * p.width), F(kPi), F(p.sideHeight), p.discharge, c.g, c.K,
+                        p.invertSlope};
+  }
+};
+
+ChannelProblem DriverProblem(ChannelType type, UnitSystem units, float length, float D, float n, float S0, float Q,
+                             float controlDepth) {
+  ChannelProblem p;
+  p.units = units;
+  p.channelType = type;
+  p.length = length;
+  p.discharge = Q;
+  p.width = D;
+  p.manningN = n;
+  p.invertSlope = S0;
+  p.controlDepth = controlDepth;
+  return p;
+}
+
+ProfileResult RunDriver(ChannelProblem& p, float& controlDepth) {
+  ProfileResult result = ChannelProfile(p);
+  controlDepth = p.controlDepth;
+  return result;
+}
+
 }  // namespace
 
 ProfileResult TrapProfile(UnitSystem units, float length, float b, float n, float S0, float Q,
                           float& controlDepth, float m) {
-  return RunProfile<TrapSection>(units, length, n, S0, controlDepth, [&](UnitConstants c) {
-    return TrapSection{b, m, Q, c.g, c.K, S0};
-  });
+  ChannelProblem p = DriverProblem(ChannelType::Trapezoidal, units, length, b, n, S0, Q, controlDepth);
+  p.sideSlope = m;
+  return RunDriver(p, controlDepth);
 }
 
 ProfileResult CircProfile(UnitSystem units, float length, float D, float n, float S0, float Q,
                           float& controlDepth) {
-  return RunProfile<CircSection>(units, length, n, S0, controlDepth, [&](UnitConstants c) {
-    return CircSection{D, F(0.5 * D), F(kPi), Q, c.g, c.K, S0};
-  });
+  ChannelProblem p = DriverProblem(ChannelType::Circular, units, length, D, n, S0, Q, controlDepth);
+  return RunDriver(p, controlDepth);
 }
 
 ProfileResult UProfile(UnitSystem units, float length, float D, float n, float S0, float Q,
                        float& controlDepth) {
-  return RunProfile<USection>(units, length, n, S0, controlDepth, [&](UnitConstants c) {
-    return USection{F(0.5 * D), F(kPi), Q, c.g, c.K, S0};
-  });
+  ChannelProblem p = DriverProblem(ChannelType::UShaped, units, length, D, n, S0, Q, controlDepth);
+  return RunDriver(p, controlDepth);
 }
 
 ProfileResult ElongProfile(UnitSystem units, float length, float D, float n, float S0, float Q,
                            float& controlDepth, double h) {
-  return RunProfile<ElongSection>(units, length, n, S0, controlDepth, [&](UnitConstants c) {
-    // The section functions take the wall height as a float; an out-of-range height fails here.
-    return ElongSection{D + h, F(0.5 * D), F(kPi), F(h), Q, c.g, c.K, S0};
-  });
+  ChannelProblem p = DriverProblem(ChannelType::Elongated, units, length, D, n, S0, Q, controlDepth);
+  p.sideHeight = h;
+  return RunDriver(p, controlDepth);
 }
 
 ProfileResult ChannelProfile(ChannelProblem& p) {
-  switch (p.channelType.value_or(ChannelType::Trapezoidal)) {
-    case ChannelType::Trapezoidal:
-      return TrapProfile(p.units, p.length, p.width, p.manningN, p.invertSlope, p.discharge, p.controlDepth,
-                         p.sideSlope);
-    case ChannelType::Circular:
-      return CircProfile(p.units, p.length, p.width, p.manningN, p.invertSlope, p.discharge, p.controlDepth);
-    case ChannelType::UShaped:
-      return UProfile(p.units, p.length, p.width, p.manningN, p.invertSlope, p.discharge, p.controlDepth);
-    case ChannelType::Elongated:
-      return ElongProfile(p.units, p.length, p.width, p.manningN, p.invertSlope, p.discharge, p.controlDepth,
-                          p.sideHeight);
-  }
-  return {};
+  return VisitShape(p.channelType.value_or(ChannelType::Trapezoidal), [&]<class Shape>(std::type_identity<Shape>) {
+    using Driver = DriverSection<Shape>;
+    return RunProfile<decltype(Driver::Bind(p, {}))>(p.units, p.length, p.manningN, p.invertSlope, p.controlDepth,
+                                                     [&](UnitConstants c) { return Driver::Bind(p, c); });
+  });
 }
 
 ComputedProfile ProfileOfRun(const ChannelProblem& problem, const ProfileResult& run) {
@@ -155,26 +195,11 @@ ComputedProfile ProfileOfRun(const ChannelProblem& problem, const ProfileResult&
 }
 
 ProfileResult ChannelDepths(const ChannelProblem& p) {
-  const float n = p.manningN, S0 = p.invertSlope, Q = p.discharge, D = p.width;
-  switch (p.channelType.value_or(ChannelType::Trapezoidal)) {
-    case ChannelType::Trapezoidal:
-      return RunDepths<TrapSection>(p.units, n, S0, [&](UnitConstants c) {
-        return TrapSection{D, p.sideSlope, Q, c.g, c.K, S0};
-      });
-    case ChannelType::Circular:
-      return RunDepths<CircSection>(p.units, n, S0, [&](UnitConstants c) {
-        return CircSection{D, F(0.5 * D), F(kPi), Q, c.g, c.K, S0};
-      });
-    case ChannelType::UShaped:
-      return RunDepths<USection>(p.units, n, S0, [&](UnitConstants c) {
-        return USection{F(0.5 * D), F(kPi), Q, c.g, c.K, S0};
-      });
-    case ChannelType::Elongated:
-      return RunDepths<ElongSection>(p.units, n, S0, [&](UnitConstants c) {
-        return ElongSection{D + p.sideHeight, F(0.5 * D), F(kPi), F(p.sideHeight), Q, c.g, c.K, S0};
-      });
-  }
-  return {};
+  return VisitShape(p.channelType.value_or(ChannelType::Trapezoidal), [&]<class Shape>(std::type_identity<Shape>) {
+    using Driver = DriverSection<Shape>;
+    return RunDepths<decltype(Driver::Bind(p, {}))>(p.units, p.manningN, p.invertSlope,
+                                                    [&](UnitConstants c) { return Driver::Bind(p, c); });
+  });
 }
 
 }  // namespace corvane

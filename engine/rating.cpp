@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "engine/boxread.h"
-#include "engine/channel.h"
 #include "engine/charconv.h"
+#include "engine/shape.h"
 #include "engine/channelinput.h"
 #include "engine/display.h"
 #include "engine/format.h"
@@ -166,12 +166,9 @@ RatingOutcome ComputeRating(const ChannelProblem& channel, std::string_view from
     out.refusal = CatalogueMessage(MessageId::RatingStepsError);
     return out;
   }
-  const ChannelType type = channel.channelType.value_or(ChannelType::Trapezoidal);
-  if (type == ChannelType::Circular) out.curve.crown = channel.width;
-  if (type == ChannelType::Elongated) {
-    const double h = channel.width + channel.sideHeight;
-    if (std::fabs(h) <= FLT_MAX) out.curve.crown = static_cast<float>(h);
-  }
+  const std::optional<double> crown =
+      Crown(channel.channelType.value_or(ChannelType::Trapezoidal), channel.width, channel.sideHeight);
+  if (crown && std::fabs(*crown) <= FLT_MAX) out.curve.crown = static_cast<float>(*crown);
   out.curve.rows.reserve(static_cast<std::size_t>(*n) + 1);
   for (int i = 0; i <= *n; ++i)
     out.curve.rows.push_back(ComputeRatingRow(channel, DischargeText(RatingDischarge(*q1, *q2, *n, i))));

@@ -19,12 +19,6 @@ constexpr std::string_view UnitsHeading(UnitSystem units) {
 constexpr std::string_view UnitsCliName(UnitSystem units) {
   return units == UnitSystem::English ? "english" : "si";
 }
-// The unit of lengths: "ft" or "m".
-constexpr std::string_view LengthUnit(UnitSystem units) { return units == UnitSystem::English ? "ft" : "m"; }
-
-// The side row's caption for the trapezoid: its side slope m (horizontal per vertical).
-inline constexpr std::string_view kSideSlopeCaption = "Side Slope, m";
-
 // The grid panel's designed width in twips, which the column widths are laid out from.
 inline constexpr int kDesignedGridPanelWidth = 5895;
 

@@ -17,8 +17,8 @@
 #include <utility>
 
 #include "engine/boxread.h"
-#include "engine/channeltype.h"
 #include "engine/charconv.h"
+#include "engine/shape.h"
 #include "engine/commands.h"
 #include "engine/display.h"
 #include "engine/format.h"
@@ -314,7 +314,7 @@ OpenOutcome ReadProfile(MainView& view, Scanner& in) {
   const std::size_t line1Length = in.readLine(&line1, kLine1Keep);
   std::optional<ChannelType> type;
   if (line1Length == line1.size())
-    for (const ChannelTypeNames& names : kChannelTypeNames)
+    for (const ShapeFacts& names : kShapeFacts)
       if (line1 == names.fileLine1) type = names.type;
   if (!type) return OpenOutcome::UnknownType;
   SelectChannelType(view, MenuIndexOf(*type));
@@ -403,12 +403,13 @@ void RunOpen(MainView& view, OpenSource openSource) {
 
 std::string FormatProfile(MainView& view) {
   const auto type = CheckedChannelType(view);
-  const std::string_view line1 = type ? NamesOf(*type).fileLine1 : std::string_view();
-  const std::string_view sideHeading = type ? NamesOf(*type).sideHeading : std::string_view();
+  const std::string_view line1 = type ? FactsOf(*type).fileLine1 : std::string_view();
+  const std::string_view sideHeading = type ? FactsOf(*type).sideHeading : std::string_view();
 
   std::string sideValue;
   if (type && HasSideRow(*type)) sideValue = view.boxText(Box::Slope);
-  if (type == ChannelType::Trapezoidal && sideValue.empty()) sideValue.push_back('0');  // a rectangle
+  // An empty side slope is a rectangle's.
+  if (type && FactsOf(*type).side == SideMeaning::SideSlope && sideValue.empty()) sideValue.push_back('0');
 
   std::string out;
   out.reserve(8192);

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "engine/channeltype.h"
+#include "engine/shape.h"
 #include "engine/commands.h"
 #include "engine/format.h"
 #include "engine/texts.h"
@@ -40,7 +40,7 @@ std::string FormatTableCsv(const MainView& view) {
   const auto type = CheckedChannelType(view);
   std::string out;
   out.reserve(4096);
-  Line(out, "Channel Type", type ? NamesOf(*type).csvName : std::string_view());
+  Line(out, "Channel Type", type ? FactsOf(*type).csvName : std::string_view());
   Line(out, "Title", view.title());
   Line(out, "Units", UnitsHeading(CheckedUnits(view)));
 

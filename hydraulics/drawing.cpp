@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "engine/format.h"
+#include "engine/shape.h"
 #include "messages/catalogue.h"
 #include "plot/saveimage.h"
 #include "report/imagebytes.h"
@@ -215,16 +216,19 @@ void SaveDrawingImage(QWidget* parent, const DrawingView& view, const QString& t
   if (!error.empty()) sink.showMessage(WithSystemText(MessageId::ExportError, error));
 }
 
-QString ChannelLine(const std::string& title, int type, bool english, float width, float n, float slope, float side,
-                    double height) {
-  const QString unit = english ? QStringLiteral("ft") : QStringLiteral("m");
+QString ChannelLine(const std::string& title, const ChannelProblem& channel) {
+  const ShapeFacts& shape = FactsOf(channel.channelType.value_or(ChannelType::Trapezoidal));
+  const QString unit = QString::fromLatin1(LengthUnit(channel.units));
   auto num = [](double v) { return QString::fromStdString(FormatFixed2(v)); };
+  auto text = [](std::string_view s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); };
   QString s = QString::fromStdString(title) + QStringLiteral(": ");
-  s += (type == 1 ? QStringLiteral("Width = ") : QStringLiteral("Diameter = ")) + num(width) + " " + unit;
-  s += QStringLiteral(", Manning's N = ") + QString::number(n) + QStringLiteral(", Invert Slope = ") +
-       QString::number(slope);
-  if (type == 1) s += QStringLiteral(", Side Slope = ") + num(side);
-  if (type == 4) s += QStringLiteral(", Side Height = ") + num(height) + " " + unit;
+  s += text(shape.sizeCaption) + QStringLiteral(" = ") + num(channel.width) + " " + unit;
+  s += QStringLiteral(", Manning's N = ") + QString::number(channel.manningN) + QStringLiteral(", Invert Slope = ") +
+       QString::number(channel.invertSlope);
+  if (shape.side == SideMeaning::SideSlope)
+    s += QStringLiteral(", ") + text(shape.sideHeading) + QStringLiteral(" = ") + num(channel.sideSlope);
+  if (shape.side == SideMeaning::SideHeight)
+    s += QStringLiteral(", ") + text(shape.sideHeading) + QStringLiteral(" = ") + num(channel.sideHeight) + " " + unit;
   return s;
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/records.h"
 #include "messages/message.h"
 #include "plot/graphimage.h"
 #include "widgets/filedialog.h"
@@ -87,7 +88,6 @@ void SaveDrawingImage(QWidget* parent, const DrawingView& view, const QString& t
                       const widgets::FileDialogRunner& runner, MessageSink& sink);
 
 // The channel as one line: shape, width or diameter, n, slope and side.
-QString ChannelLine(const std::string& title, int type, bool english, float width, float n, float slope, float side,
-                    double height);
+QString ChannelLine(const std::string& title, const ChannelProblem& channel);
 
 }  // namespace corvane::hydraulics

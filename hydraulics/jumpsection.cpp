@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/format.h"
+#include "engine/shape.h"
 #include "report/longsectiondrawing.h"
 
 namespace corvane::hydraulics {
@@ -30,10 +31,9 @@ LongSectionPicture JumpPicture(const JumpResult& r) {
   LongSectionPicture picture;
   if (r.refusal || r.supercritical.points.empty() || r.subcritical.points.empty()) return picture;
   const double L = r.channel.length;
-  const bool english = r.channel.units == UnitSystem::English;
   picture.length = L;
   picture.invertSlope = r.channel.invertSlope;
-  picture.unit = english ? QStringLiteral("ft") : QStringLiteral("m");
+  picture.unit = QString::fromLatin1(LengthUnit(r.channel.units));
 
   SectionLine water{QStringLiteral("Water surface"), {}, kWaterLine, SectionLine::Style::Solid, 0.5, true};
   SectionLine other{QStringLiteral("Profile not reached"), {}, kWaterLine, SectionLine::Style::Dashed, 0.25, false};

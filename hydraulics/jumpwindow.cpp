@@ -149,8 +149,7 @@ bool JumpWindow::locate() {
 QStringList JumpWindow::headLines() const {
   const ChannelProblem& c = m_channel;
   const QString unit = c.units == UnitSystem::English ? QStringLiteral(" ft") : QStringLiteral(" m");
-  return {ChannelLine(m_title, static_cast<int>(c.channelType.value_or(ChannelType::Trapezoidal)),
-                      c.units == UnitSystem::English, c.width, c.manningN, c.invertSlope, c.sideSlope, c.sideHeight),
+  return {ChannelLine(m_title, c),
           QStringLiteral("Channel Length = ") + Q(FormatFixed2(c.length)) + unit + QStringLiteral(", Discharge = ") +
               Q(FormatFixed2(c.discharge)) + QStringLiteral(", Upstream Depth = ") +
               Q(FormatFixed2(m_result.upstreamDepth)) + unit + QStringLiteral(", Downstream Depth = ") +

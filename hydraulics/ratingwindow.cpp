@@ -169,9 +169,7 @@ void RatingWindow::printCurve() {
   if (m_curve.rows.empty()) return;
   widgets::AdoptQueuePageSize(m_printer);
   const ChannelProblem& c = m_channel;
-  QStringList head{ChannelLine(m_title, static_cast<int>(c.channelType.value_or(ChannelType::Trapezoidal)),
-                               c.units == UnitSystem::English, c.width, c.manningN, c.invertSlope, c.sideSlope,
-                               c.sideHeight)};
+  QStringList head{ChannelLine(m_title, c)};
   // The table under the graph as far as the page holds it.
   const std::string table = RatingTable(m_curve, '\t', "\n", false);
   const QStringList foot = Q(table).split('\n', Qt::SkipEmptyParts);

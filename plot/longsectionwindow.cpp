@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "engine/format.h"
+#include "engine/shape.h"
 #include "messages/catalogue.h"
 #include "plot/graphimage.h"
 #include "plot/longsectionview.h"

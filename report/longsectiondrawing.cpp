@@ -11,6 +11,7 @@
 
 #include "engine/crosssection.h"
 #include "engine/format.h"
+#include "engine/shape.h"
 #include "report/imagebytes.h"
 
 namespace corvane {
@@ -362,8 +363,9 @@ void PaintCrossSection(QPainter& painter, const QRectF& rect, const CrossSection
   }
   // The width across the section, for the scale.
   const double width = 2 * shape.halfWidth;
-  QString scaleText = (picture.section.type == ChannelType::Trapezoidal ? QStringLiteral("top width ")
-                                                                         : QStringLiteral("width ")) +
+  // Sloping sides: the width across is the section's top width.
+  const bool sloping = FactsOf(picture.section.type).side == SideMeaning::SideSlope;
+  QString scaleText = (sloping ? QStringLiteral("top width ") : QStringLiteral("width ")) +
                       Q(FormatFixed2(width)) + QLatin1Char(' ') + picture.unit;
   painter.setPen(Pen(painter, kInk, kMinPenMm));
   DrawTextAt(painter, QPointF(room.center().x(), area.bottom()), scaleText, Qt::AlignHCenter | Qt::AlignBottom);

@@ -7,7 +7,7 @@
 #include <QPagedPaintDevice>
 #include <exception>
 
-#include "engine/channeltype.h"
+#include "engine/shape.h"
 #include "engine/commands.h"
 #include "engine/texts.h"
 #include "files/waitcursor.h"
@@ -60,11 +60,8 @@ void PrintHeader(LinePrinter& out, MainView& view, const QString& sizeLabel) {
                "Control Depth = " + BoxText(view, Box::YCont),
                "Control is " + LabelText(view, ResultLabel::Control));
   QString side;
-  for (ChannelType type : {ChannelType::Trapezoidal, ChannelType::Elongated}) {
-    if (!view.isChannelTypeChecked(type)) continue;
-    side = Text(std::string(NamesOf(type).sideHeading)) + " = " + BoxText(view, Box::Slope);
-    break;
-  }
+  const std::optional<ChannelType> type = CheckedChannelType(view);
+  if (type && HasSideRow(*type)) side = Text(std::string(FactsOf(*type).sideHeading)) + " = " + BoxText(view, Box::Slope);
   threeColumns("Manning's n = " + BoxText(view, Box::RN), "Invert Slope = " + BoxText(view, Box::SO),
                side);
   out.endLine();
@@ -113,10 +110,9 @@ bool PrintReport(MainView& view, QPagedPaintDevice& device, int copies, MessageI
                  const DeviceChecks& checks) {
   if (copies < 1) copies = 1;
   WaitCursor hourglass(view);
-  // The trapezoid's size is its width; every other shape's, a diameter.
-  const ChannelType sized = view.isChannelTypeChecked(ChannelType::Trapezoidal) ? ChannelType::Trapezoidal
-                                                                                : ChannelType::Circular;
-  const QString sizeLabel = Text(std::string(NamesOf(sized).sizeCaption)) + " = ";
+  // Without a type the size is called a diameter, as for most shapes.
+  const ChannelType sized = CheckedChannelType(view).value_or(ChannelType::Circular);
+  const QString sizeLabel = Text(std::string(FactsOf(sized).sizeCaption)) + " = ";
   const auto fail = [&view, failure](const QString& systemText) {
     view.showMessage(WithSystemText(failure, systemText.toStdString()));
     return false;

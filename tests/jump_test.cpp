@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/support/channeltype.h"
-#include "engine/channel.h"
+#include "engine/shape.h"
 #include "engine/commands.h"
 #include "engine/format.h"
 #include "engine/jump.h"

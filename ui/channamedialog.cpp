@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "engine/channeltype.h"
+#include "engine/shape.h"
 #include "files/profilefile.h"
 #include "messages/catalogue.h"
 #include "widgets/messagebox.h"
@@ -51,7 +51,7 @@ ChanNameDialog::ChanNameDialog(ChannelType preselected, const QString& proposed,
   widgets::PlaceTwips(frame, 120, 120, 4215, 1335);
   for (const OptionDesign& d : kOptions) {
     const int i = MenuIndexOf(d.type);
-    auto* option = new QRadioButton(widgets::ToQString(NamesOf(d.type).optionCaption), frame);
+    auto* option = new QRadioButton(widgets::ToQString(FactsOf(d.type).optionCaption), frame);
     option->setObjectName(QStringLiteral("optChannelType"));
     option->setProperty("index", i);
     widgets::PlaceTwips(option, d.left, d.top, d.width, 375);

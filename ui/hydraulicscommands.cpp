@@ -6,6 +6,7 @@
 #include "engine/boxread.h"
 #include "engine/channelinput.h"
 #include "engine/profile.h"
+#include "engine/shape.h"
 #include "messages/catalogue.h"
 
 namespace corvane {
@@ -41,8 +42,7 @@ void HydraulicsCommands::hydraulicJump() {
   if (in.refusal) return m_view.showMessage(*in.refusal);
   const ProfileResult depths = ChannelDepths(in.problem);
   if (depths.failure != GeometryFailure::None || depths.labelCount < 4) {
-    const bool closed = in.problem.channelType == ChannelType::Circular || in.problem.channelType == ChannelType::Elongated;
-    return m_view.showMessage(CatalogueMessage(closed ? MessageId::GeometryLong : MessageId::GeometryShort));
+    return m_view.showMessage(GeometryMessage(in.problem.channelType.value_or(ChannelType::Trapezoidal)));
   }
   const float yc = depths.labels[2];
   const std::optional<float> yn = depths.hasNormalDepth ? std::optional<float>(depths.labels[0]) : std::nullopt;

@@ -9,7 +9,7 @@
 #include <QKeySequence>
 #include <QMenuBar>
 
-#include "engine/channeltype.h"
+#include "engine/shape.h"
 #include "engine/commands.h"
 #include "engine/texts.h"
 #include "ui/resultsgrid.h"
@@ -235,7 +235,7 @@ MainForm::MainForm(QMainWindow& window) {
   };
   addItems(addMenu(kFileMenu), kFileItems);
   QMenu* channels = addMenu(kChannelsMenu);
-  for (const ChannelTypeNames& type : kChannelTypeNames) {
+  for (const ShapeFacts& type : kShapeFacts) {
     QAction* item = addItem(channels, "mnuChannelType", ToQString(type.menuCaption));
     item->setProperty("index", MenuIndexOf(type.type));
     item->setCheckable(true);

@@ -13,7 +13,7 @@
 #include <QMenuBar>
 #include <QResizeEvent>
 
-#include "engine/channeltype.h"
+#include "engine/shape.h"
 #include "engine/commands.h"
 #include "engine/grid.h"
 #include "engine/texts.h"
@@ -149,8 +149,8 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 
 void MainWindow::onEnterInBox(Box box) {
   QWidget* first = m_form.boxes[static_cast<int>(Box::XL)];
-  const bool sideRowHidden =
-      isChannelTypeChecked(ChannelType::Circular) || isChannelTypeChecked(ChannelType::UShaped);
+  const std::optional<ChannelType> type = CheckedChannelType(*this);
+  const bool sideRowHidden = type && !HasSideRow(*type);
   if (box == Box::Slope || (box == Box::YCont && sideRowHidden)) {
     first->setFocus(Qt::TabFocusReason);
     return;

@@ -8,6 +8,7 @@
 
 #include "engine/boxread.h"
 #include "engine/commands.h"
+#include "engine/shape.h"
 #include "engine/texts.h"
 #include "messages/catalogue.h"
 #include "plot/graph.h"

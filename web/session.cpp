@@ -12,7 +12,7 @@
 #include "cli/caseinput.h"
 #include "cli/hydraulics.h"
 #include "cli/report.h"
-#include "engine/channeltype.h"
+#include "engine/shape.h"
 #include "engine/commands.h"
 #include "engine/jump.h"
 #include "engine/rating.h"
@@ -34,7 +34,7 @@ std::optional<Box> BoxNamed(std::string_view name) {
 }
 
 std::optional<ChannelType> TypeNamed(std::string_view name) {
-  for (const ChannelTypeNames& names : kChannelTypeNames)
+  for (const ShapeFacts& names : kShapeFacts)
     if (name == names.cliName) return names.type;
   return std::nullopt;
 }
@@ -157,7 +157,7 @@ void Session::applyCustomName(std::string_view title, std::string_view shape) {
 std::string Session::customNameProposal() const { return CustomNameProposal(m_form); }
 
 std::string Session::customNamePreselection() const {
-  return std::string(NamesOf(CustomNamePreselection(m_form)).cliName);
+  return std::string(FactsOf(CustomNamePreselection(m_form)).cliName);
 }
 
 void Session::openFlo(std::string_view bytes, std::string_view fileName) {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/channeltype.h"
+#include "engine/shape.h"
 #include "engine/commands.h"
 #include "engine/memoryform.h"
 #include "files/profilefile.h"

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "engine/channeltype.h"
+#include "engine/shape.h"
 
 namespace corvane::testing {
 

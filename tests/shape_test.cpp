@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Every part of the program that tells the shapes apart takes what it says from the one table of
+// shape facts: the window's captions and side row, the drivers' failure wording, the crown of the
+// rating curve, the jump and the drawn section, the side value of the analysis and of a file.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/analysis.h"
+#include "engine/commands.h"
+#include "engine/crosssection.h"
+#include "engine/memoryform.h"
+#include "engine/profile.h"
+#include "engine/rating.h"
+#include "engine/shape.h"
+#include "files/profilefile.h"
+
+namespace corvane {
+namespace {
+
+// The table itself, as the window, the files and the report show it.
+struct Expected {
+  ChannelType type;
+  bool closed;
+  const char* sizeCaption;
+  const char* englishSideCaption;  // empty: no side row
+  const char* siSideCaption;
+};
+
+constexpr Expected kExpected[] = {
+    {ChannelType::Trapezoidal, false, "Width", "Side Slope, m", "Side Slope, m"},
+    {ChannelType::Circular, true, "Diameter", "", ""},
+    {ChannelType::UShaped, false, "Diameter", "", ""},
+    {ChannelType::Elongated, true, "Diameter", "Side Height, ft", "Side Height, m"},
+};
+
+ChannelProblem Problem(ChannelType type) {
+  ChannelProblem p;
+  p.channelType = type;
+  p.length = 500;
+  p.discharge = 50;
+  p.width = 4;
+  p.manningN = 0.013f;
+  p.invertSlope = 0.001f;
+  p.sideSlope = 1.5f;
+  p.sideHeight = 2.5;
+  return p;
+}
+
+class ShapeFactsTest : public ::testing::TestWithParam<Expected> {};
+
+TEST_P(ShapeFactsTest, TableHoldsTheShapesFacts) {
+  const Expected& e = GetParam();
+  const ShapeFacts& facts = FactsOf(e.type);
+  EXPECT_EQ(facts.type, e.type);
+  EXPECT_EQ(IsClosed(e.type), e.closed);
+  EXPECT_EQ(facts.sizeCaption, e.sizeCaption);
+  EXPECT_EQ(HasSideRow(e.type), std::string(e.englishSideCaption) != "");
+  EXPECT_EQ(SideCaption(e.type, UnitSystem::English), e.englishSideCaption);
+  EXPECT_EQ(SideCaption(e.type, UnitSystem::SI), e.siSideCaption);
+  EXPECT_EQ(ChannelTypeOfMenuIndex(MenuIndexOf(e.type)), e.type);
+}
+
+TEST_P(ShapeFactsTest, WindowShowsTheTablesCaptions) {
+  const ChannelType type = GetParam().type;
+  MemoryForm form;
+  SelectChannelType(form, type);
+  EXPECT_EQ(form.diamWidthCaption(), FactsOf(type).sizeCaption);
+  EXPECT_EQ(form.isSideRowVisible(), HasSideRow(type));
+  if (HasSideRow(type)) { EXPECT_EQ(form.sideCaption(), SideCaption(type, UnitSystem::English)); }
+  ChooseSIUnits(form);
+  if (HasSideRow(type)) { EXPECT_EQ(form.sideCaption(), SideCaption(type, UnitSystem::SI)); }
+  ChooseEnglishUnits(form);
+  if (HasSideRow(type)) { EXPECT_EQ(form.sideCaption(), SideCaption(type, UnitSystem::English)); }
+}
+
+TEST_P(ShapeFactsTest, ClosedShapesHaveTheirCrownEverywhere) {
+  const ChannelType type = GetParam().type;
+  const ChannelProblem p = Problem(type);
+  const double crown = type == ChannelType::Elongated ? 4 + 2.5 : 4;  // D, or D + h
+
+  const ChannelShape bound(p);
+  EXPECT_EQ(bound.closed(), IsClosed(type));
+  EXPECT_EQ(bound.height(), IsClosed(type) ? static_cast<float>(crown) : 100.0f);
+
+  const std::optional<double> drawn = SectionCrown(DimsOf(p));
+  EXPECT_EQ(drawn.has_value(), IsClosed(type));
+  if (drawn) { EXPECT_DOUBLE_EQ(*drawn, crown); }
+  // A closed outline ends where it began; an open one at the top of both walls.
+  const CrossSectionShape section = CrossSection(DimsOf(p), 1.0, 8.0);
+  ASSERT_FALSE(section.outline.empty());
+  EXPECT_EQ(section.outline.front().x == section.outline.back().x, IsClosed(type));
+
+  const RatingOutcome rating = ComputeRating(p, "10", "20", "2");
+  ASSERT_FALSE(rating.refusal);
+  EXPECT_EQ(rating.curve.crown.has_value(), IsClosed(type));
+  if (rating.curve.crown) { EXPECT_EQ(*rating.curve.crown, static_cast<float>(crown)); }
+}
+
+TEST_P(ShapeFactsTest, FailuresAreWordedAsTheTableSays) {
+  const ChannelType type = GetParam().type;
+  ChannelProblem p = Problem(type);
+  p.invertSlope = 0;  // no friction coefficient: every driver stops at its start
+  const GeometryFailure wording = IsClosed(type) ? GeometryFailure::Long : GeometryFailure::Short;
+  EXPECT_EQ(FailureOf(type), wording);
+  EXPECT_EQ(ChannelProfile(p).failure, wording);
+  EXPECT_EQ(ChannelDepths(p).failure, wording);
+}
+
+TEST_P(ShapeFactsTest, SideValueIsTheOneTheTableNames) {
+  const ChannelType type = GetParam().type;
+  const ChannelProblem p = Problem(type);
+  const double expected = FactsOf(type).side == SideMeaning::SideSlope    ? 1.5
+                          : FactsOf(type).side == SideMeaning::SideHeight ? 2.5
+                                                                          : 0.0;
+  EXPECT_EQ(SideValue(p), expected);
+  EXPECT_EQ(DimsOf(p).side, expected);
+
+  // A saved file has the side line exactly when the shape has a side row.
+  MemoryForm form;
+  SelectChannelType(form, type);
+  form.setBoxText(Box::Slope, "1.5");
+  const std::string file = FormatProfile(form);
+  EXPECT_EQ(file.rfind(FactsOf(type).fileLine1, 0), 0u);
+  if (HasSideRow(type)) { EXPECT_NE(file.find(FactsOf(type).sideHeading), std::string::npos); }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllShapes, ShapeFactsTest, ::testing::ValuesIn(kExpected),
+                         [](const ::testing::TestParamInfo<Expected>& info) {
+                           return std::string(FactsOf(info.param.type).cliName);
+                         });
+
+}  // namespace
+}  // namespace corvane
