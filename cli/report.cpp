@@ -149,10 +149,14 @@ Json AnalysisJson(const MemoryForm& form) {
               {"rows", std::move(rows)}};
 }
 
-std::string FormatJson(const MemoryForm& form, bool pretty) {
+Json JsonWithAnalysis(const MemoryForm& form) {
   Json json = JsonOf(form);
   json["analysis"] = AnalysisJson(form);
-  std::string out = JsonText(json, pretty);
+  return json;
+}
+
+std::string FormatJson(const MemoryForm& form, bool pretty) {
+  std::string out = JsonText(JsonWithAnalysis(form), pretty);
   if (pretty) out += '\n';
   return out;
 }

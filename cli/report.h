@@ -37,8 +37,10 @@ void AppendCompactJson(const Json& value, std::string& out);
 // the profile the form shows; null without one.
 Json AnalysisJson(const MemoryForm& form);
 
-// JsonText of JsonOf(form) with the analysis after the messages, with the final line break when
-// pretty.
+// JsonOf(form) with the analysis after the messages.
+Json JsonWithAnalysis(const MemoryForm& form);
+
+// JsonText of JsonWithAnalysis(form), with the final line break when pretty.
 std::string FormatJson(const MemoryForm& form, bool pretty);
 // A readable summary for a terminal, its control characters escaped (EscapedText).
 std::string FormatText(const MemoryForm& form);

@@ -79,6 +79,7 @@ RatingRow ComputeRatingRow(const ChannelProblem& channel, std::string_view disch
   const ProfileResult r = ChannelDepths(p);
   for (int i = 0; i < 4; ++i) row.depths[i] = DepthLabelText(r, i);
   if (r.labelCount >= 3) row.criticalDepth = r.labels[2];
+  if (r.labelCount >= 4) row.criticalArea = r.labels[3];
   if (r.failure != GeometryFailure::None) {
     row.message = CatalogueMessage(r.failure == GeometryFailure::Long ? MessageId::GeometryLong
                                                                        : MessageId::GeometryShort);
@@ -90,15 +91,18 @@ RatingRow ComputeRatingRow(const ChannelProblem& channel, std::string_view disch
   }
   const float yn = r.labels[0], An = r.labels[1];
   row.normalDepth = yn;
+  row.normalArea = An;
   try {
-    row.normalVelocity = FormatFixed2(F(Div(p.discharge, An)));
+    row.velocity = F(Div(p.discharge, An));
+    row.normalVelocity = FormatFixed2(*row.velocity);
   } catch (const ArithmeticError&) {
     row.normalVelocity = kNone;
   }
   // A pipe that cannot carry the flow gives the crown as its normal depth, where the top width
   // is zero (to rounding, and negative): no Froude number there.
   try {
-    row.froude = FormatFixed2(ChannelShape(p).FroudeNumber(yn));
+    row.froudeNumber = ChannelShape(p).FroudeNumber(yn);
+    row.froude = FormatFixed2(*row.froudeNumber);
   } catch (const ArithmeticError&) {
     row.froude = kNone;
   }

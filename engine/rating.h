@@ -26,9 +26,12 @@ struct RatingRow {
   std::optional<Message> message;  // the message a compute would show for this discharge
   // What the row says beside it: that a conduit cannot carry the discharge below its crown.
   std::optional<Message> note;
-  // The stored values behind the texts, for drawing; absent where the text is not a number.
+  // The stored values behind the texts, for drawing and for callers that compute with them; absent
+  // where the text is not a number.
   float dischargeValue = 0;
   std::optional<float> normalDepth, criticalDepth;
+  std::optional<float> normalArea, criticalArea, velocity;
+  std::optional<double> froudeNumber;
 };
 
 struct RatingCurve {

@@ -1,0 +1,33 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""A sweep on a Dask cluster of two workers gives what the sweep gives on one machine."""
+
+import dask.dataframe
+import pandas
+import pytest
+from distributed import Client, LocalCluster
+
+import corvane
+import corvane.dask
+
+
+@pytest.fixture(scope="module")
+def client():
+    with LocalCluster(n_workers=2, threads_per_worker=1, processes=False, dashboard_address=None) as cluster, \
+            Client(cluster) as client:
+        yield client
+
+
+def test_partitions_are_swept_on_the_workers(client):
+    frame = pandas.DataFrame({
+        "shape": ["trapezoidal", "circular", "oval", "ushaped"] * 25,
+        "length": 500, "discharge": [5.0 + i for i in range(100)], "width": 3, "n": 0.013, "slope": 0.001,
+        "side": [1.5, None, None, None] * 25,
+    })
+    frame.loc[9, "discharge"] = None
+    results = corvane.dask.sweep(dask.dataframe.from_pandas(frame, npartitions=4))
+    computed = client.compute(results).result()
+    expected = pandas.concat([frame, corvane.to_dataframe(corvane.sweep(frame), index=frame.index)], axis=1)
+    pandas.testing.assert_frame_equal(computed, expected)
+    assert computed.loc[2, "error"] == "unknown shape 'oval'"
+    assert computed.loc[9, "messages"] == "Insufficient Input Data"
+    assert len(client.scheduler_info()["workers"]) == 2
