@@ -24,7 +24,9 @@
 #include "cli/report.h"
 #include "engine/analysis.h"
 #include "engine/boxread.h"
+#include "engine/charconv.h"
 #include "engine/commands.h"
+#include "engine/computedprofile.h"
 #include "engine/jump.h"
 #include "engine/memoryform.h"
 #include "engine/rating.h"
@@ -52,7 +54,7 @@ constexpr const char* kFieldNames[kFieldCount] = {"units", "shape", "title", "le
 // reads back to the same double is one a box turns into the same value, whichever it stores.
 std::string PlainNumber(double v) {
   char buf[400];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+  const auto r = ToCharsFixed(buf, buf + sizeof buf, v);
   return std::string(buf, r.ptr);
 }
 
@@ -63,7 +65,7 @@ std::string PlainNumber(float v) {
   char buf[400];
   const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
   std::string text(buf, r.ptr);
-  if (static_cast<float>(ReadLeadingNumber(text)) == v) return text;
+  if (static_cast<float>(ReadBoxNumber(text).value_or(0.0)) == v) return text;
   return PlainNumber(static_cast<double>(v));
 }
 
@@ -255,32 +257,23 @@ py::object PythonOf(const Json& j) {
 // A profile: the form a compute or an open left, or a sweep's case, computed again on demand so
 // that a sweep of millions holds numbers rather than forms.
 
-// A label or cell as a number: empty for "----", an empty text or anything else not a number.
-std::optional<double> NumberOf(std::string_view text) {
-  double v = 0;
-  const char* begin = text.data();
-  const auto [end, ec] = std::from_chars(begin, begin + text.size(), v, std::chars_format::fixed);
-  if (ec != std::errc{} || end != begin + text.size()) return std::nullopt;
-  return v;
-}
-
 struct Summary {
-  std::array<std::optional<double>, 4> depths;  // normal depth, normal area, critical depth, critical area
+  std::array<std::optional<float>, 4> depths;  // normal depth, normal area, critical depth, critical area
   std::string control;
-  std::vector<std::array<double, kGridCols>> rows;
+  std::vector<std::array<float, kGridCols>> rows;
   std::vector<Message> messages;
 };
 
+// The numbers of the profile the form shows, as the engine holds them.
 Summary Summarize(const MemoryForm& form) {
   Summary s;
-  for (int i = 0; i < 4; ++i) s.depths[static_cast<std::size_t>(i)] = NumberOf(form.labelText(kAllResultLabels[i]));
-  s.control = form.labelText(ResultLabel::Control);
-  const int rows = form.profileRowCount();
-  s.rows.reserve(static_cast<std::size_t>(rows));
-  for (int r = 1; r <= rows; ++r) {
-    std::array<double, kGridCols> row{};
-    for (int c = 0; c < kGridCols; ++c) row[static_cast<std::size_t>(c)] = NumberOf(form.cellView(r, c)).value_or(std::nan(""));
-    s.rows.push_back(row);
+  if (const ComputedProfile* p = form.computedProfile()) {
+    for (std::size_t i = 0; i < 4; ++i)
+      if (p->depths[i]) s.depths[i] = *p->depths[i];
+    if (p->control) s.control = ControlWord(*p->control);
+    s.rows.reserve(p->rows.size());
+    for (const ProfileRow& r : p->rows)
+      s.rows.push_back({r.distance, r.depth, r.energy, r.area, r.velocity, r.topWidth, r.forceMomentum});
   }
   s.messages = form.messages();
   return s;
@@ -391,7 +384,7 @@ class Profile {
   py::object m_rows, m_texts, m_analysis;
 };
 
-std::optional<double> Depth(Profile& p, int i) { return p.summary().depths[static_cast<std::size_t>(i)]; }
+std::optional<float> Depth(Profile& p, int i) { return p.summary().depths[static_cast<std::size_t>(i)]; }
 
 // ---------------------------------------------------------------------------------------------
 // The commands.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the Debian package of Corvane (the desktop program, corvane-cli, the desktop entry, icons,
-# file type, help, manual pages, copyright and changelog) and prints its path.
+# Builds the Debian package of Corvane (the desktop program, corvane-cli, the Python module, the
+# desktop entry, icons, file type, help, manual pages, copyright and changelog) and prints its path.
 #   scripts/package.sh [BUILD_DIR [OUT_DIR]]
 # BUILD_DIR defaults to build/release (configured and built here when missing); OUT_DIR to BUILD_DIR.
 # dpkg's triggers refresh the MIME, desktop and icon caches when the package is installed, so the
@@ -14,8 +14,8 @@ if [[ ! -f "$build/CPackConfig.cmake" ]]; then
   [[ $# -eq 0 ]] || { echo "package.sh: $build is not a configured build folder" >&2; exit 2; }
   cmake --preset release -S "$root" >/dev/null
 fi
-# Everything the package installs (the programs, the drawing module, manual pages, changelog) is
-# built by the default target.
+# Everything the package installs (the programs, the drawing module, the Python module, manual
+# pages, changelog) is built by the default target.
 cmake --build "$build" >/dev/null
 mkdir -p "$out"
 log="$out/cpack.log"

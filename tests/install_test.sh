@@ -20,4 +20,5 @@ check_tree "$prefix"
 check_desktop_files "$prefix" "$tmp"
 check_programs "$prefix" "$tmp"
 check_manuals "$prefix" "$tmp"
+if [[ -d "$build/python/corvane" ]]; then check_python "$prefix"; fi
 echo "PASS: installed tree in $prefix"

@@ -150,3 +150,24 @@ check_programs() {
     fail "corvane-cli --format pdf"
   [[ $(head -c 5 "$tmp/worked.pdf") == %PDF- ]] || fail "corvane-cli --format pdf wrote no PDF"
 }
+
+# The module corvane where Debian's python3 finds packages (lib/python3/dist-packages), imported from
+# there by that python3 and computing what corvane-cli computes.
+check_python() {
+  local prefix=$1
+  local site="$prefix/lib/python3/dist-packages"
+  local f
+  for f in __init__.py __init__.pyi dask.py dask.pyi py.typed; do
+    [[ -f "$site/corvane/$f" ]] || fail "corvane/$f is not installed"
+  done
+  compgen -G "$site/corvane/_corvane.cpython-*.so" >/dev/null || fail "the module's library is not installed"
+  env -u LD_LIBRARY_PATH PYTHONPATH="$site" PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 - "$site" \
+    "$DATA/worked-example.json" <<'PY' || fail "the installed module corvane"
+import json, sys
+import corvane
+assert corvane.__file__.startswith(sys.argv[1]), corvane.__file__
+p = corvane.compute(shape="trapezoidal", length=500, discharge=500, width=10, n=0.013, slope=0.001, side=2)
+with open(sys.argv[2], encoding="utf-8") as f:
+    assert p.texts == json.load(f), "the installed module computes another worked example"
+PY
+}

@@ -62,6 +62,7 @@ check web none cli engine messages files
 check widgets any messages
 check plot any widgets report engine messages files files/qt
 check hydraulics any widgets plot report files files/qt engine messages
+check python none cli engine messages files
 check ui any hydraulics widgets plot report files files/qt engine messages
 
 [[ $status == 0 ]] && echo "PASS: every include stays within its layer"

@@ -57,6 +57,14 @@ cat >"$tmp/expected" <<'LIST'
 ./usr/share/metainfo/org.corvane.Corvane.metainfo.xml
 ./usr/share/mime/packages/org.corvane.Corvane.mime.xml
 LIST
+if [[ -d "$build/python/corvane" ]]; then
+  python=./usr/lib/python3/dist-packages/corvane
+  printf '%s\n' "$python"/{__init__.py,__init__.pyi,dask.py,dask.pyi,py.typed} \
+    "$python/$(basename "$(compgen -G "$build/python/corvane/_corvane.cpython-*.so")")" >>"$tmp/expected"
+  sort -o "$tmp/expected" "$tmp/expected"
+  # The python3 the module is built for, and no other.
+  grep -qE '(^|, )python3 \(>= 3\.[0-9]+~\), python3 \(<< 3\.[0-9]+\)' <<<"$depends" || fail "Depends lacks python3"
+fi
 diff -u "$tmp/expected" "$tmp/files" || fail "the package holds other files"
 if dpkg-deb -c "$deb" | awk '{print $2}' | grep -qv '^root/root$'; then fail "files not owned by root"; fi
 
@@ -78,4 +86,5 @@ appstreamcli validate-tree --no-net "$tmp/root" || fail "appstreamcli validate-t
 check_desktop_files "$tmp/root/usr" "$tmp"
 check_programs "$tmp/root/usr" "$tmp"
 check_manuals "$tmp/root/usr" "$tmp"
+if [[ -d "$build/python/corvane" ]]; then check_python "$tmp/root/usr"; fi
 echo "PASS: $(basename "$deb")"

@@ -151,6 +151,14 @@ def test_outputs_match_the_cli(tmp_path):
 
 
 def test_numbers_are_the_engines_not_the_texts():
+    # A trapezoid's rows by hand from each depth: area (b + m y) y, top width b + 2 m y, velocity Q / A.
+    b, m, q = 10, 2, 500
+    profile = corvane.compute(shape="trapezoidal", length=500, discharge=q, width=b, n=0.013, slope=0.001, side=m)
+    assert any(row.depth != round(row.depth, 2) for row in profile.rows)
+    for row in profile.rows:
+        assert row.area == pytest.approx((b + m * row.depth) * row.depth, rel=1e-6)
+        assert row.top_width == pytest.approx(b + 2 * m * row.depth, rel=1e-6)
+        assert row.velocity == pytest.approx(q / row.area, rel=1e-6)
     # The rating's velocity is the engine's Q / A, not the quotient of the rounded texts.
     row = corvane.rating(shape="circular", width=3, n=0.013, slope=0.001, start=7, stop=8, steps=1).rows[0]
     assert row.velocity == pytest.approx(row.discharge / row.normal_area, rel=1e-6)
