@@ -445,7 +445,8 @@ class Rating {
     if (!m_rows) {
       py::list out;
       for (const RatingRow& r : m_outcome.curve.rows) {
-        PyObject* message = r.message ? Str(r.message->title) : None();
+        const Message* shown = RatingRowMessage(r);
+        PyObject* message = shown ? Str(shown->title) : None();
         out.append(NamedTuple(TypesOf().ratingRow,
                               {Float(r.dischargeValue), OptionalFloat(r.normalDepth), OptionalFloat(r.normalArea),
                                OptionalFloat(r.criticalDepth), OptionalFloat(r.criticalArea),

@@ -37,7 +37,8 @@ AnalysisRow.__doc__ = ("One row of the long-section analysis: distance from the 
 Analysis.__doc__ = "The slope class, the profile type (M1 ... A3), the caption and the rows of the analysis."
 RatingRow.__doc__ = ("One discharge of a rating curve: the normal and critical depths and areas, the velocity "
                      "and Froude number at the normal depth (None where the table shows ----), and the title of "
-                     "the message a compute would show for it.")
+                     "what the table's Message column shows: the message a compute would show for it, or "
+                     "that a conduit cannot carry it below its crown.")
 HydraulicJump.__doc__ = ("Where the jump stands (station from the upstream end), the depths before and after it, "
                          "the Froude number before it, the energy it dissipates and its approximate length.")
 
