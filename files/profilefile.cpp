@@ -80,6 +80,10 @@ struct FormatFailure {};
 // this bounds the memory and the time a damaged file can make the reader spend.
 constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
 constexpr std::size_t kLine1Keep = 64;
+// The results and the table hold the program's own texts: numbers in the 0.00 format (the longest
+// float is 39 digits before the point), "----", the control's side. A longer field is no file the
+// program wrote, and would cost a report or a plot without bound.
+constexpr std::size_t kMaxShownFieldBytes = 48;
 constexpr std::size_t kChunkBytes = std::size_t{1} << 16;
 
 class ByteSource {
@@ -194,7 +198,8 @@ class Scanner {
     return title;
   }
 
-  Field readField() {
+  // One field; one longer than `longest` bytes fails the read.
+  Field readField(std::size_t longest = kMaxLineBytes) {
     skipBlanks();
     if (atEnd()) throw FormatFailure{};
     const char c = m_chunk[m_pos];
@@ -207,14 +212,16 @@ class Scanner {
       consumeLineEnd();
       return f;
     }
+    std::size_t length = 0;
     if (IsNumberStart(c)) {
       f.kind = Field::Number;
-      scan([](char ch) { return ch == ' ' || ch == ',' || IsLineEnd(ch); }, &f.text, kMaxLineBytes);
+      length = scan([](char ch) { return ch == ' ' || ch == ',' || IsLineEnd(ch); }, &f.text, longest + 1);
       f.value = ReadLeadingNumber(f.text);
     } else {
       f.kind = Field::Text;
-      scan([](char ch) { return ch == ',' || IsLineEnd(ch); }, &f.text, kMaxLineBytes);
+      length = scan([](char ch) { return ch == ',' || IsLineEnd(ch); }, &f.text, longest + 1);
     }
+    if (length > longest) throw FormatFailure{};
     skipBlanks();
     if (available()) {
       if (m_chunk[m_pos] == ',') pass(1);
@@ -298,10 +305,17 @@ std::string BoxText(const Field& f, bool fixed2) {
   return fixed2 ? FormatFixed2(v) : PlainDecimal(v);
 }
 
+// A number as the window shows it, within what a field of the results or the table holds.
+std::string ShownNumber(double value) {
+  std::string text = FormatFixed2(value);
+  if (text.size() > kMaxShownFieldBytes) throw FormatFailure{};
+  return text;
+}
+
 std::string CellText(const Field& f) {
   switch (f.kind) {
     case Field::Empty: return {};
-    case Field::Number: return FormatFixed2(FiniteValue(f));
+    case Field::Number: return ShownNumber(FiniteValue(f));
     case Field::Text: return AnsiToUtf8(f.text);
   }
   return {};
@@ -342,10 +356,10 @@ OpenOutcome ReadProfile(MainView& view, Scanner& in) {
 
   in.readField();
   std::array<Field, 5> results;
-  for (Field& f : results) f = in.readField();
+  for (Field& f : results) f = in.readField(kMaxShownFieldBytes);
   for (int i = 0; i < 4; ++i) {
     const double v = results[i].kind == Field::Number ? FiniteValue(results[i]) : 0.0;
-    view.setLabelText(kDepthLabels[i], v == 0.0 ? "----" : FormatFixed2(v));
+    view.setLabelText(kDepthLabels[i], v == 0.0 ? "----" : ShownNumber(v));
   }
   view.setLabelText(ResultLabel::Control, AnsiToUtf8(results[4].text));
   in.readLine(nullptr, 0);
@@ -355,7 +369,7 @@ OpenOutcome ReadProfile(MainView& view, Scanner& in) {
   int row = 0;
   while (!in.atEnd()) {
     std::array<Field, kRowFields> fields;
-    for (Field& f : fields) f = in.readField();
+    for (Field& f : fields) f = in.readField(kMaxShownFieldBytes);
     if (++row >= kGridRows) throw FormatFailure{};
     for (int col = 0; col < kRowFields; ++col) view.setCellText(row, col, CellText(fields[col]));
   }

@@ -395,6 +395,27 @@ const ReadCase kReadCases[] = {
        EXPECT_EQ(f.cellText(49, 0), "48.00");
      }},
     {"FiftyRows", File([](FileParts& p) { p.rows = Rows(50); }), MessageId::FileFormatError, Nothing},
+    // The results and cells hold the program's own short texts; a longer field is no file it wrote.
+    {"LongestCellTheProgramWrites",
+     File([](FileParts& p) { p.rows = {"0 2 3 4 5 -3" + std::string(38, '0') + " " + std::string(48, 'x')}; }),
+     std::nullopt,
+     [](const MemoryForm& f) {
+       EXPECT_EQ(f.cellText(1, 5).size(), 43u) << f.cellText(1, 5);  // as the nearest float
+       EXPECT_EQ(f.cellText(1, 6), std::string(48, 'x'));
+     }},
+    {"TextCellLongerThanTheProgramWrites", File([](FileParts& p) { p.rows = {"0 2 3 4 5 6 " + std::string(49, 'x')}; }),
+     MessageId::FileFormatError, Nothing},
+    {"NumberCellLongerThanTheProgramWrites",
+     File([](FileParts& p) { p.rows = {"0 2 3 4 5 6 1." + std::string(47, '0')}; }), MessageId::FileFormatError,
+     Nothing},
+    {"NumberCellShownLongerThanTheProgramWrites",
+     File([](FileParts& p) { p.rows = {"0 2 3 4 5 6 " + std::string(46, '9')}; }), MessageId::FileFormatError,
+     Nothing},
+    {"MebibyteCells", File([](FileParts& p) { p.rows = {std::string(1 << 19, 'x') + "," + std::string(1 << 19, 'x')}; }),
+     MessageId::FileFormatError, Nothing},
+    {"ControlLongerThanTheProgramWrites",
+     File([](FileParts& p) { p.results = "1.74 4.24 1.77 4.35 " + std::string(49, 'd'); }), MessageId::FileFormatError,
+     Nothing},
     {"TextInAValueField", File([](FileParts& p) { p.values = "300 Q 3 0.013 0.005 2"; }),
      MessageId::FileFormatError, Nothing},
     {"TextCellShownUnchanged", File([](FileParts& p) { p.rows = {"0 2 3 4 5 6 abc"}; }), std::nullopt,
@@ -493,12 +514,6 @@ TEST(Reader, WhatTheLayoutCannotHold) {
       {File([](FileParts& p) { p.results = "0.001 4.24 1.77 4.35 downstream"; }), "a result of 0.00"},
       {File([](FileParts& p) { p.rows = {"0 abc,3 4 5 6 7"}; }), "a row its line cannot hold"},
       {File([](FileParts& p) { p.rows = {", 2 3 4 5 6 7", "1 2 3 4 5 6 7"}; }), "a row after one without a distance"},
-      // Six numbers on one line, the row's text cell on the next: one line when saved.
-      {File([](FileParts& p) {
-         const std::string big = "1" + std::string(300, '0');
-         p.rows = {big + " " + big + " " + big + " " + big + " " + big + " " + big, std::string((1 << 20) - 100, 'x')};
-       }),
-       "a saved line longer than 1 MiB"},
   };
   for (const auto& [bytes, why] : cases) {
     const roundtrip::Result result = roundtrip::Check(bytes);

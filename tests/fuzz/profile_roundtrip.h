@@ -97,7 +97,7 @@ struct Limit {
 
 // The first line whose fields the file's layout cannot hold, if any. Every field read after it is
 // shifted, and the open then usually fails with the format message.
-inline std::optional<Limit> FirstLimit(const MemoryForm& f, std::string_view saved) {
+inline std::optional<Limit> FirstLimit(const MemoryForm& f) {
   const auto type = CheckedChannelType(f);
   const bool hasSide = type == ChannelType::Trapezoidal || type == ChannelType::Elongated;
   // An empty box (the elongated channel's empty side height among them), or one a blank or comma
@@ -109,19 +109,11 @@ inline std::optional<Limit> FirstLimit(const MemoryForm& f, std::string_view sav
   std::vector<std::string> results;
   for (ResultLabel l : kAllResultLabels) results.push_back(f.labelText(l));
   if (!FieldsReadBack(results)) return Limit{"a result the result line cannot hold", kResultLine};
-  // Rows whose fields came from several lines of the file can make one line longer than any line
-  // may be.
-  std::vector<std::size_t> lengths;
-  for (std::size_t start = 0, end; (end = saved.find("\r\n", start)) != std::string_view::npos; start = end + 2)
-    lengths.push_back(end - start);
   int row = 1;
   for (; row < kGridRows && !f.cellText(row, 0).empty(); ++row) {
     std::vector<std::string> cells;
     for (int c = 0; c < kGridCols; ++c) cells.push_back(f.cellText(row, c));
     if (!FieldsReadBack(cells)) return Limit{"a row its line cannot hold", RowLine(row)};
-    const std::size_t line = 8 + static_cast<std::size_t>(row);
-    if (line < lengths.size() && lengths[line] > (std::size_t{1} << 20))
-      return Limit{"a saved line longer than 1 MiB", RowLine(row)};
   }
   // The save stops at the first row without a distance.
   for (const int first = row; row < kGridRows; ++row)
@@ -158,7 +150,7 @@ inline Result Check(std::string_view bytes) {
   const std::vector<Item> want = WindowState(expected), got = WindowState(again);
   if (again.messages().empty() && got == want) return {changedInPlace ? Outcome::NotHeld : Outcome::Reopened, changedInPlace};
 
-  const std::optional<Limit> limit = FirstLimit(form, saved);
+  const std::optional<Limit> limit = FirstLimit(form);
   if (!limit) return {Outcome::Differs};
   if (again.messages().empty()) {
     // What the lines before the limit hold came back.
