@@ -66,8 +66,10 @@ class Graph : public QWidget {
   bool autoInc() const { return m_autoInc; }
   void setAutoInc(bool on);
 
+  // More than a line of the graph can show is cut: a title may be as long as a profile file holds.
+  static constexpr qsizetype kLongestTitle = 1024;
   QString graphTitle() const { return m_graphTitle; }
-  void setGraphTitle(const QString& title) { m_graphTitle = title; }
+  void setGraphTitle(const QString& title) { m_graphTitle = title.left(kLongestTitle); }
   QString bottomTitle() const { return m_bottomTitle; }
   void setBottomTitle(const QString& title) { m_bottomTitle = title; }
   QString leftTitle() const { return m_leftTitle; }

@@ -4,6 +4,9 @@
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QStringList>
+#include <QTextLayout>
+#include <QTextOption>
 #include <cmath>
 
 namespace corvane {
@@ -48,6 +51,58 @@ void LinePrinter::print(const QString& text) {
   ensureRoom();
   if (!text.isEmpty()) m_painter.drawText(QPointF(m_x, m_y + m_ascent), text);
   m_x += QFontMetricsF(m_painter.font(), &m_device).horizontalAdvance(text);
+}
+
+namespace {
+
+// No line of a page holds more characters than this: a longer text is cut before it is measured,
+// so that a huge one costs no more than a long one.
+constexpr qsizetype kLongestLine = 2048;
+
+}  // namespace
+
+double LinePrinter::pageWidth() const { return m_device.width(); }
+
+void LinePrinter::printWithin(const QString& text, double right) {
+  const QFontMetricsF metrics(m_painter.font(), &m_device);
+  const QString bounded = text.left(kLongestLine);
+  const double room = right - m_x;
+  if (metrics.horizontalAdvance(bounded) <= room && bounded.size() == text.size()) {
+    print(text);
+    return;
+  }
+  print(room > 0.0 ? metrics.elidedText(bounded, Qt::ElideRight, room) : QString());
+}
+
+void LinePrinter::printCentredWrapped(const QString& text, int maxLines) {
+  const QString bounded = text.left(kLongestLine * maxLines);
+  const double width = m_device.width();
+  QTextLayout layout(bounded, m_painter.font(), &m_device);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  QStringList lines;
+  layout.beginLayout();
+  for (;;) {
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) break;
+    line.setLineWidth(width);
+    if (lines.size() + 1 == maxLines) {
+      lines.push_back(bounded.mid(line.textStart()));
+      break;
+    }
+    lines.push_back(bounded.mid(line.textStart(), line.textLength()));
+  }
+  layout.endLayout();
+  if (lines.isEmpty()) lines.push_back(QString());
+  const QFontMetricsF metrics(m_painter.font(), &m_device);
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    QString line = lines[i].trimmed();
+    if (i + 1 == lines.size() && (metrics.horizontalAdvance(line) > width || bounded.size() < text.size()))
+      line = metrics.elidedText(line + QChar(0x2026), Qt::ElideRight, width);
+    if (i > 0) endLine();
+    printCentred(lines.size() == 1 && bounded.size() == text.size() ? text : line);
+  }
 }
 
 void LinePrinter::zone() {

@@ -43,6 +43,13 @@ class LinePrinter {
   void tab(int column);
   // Prints text at the print position and moves past it.
   void print(const QString& text);
+  // The same, cut with an ellipsis where it would pass `right` (in device pixels).
+  void printWithin(const QString& text, double right);
+  // Prints text centred on the page width, wrapped at blanks (or anywhere in a word wider than
+  // the page) onto at most maxLines lines, the last cut with an ellipsis when more is left; each
+  // line but the last is ended.
+  void printCentredWrapped(const QString& text, int maxLines);
+  double pageWidth() const;
   // To the start of the next print zone.
   void zone();
   // Prints text centred on the page width, from wherever the line stands.

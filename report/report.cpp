@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPagedPaintDevice>
+#include <array>
 #include <exception>
 
 #include "engine/shape.h"
@@ -16,6 +17,9 @@
 
 namespace corvane {
 namespace {
+
+// A title longer than this many lines of the page is cut.
+constexpr int kTitleLines = 3;
 
 QString Text(const std::string& s) { return QString::fromStdString(s); }
 
@@ -29,7 +33,7 @@ void PrintHeader(LinePrinter& out, MainView& view, const QString& sizeLabel) {
   out.printCentred(QStringLiteral("STEADY-STATE WATER-SURFACE PROFILE"));
   out.endLine();
   out.setFont(ReportFont(12, true));
-  out.printCentred(Text(view.title()));
+  out.printCentredWrapped(Text(view.title()), kTitleLines);
   out.endLine();
   const QString date = ReportDate(QDate::currentDate());
   out.setFont(ReportFont(10));
@@ -40,14 +44,15 @@ void PrintHeader(LinePrinter& out, MainView& view, const QString& sizeLabel) {
   out.endLine();
 
   // Three columns: an input at 35, a result or input at 65, and one more item in the next zone.
+  // An item longer than the line is cut at the page's edge.
   const auto threeColumns = [&out](const QString& first, const QString& second, const QString& third) {
     out.tab(35);
-    out.print(first);
+    out.printWithin(first, out.pageWidth());
     out.zone();
     out.tab(65);
-    out.print(second);
+    out.printWithin(second, out.pageWidth());
     out.zone();
-    out.print(third);
+    out.printWithin(third, out.pageWidth());
     out.endLine();
   };
   threeColumns("Length = " + BoxText(view, Box::XL),
@@ -67,10 +72,25 @@ void PrintHeader(LinePrinter& out, MainView& view, const QString& sizeLabel) {
   out.endLine();
 }
 
-void PrintTableLine(LinePrinter& out, const QString (&texts)[kGridCols]) {
+// Where the heading row put each column of the table.
+using ColumnStarts = std::array<double, kGridCols>;
+
+void PrintHeadingLine(LinePrinter& out, const QString (&texts)[kGridCols], ColumnStarts& starts) {
   out.tab(28);
   for (int col = 0; col < kGridCols; ++col) {
+    starts[col] = out.x();
     out.print(texts[col]);
+    if (col + 1 < kGridCols) out.zone();
+  }
+  out.endLine();
+}
+
+// A cell that would run into the next column (a column's width short of its heading) or off the
+// page is cut, so that every cell stays under its heading.
+void PrintTableLine(LinePrinter& out, const QString (&texts)[kGridCols], const ColumnStarts& starts) {
+  out.tab(28);
+  for (int col = 0; col < kGridCols; ++col) {
+    out.printWithin(texts[col], col + 1 < kGridCols ? starts[col + 1] - out.columnWidth() : out.pageWidth());
     if (col + 1 < kGridCols) out.zone();
   }
   out.endLine();
@@ -79,13 +99,14 @@ void PrintTableLine(LinePrinter& out, const QString (&texts)[kGridCols]) {
 void PrintCopy(LinePrinter& out, MainView& view, const QString& sizeLabel) {
   PrintHeader(out, view, sizeLabel);
   const QString headings[kGridCols] = {"Distance", "Depth", "Energy", "Area", "Velocity", "Top", "F+M"};
-  PrintTableLine(out, headings);
+  ColumnStarts starts{};
+  PrintHeadingLine(out, headings, starts);
   view.processPendingEvents();
   for (int row = 1; row < kGridRows; ++row) {
     QString cells[kGridCols];
     for (int col = 0; col < kGridCols; ++col) cells[col] = Text(view.cellText(row, col));
     if (cells[0].isEmpty()) break;
-    PrintTableLine(out, cells);
+    PrintTableLine(out, cells, starts);
     view.processPendingEvents();
   }
 }

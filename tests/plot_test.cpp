@@ -6,6 +6,7 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
@@ -319,6 +320,23 @@ class PlotTest : public QObject {
     QCOMPARE(AxisTitle(graph, Qt::Vertical), QStringLiteral("Depth, ft"));
     QCOMPARE(graph.chart()->title(), QStringLiteral("TRAPEZOIDAL CHANNEL"));
     QCOMPARE(AxisTitle(graph, Qt::Horizontal), QStringLiteral("Channel Length, ft"));
+  }
+
+  // A title as long as a profile file holds (1 MiB) is cut to what a line of the graph can show,
+  // so that drawing it costs no more than drawing a long one.
+  void hugeTitleIsCutToALine() {
+    QString words;
+    while (words.size() < (1 << 20)) words += QStringLiteral("word ");
+    m_form->setTitle(words.toStdString());
+    QElapsedTimer timer;
+    timer.start();
+    PlotWindow* window = plot();
+    QVERIFY(window);
+    Graph& graph = window->graph();
+    QCOMPARE(graph.graphTitle(), words.left(Graph::kLongestTitle));
+    QCOMPARE(graph.chart()->title(), words.left(Graph::kLongestTitle));
+    QVERIFY(!QImage::fromData(GraphImage(graph, ImageFormat::Png)).isNull());
+    qInfo() << "plotted a 1 MiB title in" << timer.elapsed() << "ms";
   }
 
   void uncheckedTitleStays() {
