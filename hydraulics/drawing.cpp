@@ -171,8 +171,12 @@ bool PrintDrawingPage(QPrinter& printer, const QString& docName, const QString& 
   painter.drawText(QRectF(page.left(), y, page.width(), titleLine), Qt::AlignHCenter, title);
   y += titleLine * 1.4;
   painter.setFont(font);
+  const QFontMetricsF metrics(font, &printer);
   for (const QString& s : head) {
-    painter.drawText(QRectF(page.left(), y, page.width(), line), Qt::AlignLeft, s);
+    // A line of the page at most (a channel's title may be as long as a profile file holds): cut
+    // before it is measured, so that a huge one costs no more than a long one.
+    const QString shown = metrics.elidedText(s.left(2048), Qt::ElideRight, page.width());
+    painter.drawText(QRectF(page.left(), y, page.width(), line), Qt::AlignLeft, shown);
     y += line;
   }
   y += line;

@@ -148,6 +148,7 @@ class HydraulicsTest : public QObject {
   void printedLinesAreAtLeastAQuarterMillimetre();
   void everyReaderTakesATextAlike();
   void ratingGraphMarksTheFullFlowCapacity();
+  void hugeTitlePrintsOnOneLine();
 
  private:
   QAction* action(const char* name) { return m_window->findChild<QAction*>(QString::fromLatin1(name)); }
@@ -560,4 +561,26 @@ void HydraulicsTest::ratingGraphMarksTheFullFlowCapacity() {
 }
 
 QTEST_MAIN(HydraulicsTest)
+// A channel's title as long as a profile file holds (1 MiB) is cut to a line of the printed page.
+void HydraulicsTest::hugeTitlePrintsOnOneLine() {
+  EnterChannel(*m_window, 4, "500", "20", "3", "0.001", "1");
+  std::string title;
+  while (title.size() < (std::size_t{1} << 20)) title += "word ";
+  m_window->setTitle(title);
+  hydraulics::RatingWindow* w = openRating();
+  QVERIFY(w);
+  const QString pdf = m_dir.filePath("huge-title.pdf");
+  ui::LinkedDrawing(m_window->commands()).printer().setOutputFormat(QPrinter::PdfFormat);
+  ui::LinkedDrawing(m_window->commands()).printer().setOutputFileName(pdf);
+  QElapsedTimer timer;
+  timer.start();
+  button(w, "cmdPrint")->click();
+  qInfo() << "printed a 1 MiB title in" << timer.elapsed() << "ms";
+  const QStringList lines = testing::RunTool("pdftotext", {"-layout", pdf, "-"}).split('\n');
+  const auto head = std::find_if(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith("word word"); });
+  QVERIFY(head != lines.end());
+  QVERIFY2(head->endsWith(QChar(0x2026)) && head->size() < 300, qPrintable(head->left(400)));
+  QVERIFY(g_messages.empty());
+}
+
 #include "hydraulics_test.moc"
