@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -137,10 +138,22 @@ std::from_chars_result FromChars(const char* first, const char* last, double& va
     value = *first == '-' ? -read : read;
     return {unsigned_ + (end - text.c_str()), std::errc{}};
   }
-  std::size_t digits = 0;
-  for (; p != last && IsDigit(*p); ++p) ++digits;
+  // Up to 15 significant digits and their power of ten are exact doubles: one division rounds
+  // as strtod does, without its long double arithmetic (slow where it is done in software).
+  std::size_t digits = 0, significant = 0;
+  std::uint64_t mantissa = 0;
+  int decimals = 0;
+  const auto digit = [&](char c, bool fraction) {
+    ++digits;
+    if (significant > 0 || c != '0') {
+      ++significant;
+      if (significant <= 15) mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (fraction && significant <= 15) ++decimals;
+  };
+  for (; p != last && IsDigit(*p); ++p) digit(*p, false);
   if (p != last && *p == '.')
-    for (++p; p != last && IsDigit(*p); ++p) ++digits;
+    for (++p; p != last && IsDigit(*p); ++p) digit(*p, true);
   if (digits == 0) return {first, std::errc::invalid_argument};
   const bool exponentAllowed = (format & std::chars_format::scientific) == std::chars_format::scientific;
   bool exponent = false;
@@ -154,6 +167,15 @@ std::from_chars_result FromChars(const char* first, const char* last, double& va
     }
   }
   if (format == std::chars_format::scientific && !exponent) return {first, std::errc::invalid_argument};
+  if (!exponent && significant <= 15) {
+    static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (decimals <= 22) {
+      const double read = static_cast<double>(mantissa) / kPowers[decimals];
+      value = *first == '-' ? -read : read;
+      return {p, std::errc{}};
+    }
+  }
 
   const std::string text(first, p);
   errno = 0;
