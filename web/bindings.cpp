@@ -36,6 +36,8 @@ val RunCliFromJs(const val& args, const val& stdin) {
   return result;
 }
 
+val RunCliWithoutInput(const val& args) { return RunCliFromJs(args, val::undefined()); }
+
 void OpenFlo(Session& s, const val& bytes, const std::string& name) { s.openFlo(Bytes(bytes), name); }
 val SaveFlo(Session& s) { return Uint8Array(s.saveFlo()); }
 val ExportCsv(Session& s) { return Uint8Array(s.exportCsv()); }
@@ -54,7 +56,9 @@ std::string JumpJson(Session& s, const std::string& up, const std::string& down)
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(corvane) {
+  // Standard input is optional: an overload by the number of arguments.
   emscripten::function("runCli", &RunCliFromJs);
+  emscripten::function("runCli", &RunCliWithoutInput);
   emscripten::class_<Session>("Session")
       .constructor<>()
       .function("selectChannelType", &SelectChannelType)
