@@ -139,6 +139,23 @@ for (const file of files)
     compare(`corvane-cli open ${file} --format ${format}`, corvane.runCli(['open', file, '--format', format], undefined),
             nativeRun(['open', file, '--format', format]));
 
+// The page's session through the module's interface: file bytes in and out as Uint8Array,
+// texts as strings.
+for (const file of files.slice(0, -2)) {
+  const session = new corvane.Session();
+  session.openFlo(new Uint8Array(fs.readFileSync(file)), file);
+  const opened = nativeRun(['open', file, '--format', 'json']);
+  const mine = JSON.parse(session.formJson());
+  const theirs = JSON.parse(opened.stdout.toString());
+  if (JSON.stringify(mine) !== JSON.stringify(theirs)) fail(`Session.openFlo ${file}`, 'the form differs from open --format json');
+  if (!same(session.saveFlo(), nativeRun(['open', file, '--format', 'flo']).stdout)) fail(`Session.saveFlo ${file}`, 'the bytes differ');
+  if (session.saveName() !== path.basename(file)) fail(`Session.saveName ${file}`, session.saveName());
+  session.setBoxText('txtQ', 'x');
+  const messages = JSON.parse(session.takeMessages());
+  if (messages.length !== 1 || messages[0].title !== 'Input Error') fail(`Session.setBoxText ${file}`, JSON.stringify(messages));
+  session.delete();
+}
+
 // The entry itself as a program: output through its pipes, the status, a file written by -o.
 const sample = computeArgs('english', 'trapezoidal', channels.english.trapezoidal, ['--slope', '0.001']);
 for (const args of [sample, [...sample, '--format', 'json'], ['open', path.join(dataDir, 'circular.flo'), '--format', 'csv'],
