@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds the web edition and serves it on http://127.0.0.1:PORT until interrupted.
+#   scripts/web.sh [--port PORT]     (default 8620)
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+usage() { echo "usage: scripts/web.sh [--port PORT]" >&2; }
+
+port=8620
+while (($#)); do
+  case $1 in
+    --port) [[ $# -ge 2 ]] || { usage; exit 2; }; port=$2; shift 2 ;;
+    --port=*) port=${1#--port=}; shift ;;
+    -h|--help) usage; exit 0 ;;
+    *) usage; exit 2 ;;
+  esac
+done
+if ! [[ $port =~ ^[0-9]+$ ]] || ((port < 1 || port > 65535)); then
+  echo "scripts/web.sh: the port is a number from 1 to 65535, not '$port'" >&2
+  exit 2
+fi
+
+"$root/scripts/setup.sh"
+cmake --preset web -S "$root" >/dev/null
+cmake --build "$root/build/web"
+echo "Corvane on the web: http://127.0.0.1:$port/"
+# Debian's python: static files only, on the loopback interface.
+exec /usr/bin/python3 -m http.server --bind 127.0.0.1 --directory "$root/build/web/site" "$port"
