@@ -188,25 +188,25 @@ Types& TypesOf() {
   return *types;
 }
 
-// A named tuple of the given type from its items (new references): the tuple subtype filled in
-// place, as tuple.__new__ fills it, without a call into Python code.
+// A named tuple of the given type from its items (new references, stolen): the tuple subtype
+// filled in place, as tuple.__new__ fills it, without a call into Python code.
 py::object NamedTuple(const py::object& type, std::initializer_list<PyObject*> items) {
   auto* t = reinterpret_cast<PyTypeObject*>(type.ptr());
-  PyObject* tuple = t->tp_alloc(t, static_cast<Py_ssize_t>(items.size()));
-  Py_ssize_t i = 0;
-  for (PyObject* item : items) {
-    if (!item) {
-      Py_XDECREF(tuple);
-      for (PyObject* rest : items) Py_XDECREF(rest);
-      throw py::error_already_set();
-    }
-    if (tuple) PyTuple_SET_ITEM(tuple, i++, item);
-  }
+  const bool made = std::all_of(items.begin(), items.end(), [](PyObject* item) { return item != nullptr; });
+  PyObject* tuple = made ? t->tp_alloc(t, static_cast<Py_ssize_t>(items.size())) : nullptr;
   if (!tuple) {
-    for (PyObject* item : items) Py_DECREF(item);
+    for (PyObject* item : items) Py_XDECREF(item);
     throw py::error_already_set();
   }
+  Py_ssize_t i = 0;
+  for (PyObject* item : items) PyTuple_SET_ITEM(tuple, i++, item);
   return py::reinterpret_steal<py::object>(tuple);
+}
+
+// A new reference as an object, or the Python error that left none.
+py::object Own(PyObject* p) {
+  if (!p) throw py::error_already_set();
+  return py::reinterpret_steal<py::object>(p);
 }
 
 PyObject* Str(std::string_view s) {
@@ -235,7 +235,7 @@ py::object PythonOf(const Json& j) {
   switch (j.type()) {
     case Json::value_t::object: {
       py::dict d;
-      for (const auto& [key, value] : j.items()) d[py::reinterpret_steal<py::object>(Str(key))] = PythonOf(value);
+      for (const auto& [key, value] : j.items()) d[Own(Str(key))] = PythonOf(value);
       return d;
     }
     case Json::value_t::array: {
@@ -244,7 +244,7 @@ py::object PythonOf(const Json& j) {
       for (const Json& value : j) l[i++] = PythonOf(value);
       return l;
     }
-    case Json::value_t::string: return py::reinterpret_steal<py::object>(Str(j.get_ref<const std::string&>()));
+    case Json::value_t::string: return Own(Str(j.get_ref<const std::string&>()));
     case Json::value_t::boolean: return py::bool_(j.get<bool>());
     case Json::value_t::number_integer: return py::int_(j.get<std::int64_t>());
     case Json::value_t::number_unsigned: return py::int_(j.get<std::uint64_t>());

@@ -9,6 +9,9 @@ from distributed import Client, LocalCluster
 import corvane
 import corvane.dask
 
+# distributed's own use of tornado on this Python, not this suite's.
+pytestmark = pytest.mark.filterwarnings("ignore:make_current is deprecated:DeprecationWarning")
+
 
 @pytest.fixture(scope="module")
 def client():
