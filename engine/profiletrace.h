@@ -163,7 +163,7 @@ void TraceProfile(ProfileResult& result, Section& s, float XL, float& controlDep
     } else if (!result.hasNormalDepth) {
       result.control = ControlLocation::Downstream;
       d = -1;
-      dy = AdverseDownstreamStep(s, yCtl, yc, s.S0, XL);
+      dy = 0;  // chosen once the first row stands, so that a failure in choosing it keeps the row
     } else {
       result.control = ControlLocation::Downstream;
       d = -1;
@@ -185,6 +185,7 @@ void TraceProfile(ProfileResult& result, Section& s, float XL, float& controlDep
   float y = yCtl;
   float E = s.Energy(y);
   AddProfileRow(result, s, x, y, E);
+  if (!result.hasNormalDepth && d < 0) dy = AdverseDownstreamStep(s, yCtl, yc, s.S0, XL);
 
   for (int i = 1; i <= N; i += 2) {
     const StepPair pair = TakeStepPair(s, yCtl, d, dy, y, i);
