@@ -9,8 +9,8 @@ the box reads back to that very number (``0.1`` is typed as ``0.1``, ``1e-05`` a
     >>> import corvane
     >>> p = corvane.compute(shape="trapezoidal", length=500, discharge=500, width=10,
     ...                     n=0.013, slope=0.001, side=2)
-    >>> p.normal_depth, p.control
-    (4.82, 'downstream')
+    >>> round(p.normal_depth, 2), p.texts["results"]["normalDepth"], p.control
+    (4.04, '4.04', 'downstream')
 
 Usage errors (an unknown shape or units, a title a profile file cannot hold) raise ``ValueError``
 with corvane-cli's words. The program's own messages ("Insufficient Input", "Invalid Channel

@@ -2,9 +2,9 @@
 """Sweeps beyond one machine: each partition of a Dask DataFrame computed by corvane.sweep on the
 worker that holds it.
 
-    >>> import corvane.dask
-    >>> results = corvane.dask.sweep(cases)        # cases: a dask.dataframe.DataFrame
-    >>> results.compute()                          # one row per case, in the cases' order
+    import corvane.dask
+    results = corvane.dask.sweep(cases)      # cases: a dask.dataframe.DataFrame
+    results.compute()                        # one row per case, in the cases' order
 """
 
 import pandas as _pd

@@ -163,3 +163,10 @@ def test_numbers_are_the_engines_not_the_texts():
     row = corvane.rating(shape="circular", width=3, n=0.013, slope=0.001, start=7, stop=8, steps=1).rows[0]
     assert row.velocity == pytest.approx(row.discharge / row.normal_area, rel=1e-6)
     assert not math.isclose(row.normal_depth, round(row.normal_depth, 2), abs_tol=1e-9)
+
+
+def test_the_documented_examples_hold():
+    import doctest
+    import corvane.dask
+    for module in (corvane, corvane.dask):
+        assert doctest.testmod(module, optionflags=doctest.ELLIPSIS).failed == 0
