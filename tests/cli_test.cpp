@@ -369,6 +369,24 @@ TEST(CliBatch, CsvWithHeadingLine) {
   EXPECT_NE(lines[3].find(",3.00,"), std::string::npos);  // a pipe too small: normal depth at the crown
 }
 
+// A text a spreadsheet would run as a formula is marked as text in every CSV the program writes;
+// numbers, negative ones too, stay numbers.
+TEST(CliBatch, CsvTextsASpreadsheetWouldRunAreMarked) {
+  std::istringstream in(
+      "shape,length,discharge,width,n,slope,side,title\n"
+      "trapezoidal,500,500,10,0.013,-0.001,2,=cmd|' /C calc'!A0\n");
+  std::ostringstream out;
+  corvane::cli::RunBatch(in, out, corvane::cli::BatchFormat::Csv);
+  const std::string record = out.str().substr(out.str().find('\n') + 1);
+  EXPECT_EQ(record.rfind("2,english,trapezoidal,'=cmd|' /C calc'!A0,500,500,10,0.013,-0.001,", 0), 0u) << record;
+  EXPECT_NE(record.find(",'----,"), std::string::npos) << record;  // no normal depth on an adverse slope
+
+  const Outcome rating = RunCli({"rating", "--shape", "circular", "--width", "3", "--n", "0.013", "--slope", "-0.001",
+                                 "--from", "2", "--to", "4", "--steps", "1", "--format", "csv"});
+  EXPECT_NE(rating.out.find("\n2,'----,'----,"), std::string::npos) << rating.out;
+  EXPECT_EQ(rating.out.find(",----"), std::string::npos) << rating.out;
+}
+
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
