@@ -319,7 +319,7 @@ void ComputeChunk(Chunk& chunk, BatchFormat format) {
 // few times its line while it is computed and written).
 class Workers {
  public:
-  static constexpr std::size_t kMaxBytesInFlight = 16 * kMaxBatchLine;
+  static constexpr std::size_t kMaxBytesInFlight = 8 * kMaxBatchLine;
 
   Workers(int jobs, BatchFormat format, std::ostream& out)
       : m_format(format), m_out(out), m_maxInFlight(8 * static_cast<std::size_t>(jobs)) {

@@ -15,11 +15,10 @@ int main(int argc, char** argv) {
   // A reader that stops early (| head) makes the next write fail with EPIPE, reported below with
   // status 2, instead of ending the program by the signal.
   std::signal(SIGPIPE, SIG_IGN);
-  // A batch's lines of up to 1 MiB are copied into blocks that, once freed, glibc would keep in each
-  // worker thread's arena, so the program would grow with the number of jobs: blocks this large
-  // go back to the system instead, and the threads share two arenas (each reserves 64 MiB of
-  // address space). The workers' stacks need far less than the default 8 MiB.
-  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  // A batch's lines of up to 1 MiB are copied into blocks that, once freed, glibc keeps in the
+  // arena of the thread that freed them: with an arena a thread the program would grow with the
+  // number of jobs. The threads share two (each also reserves 64 MiB of address space), and the
+  // workers' stacks need far less than the default 8 MiB.
   mallopt(M_ARENA_MAX, 2);
   pthread_attr_t threads;
   if (pthread_attr_init(&threads) == 0) {

@@ -463,11 +463,19 @@ std::string FormatProfile(MainView& view) {
 }
 
 TitleFault ProfileTitleFault(std::string_view utf8Title) {
-  if (utf8Title.find_first_of("\r\n") != std::string_view::npos) return TitleFault::LineBreak;
-  // A NUL would end the title wherever it is read as a C string.
-  if (!IsWindows1252Text(utf8Title) || utf8Title.find('\0') != std::string_view::npos)
-    return TitleFault::NotWindows1252;
-  if (Utf8ToAnsi(utf8Title).size() > kMaxLineBytes) return TitleFault::TooLong;
+  // One pass over the bytes: a batch asks this of titles of up to 1 MiB.
+  bool lineBreak = false, nul = false, ascii = true;
+  std::size_t characters = 0;  // each one byte of the file, when the text is Windows-1252
+  for (const char c : utf8Title) {
+    const auto b = static_cast<unsigned char>(c);
+    lineBreak = lineBreak || c == '\r' || c == '\n';
+    nul = nul || b == 0;  // would end the title wherever it is read as a C string
+    ascii = ascii && b < 0x80;
+    characters += (b & 0xC0) != 0x80;
+  }
+  if (lineBreak) return TitleFault::LineBreak;
+  if (nul || (!ascii && !IsWindows1252Text(utf8Title))) return TitleFault::NotWindows1252;
+  if (characters > kMaxLineBytes) return TitleFault::TooLong;
   return TitleFault::None;
 }
 
