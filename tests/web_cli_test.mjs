@@ -93,8 +93,8 @@ function fail(what, detail) {
 function same(a, b) {
   return Buffer.compare(Buffer.from(a), Buffer.from(b)) === 0;
 }
-function nativeRun(args) {
-  const r = spawnSync(native, args, { cwd: tmp, maxBuffer: 1 << 26 });
+function nativeRun(args, input) {
+  const r = spawnSync(native, args, { cwd: tmp, maxBuffer: 1 << 26, input });
   return { status: r.status, stdout: r.stdout, stderr: r.stderr };
 }
 function compare(what, mine, theirs) {
@@ -138,6 +138,17 @@ for (const file of files)
   for (const format of ['text', 'json', 'csv', 'flo'])
     compare(`corvane-cli open ${file} --format ${format}`, corvane.runCli(['open', file, '--format', format], undefined),
             nativeRun(['open', file, '--format', format]));
+
+// A batch from standard input and from a file, on the one thread the web build has.
+const batch = ['shape,length,discharge,width,n,slope,side', 'trapezoidal,500,500,10,0.013,0.001,2',
+               'circular,300,40,3,0.013,0.02,', 'ushaped,x,40,3,0.015,0.001,', '"unclosed'].join('\n') + '\n';
+fs.writeFileSync(path.join(tmp, 'cases.csv'), batch);
+for (const format of ['csv', 'jsonl']) {
+  const stdinArgs = ['batch', '--format', format, '-'];
+  compare(`corvane-cli ${stdinArgs.join(' ')}`, corvane.runCli(stdinArgs, Buffer.from(batch)), nativeRun(stdinArgs, batch));
+  const fileArgs = ['batch', '--format', format, '--jobs', '1', 'cases.csv'];
+  compare(`corvane-cli ${fileArgs.join(' ')}`, corvane.runCli(fileArgs), nativeRun(fileArgs));
+}
 
 // The page's session through the module's interface: file bytes in and out as Uint8Array,
 // texts as strings.

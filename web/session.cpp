@@ -4,7 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <sstream>
 
@@ -39,23 +39,28 @@ std::optional<ChannelType> TypeNamed(std::string_view name) {
   return std::nullopt;
 }
 
-// Standard input for one run: a file in the in-memory file system in place of descriptor 0.
+// Standard input for one run in place of descriptor 0: /dev/null, or a temporary file holding the
+// bytes. Named until it is in place: emscripten's dup2 opens the descriptor's path again.
 class StandardInput {
  public:
   explicit StandardInput(std::string_view bytes) {
-    // In the in-memory root, which the node entry mounts nothing over.
-    const char* path = "/.corvane-stdin";
-    if (std::FILE* f = std::fopen(path, "wb")) {
-      std::fwrite(bytes.data(), 1, bytes.size(), f);
-      std::fclose(f);
-    }
     m_saved = dup(STDIN_FILENO);
-    const int fd = open(path, O_RDONLY);
-    if (fd >= 0) {
-      dup2(fd, STDIN_FILENO);
-      close(fd);
+    if (bytes.empty()) {
+      Replace("/dev/null");
+      return;
     }
-    unlink(path);
+    std::string path = (std::filesystem::temp_directory_path() / "corvane-stdin-XXXXXX").string();
+    const int fd = mkstemp(path.data());
+    if (fd < 0) return;
+    bool written = true;
+    for (std::size_t done = 0; written && done < bytes.size();) {
+      const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+      written = n > 0;
+      done += written ? static_cast<std::size_t>(n) : 0;
+    }
+    close(fd);
+    if (written) Replace(path.c_str());
+    unlink(path.c_str());
   }
   ~StandardInput() {
     if (m_saved >= 0) {
@@ -67,6 +72,13 @@ class StandardInput {
   StandardInput& operator=(const StandardInput&) = delete;
 
  private:
+  static void Replace(const char* path) {
+    const int fd = open(path, O_RDONLY);
+    if (fd < 0) return;
+    dup2(fd, STDIN_FILENO);
+    close(fd);
+  }
+
   int m_saved = -1;
 };
 
