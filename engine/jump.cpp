@@ -11,6 +11,7 @@
 #include "engine/format.h"
 #include "engine/fp.h"
 #include "engine/profile.h"
+#include "engine/texts.h"
 #include "messages/catalogue.h"
 
 namespace corvane {
@@ -251,9 +252,12 @@ bool Agree(const Solution& a, const Solution& b, double L) {
          std::fabs(p.depthAfter - q.depthAfter) <= kDepthTolerance;
 }
 
-Message WithDepths(MessageId id, std::string_view first, float a, std::string_view second, float b) {
+Message WithDepths(MessageId id, UnitSystem units, std::string_view first, float a, std::string_view second,
+                   float b) {
+  const std::string unit = " " + std::string(LengthUnit(units));
   Message m = CatalogueMessage(id);
-  m.text += std::string(first) + " = " + FormatFixed2(a) + "\r" + std::string(second) + " = " + FormatFixed2(b);
+  m.text += std::string(first) + " = " + FormatFixed2(a) + unit + "\r" + std::string(second) + " = " +
+            FormatFixed2(b) + unit;
   return m;
 }
 
@@ -287,12 +291,12 @@ JumpResult LocateJump(const ChannelProblem& channel, float y1, float y2) {
   r.criticalDepth = depths.labels[2];
   if (depths.hasNormalDepth) r.normalDepth = depths.labels[0];
   if (!(y1 < r.criticalDepth)) {
-    r.refusal = WithDepths(MessageId::JumpUpstreamDepth, "Upstream depth", y1, "Critical depth", r.criticalDepth);
+    r.refusal = WithDepths(MessageId::JumpUpstreamDepth, channel.units, "Upstream depth", y1, "Critical depth", r.criticalDepth);
     return r;
   }
   if (!(y2 > r.criticalDepth)) {
     r.refusal =
-        WithDepths(MessageId::JumpDownstreamDepth, "Downstream depth", y2, "Critical depth", r.criticalDepth);
+        WithDepths(MessageId::JumpDownstreamDepth, channel.units, "Downstream depth", y2, "Critical depth", r.criticalDepth);
     return r;
   }
   try {
@@ -300,7 +304,7 @@ JumpResult LocateJump(const ChannelProblem& channel, float y1, float y2) {
     if (s.closed()) {
       r.crown = s.height();
       if (y2 > s.height()) {
-        r.refusal = WithDepths(MessageId::JumpAboveCrown, "Downstream depth", y2, "Height", s.height());
+        r.refusal = WithDepths(MessageId::JumpAboveCrown, channel.units, "Downstream depth", y2, "Height", s.height());
         return r;
       }
     }
@@ -364,6 +368,9 @@ std::vector<std::string> JumpReportLines(const JumpResult& r) {
       lines.push_back("Froude number before = " + FormatFixed2(j.froudeBefore));
       lines.push_back("Energy loss E1 - E2 = " + FormatFixed2(j.energyLoss) + unit);
       lines.push_back("Length of the jump = " + FormatFixed2(j.length) + unit + " (approximate: 6.1 x depth after)");
+      const double beyond = j.station + j.length - r.channel.length;
+      if (beyond > 0)
+        lines.push_back("The jump runs " + FormatFixed2(beyond) + unit + " past the downstream end of the channel.");
       break;
     }
     case JumpOutcome::SweptOut:

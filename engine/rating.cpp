@@ -13,6 +13,7 @@
 #include "engine/display.h"
 #include "engine/format.h"
 #include "engine/fp.h"
+#include "engine/texts.h"
 #include "engine/profile.h"
 #include "messages/catalogue.h"
 
@@ -204,6 +205,12 @@ const Message* RatingRowMessage(const RatingRow& row) {
   return row.note ? &*row.note : nullptr;
 }
 
+std::array<std::string, 8> RatingHeadings(UnitSystem units) {
+  const std::string q(DischargeUnit(units)), y(LengthUnit(units)), a(AreaUnit(units)), v(VelocityUnit(units));
+  return {"Discharge, " + q,     "Normal Depth, " + y,  "Normal Area, " + a, "Critical Depth, " + y,
+          "Critical Area, " + a, "Velocity, " + v,      "Froude",            "Message"};
+}
+
 std::array<std::string, 8> RatingCells(const RatingRow& row) {
   const Message* message = RatingRowMessage(row);
   return {row.discharge, row.depths[0], row.depths[1], row.depths[2], row.depths[3],
@@ -226,7 +233,8 @@ std::string RatingTable(const RatingCurve& curve, char sep, std::string_view eol
       out += text;
     }
   };
-  for (std::size_t i = 0; i < 8; ++i) cell(kRatingHeadings[i], i == 0);
+  const auto headings = RatingHeadings(curve.channel.units);
+  for (std::size_t i = 0; i < headings.size(); ++i) cell(headings[i], i == 0);
   out += eol;
   for (const RatingRow& row : curve.rows) {
     const auto cells = RatingCells(row);

@@ -54,9 +54,11 @@ const Message* RatingRowMessage(const RatingRow& row);
 inline constexpr std::string_view kRatingHeadings[8] = {"Discharge",      "Normal Depth", "Normal Area",
                                                         "Critical Depth", "Critical Area", "Velocity",
                                                         "Froude",         "Message"};
+// The same with the units of each column: "Discharge, cfs", "Normal Depth, ft" ...
+std::array<std::string, 8> RatingHeadings(UnitSystem units);
 std::array<std::string, 8> RatingCells(const RatingRow& row);
 
-// The table with its heading row: cells joined by sep, each line ended by eol. CSV quoting of
+// The table with its heading row (with units): cells joined by sep, each line ended by eol. CSV quoting of
 // a cell that holds sep, a quote or a line break when quote is set.
 std::string RatingTable(const RatingCurve& curve, char sep, std::string_view eol, bool quote);
 

@@ -76,6 +76,10 @@ constexpr std::optional<ChannelType> ChannelTypeOfMenuIndex(int index) {
 
 // The unit of lengths: "ft" or "m".
 constexpr std::string_view LengthUnit(UnitSystem units) { return units == UnitSystem::English ? "ft" : "m"; }
+// The units of discharges, areas and velocities, as the analysis windows show them.
+constexpr std::string_view DischargeUnit(UnitSystem units) { return units == UnitSystem::English ? "cfs" : "m³/s"; }
+constexpr std::string_view AreaUnit(UnitSystem units) { return units == UnitSystem::English ? "ft²" : "m²"; }
+constexpr std::string_view VelocityUnit(UnitSystem units) { return units == UnitSystem::English ? "ft/s" : "m/s"; }
 
 // The side row's caption: the side slope m (horizontal per vertical) as below, or "Side Height,
 // ft" in the length unit; empty without a side row.

@@ -30,6 +30,11 @@ QPen PenMm(const QPainter& painter, double mm, const QColor& color, Qt::PenStyle
   return pen;
 }
 
+QPen PenOf(const QPainter& painter, Quantity quantity) {
+  const LineLook look = LookOf(quantity);
+  return PenMm(painter, look.widthMm, look.colour, PenStyleOf(look.style));
+}
+
 std::vector<double> NiceTicks(double lo, double hi, int count) {
   if (!(hi > lo) || !std::isfinite(lo) || !std::isfinite(hi)) return {lo};
   const double raw = (hi - lo) / std::max(count, 1);
@@ -150,64 +155,16 @@ QByteArray DrawingImage(const Drawing& drawing, const QSize& size, ImageFormat f
   });
 }
 
-bool PrintDrawingPage(QPrinter& printer, const QString& docName, const QString& title, const QStringList& head,
-                      const Drawing& drawing, const QStringList& foot) {
-  printer.setDocName(docName);
-  printer.setCopyCount(1);
-  QPainter painter;
-  if (!painter.begin(&printer)) return false;
-  painter.setRenderHint(QPainter::Antialiasing);
-  const QRectF page(0, 0, printer.width(), printer.height());
-  QFont font = widgets::SansSerifFont(false);
-  font.setPointSizeF(9);
-  painter.setFont(font);
-  const double line = QFontMetricsF(font, &printer).height();
-  double y = page.top();
-  QFont bold = font;
-  bold.setBold(true);
-  bold.setPointSizeF(12);
-  painter.setFont(bold);
-  const double titleLine = QFontMetricsF(bold, &printer).height();
-  painter.drawText(QRectF(page.left(), y, page.width(), titleLine), Qt::AlignHCenter, title);
-  y += titleLine * 1.4;
-  painter.setFont(font);
-  const QFontMetricsF metrics(font, &printer);
-  for (const QString& s : head) {
-    // A line of the page at most (a channel's title may be as long as a profile file holds): cut
-    // before it is measured, so that a huge one costs no more than a long one.
-    const QString shown = metrics.elidedText(s.left(2048), Qt::ElideRight, page.width());
-    painter.drawText(QRectF(page.left(), y, page.width(), line), Qt::AlignLeft, shown);
-    y += line;
-  }
-  y += line;
-  const double footHeight = line * (foot.size() + 1);
-  const double drawingHeight = std::min(page.width() * 0.7, page.bottom() - y - footHeight);
-  drawing(painter, QRectF(page.left(), y, page.width(), std::max(drawingHeight, line * 4)));
-  y += drawingHeight + line;
-  painter.setPen(Qt::black);
-  for (qsizetype i = 0; i < foot.size(); ++i) {
-    QString s = foot[i];
-    if (y + 2 * line > page.bottom() && i + 1 < foot.size()) {
-      s = QStringLiteral("... %1 more lines: Export CSV writes them all.").arg(foot.size() - i);
-      painter.drawText(QRectF(page.left(), y, page.width(), line), Qt::AlignLeft, s);
-      break;
-    }
-    // Tab-separated lines are table rows: equal columns, centred.
-    const QStringList cells = s.split('\t');
-    const double w = page.width() / cells.size();
-    for (qsizetype c = 0; c < cells.size(); ++c)
-      painter.drawText(QRectF(page.left() + c * w, y, w, line), cells.size() > 1 ? Qt::AlignHCenter : Qt::AlignLeft,
-                       cells[c]);
-    y += line;
-  }
-  return painter.end();
-}
-
 void DrawingView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.fillRect(rect(), Qt::white);
-  if (m_drawing) m_drawing(painter, QRectF(rect()));
+  if (m_drawing) {
+    m_drawing(painter, QRectF(rect()));
+  } else if (!m_note.isEmpty()) {
+    painter.setPen(QColor(0x40, 0x40, 0x40));
+    painter.drawText(rect().adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap, m_note);
+  }
 }
 
 void SaveDrawingImage(QWidget* parent, const DrawingView& view, const QString& title, QString& lastName,
@@ -218,22 +175,6 @@ void SaveDrawingImage(QWidget* parent, const DrawingView& view, const QString& t
                               "The drawing could not be made into an image.");
       });
   if (!error.empty()) sink.showMessage(WithSystemText(MessageId::ExportError, error));
-}
-
-QString ChannelLine(const std::string& title, const ChannelProblem& channel) {
-  const ShapeFacts& shape = FactsOf(channel.channelType.value_or(ChannelType::Trapezoidal));
-  const QString unit = QString::fromLatin1(LengthUnit(channel.units));
-  auto num = [](double v) { return QString::fromStdString(FormatFixed2(v)); };
-  auto text = [](std::string_view s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); };
-  QString s = QString::fromStdString(title) + QStringLiteral(": ");
-  s += text(shape.sizeCaption) + QStringLiteral(" = ") + num(channel.width) + " " + unit;
-  s += QStringLiteral(", Manning's N = ") + QString::number(channel.manningN) + QStringLiteral(", Invert Slope = ") +
-       QString::number(channel.invertSlope);
-  if (shape.side == SideMeaning::SideSlope)
-    s += QStringLiteral(", ") + text(shape.sideHeading) + QStringLiteral(" = ") + num(channel.sideSlope);
-  if (shape.side == SideMeaning::SideHeight)
-    s += QStringLiteral(", ") + text(shape.sideHeading) + QStringLiteral(" = ") + num(channel.sideHeight) + " " + unit;
-  return s;
 }
 
 }  // namespace corvane::hydraulics

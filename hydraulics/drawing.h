@@ -18,6 +18,7 @@
 #include "engine/records.h"
 #include "messages/message.h"
 #include "plot/graphimage.h"
+#include "report/longsectiondrawing.h"
 #include "widgets/filedialog.h"
 
 class QPainter;
@@ -32,6 +33,9 @@ double PxPerMm(const QPainter& painter);
 
 // A pen of the given width in millimetres (never under kThinnestLineMm), in device pixels.
 QPen PenMm(const QPainter& painter, double mm, const QColor& color, Qt::PenStyle style = Qt::SolidLine);
+
+// The pen of a quantity's look (longsectiondrawing.h), as every drawing draws it.
+QPen PenOf(const QPainter& painter, Quantity quantity);
 
 // Paints the drawing into rect; the painter's device sets the scale.
 using Drawing = std::function<void(QPainter& painter, const QRectF& rect)>;
@@ -60,11 +64,6 @@ void DrawLegend(QPainter& painter, const QRectF& rect, const Legend& entries);
 // The drawing at size (logical pixels) as PNG (at twice the pixels) or SVG bytes; empty on failure.
 QByteArray DrawingImage(const Drawing& drawing, const QSize& size, ImageFormat format, const QString& title);
 
-// One page on the printer: the title, lines of text under it, the drawing filling the upper part
-// and lines of text below the drawing. False when the printer could not be started.
-bool PrintDrawingPage(QPrinter& printer, const QString& docName, const QString& title, const QStringList& head,
-                      const Drawing& drawing, const QStringList& foot);
-
 // A widget that paints a drawing.
 class DrawingView : public QWidget {
  public:
@@ -74,20 +73,24 @@ class DrawingView : public QWidget {
     update();
   }
   const Drawing& drawing() const { return m_drawing; }
+  // Shown without a drawing: why there is none.
+  void setNote(const QString& note) {
+    m_note = note;
+    update();
+  }
+  const QString& note() const { return m_note; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   Drawing m_drawing;
+  QString m_note;
 };
 
 // Save Image: asks for a PNG or SVG name (proposing lastName, which it updates) and writes the
 // view's drawing at its size on the screen; a failure goes to sink as "Export Error".
 void SaveDrawingImage(QWidget* parent, const DrawingView& view, const QString& title, QString& lastName,
                       const widgets::FileDialogRunner& runner, MessageSink& sink);
-
-// The channel as one line: shape, width or diameter, n, slope and side.
-QString ChannelLine(const std::string& title, const ChannelProblem& channel);
 
 }  // namespace corvane::hydraulics

@@ -11,8 +11,6 @@
 namespace corvane::hydraulics {
 namespace {
 
-const QColor kWaterLine(0, 0, 160);
-
 // The stretch of a traced profile between two stations, as depths above the invert.
 std::vector<QPointF> Stretch(const TracedProfile& p, double from, double to) {
   std::vector<QPointF> out;
@@ -21,8 +19,8 @@ std::vector<QPointF> Stretch(const TracedProfile& p, double from, double to) {
   return out;
 }
 
-SectionLine Level(const QString& name, double depth, double length, const QColor& colour, SectionLine::Style style) {
-  return SectionLine{name, {QPointF(0, depth), QPointF(length, depth)}, colour, style, 0.35, false};
+SectionLine Level(Quantity quantity, const QString& name, double depth, double length) {
+  return LineOf(quantity, name, {QPointF(0, depth), QPointF(length, depth)});
 }
 
 }  // namespace
@@ -35,8 +33,10 @@ LongSectionPicture JumpPicture(const JumpResult& r) {
   picture.invertSlope = r.channel.invertSlope;
   picture.unit = QString::fromLatin1(LengthUnit(r.channel.units));
 
-  SectionLine water{QStringLiteral("Water surface"), {}, kWaterLine, SectionLine::Style::Solid, 0.5, true};
-  SectionLine other{QStringLiteral("Profile not reached"), {}, kWaterLine, SectionLine::Style::Dashed, 0.25, false};
+  SectionLine water = LineOf(Quantity::WaterSurface, QStringLiteral("Water surface"), {});
+  // The stretches the flow does not take: the surface's colour, light and broken.
+  SectionLine other{QStringLiteral("Profile not reached"), {}, LookOf(Quantity::WaterSurface).colour.lighter(150),
+                    SectionLine::Style::Dashed, 0.25, false};
   SectionLine otherToo = other;
   otherToo.name.clear();  // one key for both stretches
   switch (r.outcome) {
@@ -51,7 +51,10 @@ LongSectionPicture JumpPicture(const JumpResult& r) {
       picture.caption = QStringLiteral("Jump at ") + QString::fromStdString(FormatFixed2(j.station)) + " " +
                         picture.unit + QStringLiteral(" from the upstream end");
       picture.markers.push_back({j.station, QStringLiteral("Jump"), true});
-      picture.markers.push_back({std::min(L, j.station + j.length), QStringLiteral("End (approximate)"), false});
+      if (j.station + j.length <= L)
+        picture.markers.push_back({j.station + j.length, QStringLiteral("End (approximate)"), false});
+      else
+        picture.caption += QStringLiteral("; its roller runs past the downstream end");
       break;
     }
     case JumpOutcome::SweptOut:
@@ -68,13 +71,10 @@ LongSectionPicture JumpPicture(const JumpResult& r) {
   picture.lines.push_back(water);
   if (other.depths.size() >= 2) picture.lines.push_back(other);
   if (otherToo.depths.size() >= 2) picture.lines.push_back(otherToo);
-  picture.lines.push_back(Level(QStringLiteral("Critical depth"), r.criticalDepth, L, QColor(192, 0, 0),
-                                SectionLine::Style::Dotted));
+  picture.lines.push_back(Level(Quantity::CriticalDepth, QStringLiteral("Critical depth"), r.criticalDepth, L));
   if (r.normalDepth)
-    picture.lines.push_back(Level(QStringLiteral("Normal depth"), *r.normalDepth, L, QColor(0, 128, 0),
-                                  SectionLine::Style::DashDot));
-  if (r.crown)
-    picture.lines.push_back(Level(QStringLiteral("Crown"), *r.crown, L, Qt::black, SectionLine::Style::Dashed));
+    picture.lines.push_back(Level(Quantity::NormalDepth, QStringLiteral("Normal depth"), *r.normalDepth, L));
+  if (r.crown) picture.crown = *r.crown;
   // The gate: its lip at the upstream depth.
   const double lip = r.upstreamDepth, top = lip + 0.5 * r.criticalDepth;
   picture.lines.push_back(SectionLine{QStringLiteral("Gate"), {QPointF(0, lip), QPointF(0, top)}, Qt::black,

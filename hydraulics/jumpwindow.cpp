@@ -7,19 +7,22 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "engine/format.h"
+#include "engine/texts.h"
 #include "hydraulics/drawing.h"
 #include "hydraulics/jumpsection.h"
-#include "engine/format.h"
 #include "messages/catalogue.h"
+#include "report/drawingpage.h"
+#include "widgets/analysiswindow.h"
 #include "widgets/inputbox.h"
 #include "widgets/messagebox.h"
 #include "widgets/platform.h"
-#include "widgets/printer.h"
 #include "widgets/statushelp.h"
 #include "widgets/twips.h"
 
@@ -27,6 +30,9 @@ namespace corvane::hydraulics {
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+QString MessageLines(const Message& m) { return Q(m.text).replace(QLatin1Char('\r'), QLatin1Char('\n')); }
 
 }  // namespace
 
@@ -40,19 +46,42 @@ QString DefaultDownstreamDepth(float yc, std::optional<float> yn, double control
   return Q(FormatFixed2(1.5 * yc));
 }
 
-JumpWindow::JumpWindow(QWidget* parent, QPrinter& printer, ChannelProblem channel,
-                       std::string channelTitle)
+JumpWindow::JumpWindow(QWidget* parent, QPrinter& printer)
     : QDialog(parent),
       m_printer(printer),
-      m_channel(channel),
-      m_title(std::move(channelTitle)),
-      m_dialogRunner(&widgets::ExecFileDialog) {
+      m_dialogRunner(&widgets::ExecFileDialog),
+      m_printDialog(&widgets::ShowPrintDialog) {
   setObjectName(QStringLiteral("frmJump"));
   setWindowTitle(QStringLiteral("Hydraulic Jump"));
+  setModal(false);
   setFont(widgets::SansSerifFont());
-  resize(widgets::TwipsSize(10800, 8400));
+  setSizeGripEnabled(true);
 
   auto* layout = new QVBoxLayout(this);
+  layout->addLayout(makeInputs());
+  m_section = new DrawingView(this);
+  m_section->setObjectName(QStringLiteral("grfJump"));
+  m_section->setMinimumHeight(widgets::TwipsToPx(2700));
+  layout->addWidget(m_section, 1);
+
+  m_outcome = new QLabel(this);
+  m_outcome->setObjectName(QStringLiteral("lblOutcome"));
+  m_outcome->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  m_outcome->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  m_outcome->setMinimumHeight(widgets::TwipsToPx(1500));
+  m_outcome->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  m_outcome->setWordWrap(true);
+  layout->addWidget(m_outcome);
+  layout->addLayout(makeButtons());
+  m_help = widgets::AddStatusLine(this, layout, m_status);
+  describeParts();
+
+  widgets::AddAnalysisKeys(this, [this] { if (m_compute) m_compute(); }, [this] { printJump(); });
+  widgets::PrepareAnalysisWindow(this, widgets::TwipsSize(10800, 8400), widgets::TwipsSize(7800, 6300));
+  m_upstream->setFocus();
+}
+
+QHBoxLayout* JumpWindow::makeInputs() {
   auto* inputs = new QHBoxLayout;
   const auto decimal = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), this);
   auto box = [&](const char* name, const QString& caption) {
@@ -69,58 +98,48 @@ JumpWindow::JumpWindow(QWidget* parent, QPrinter& printer, ChannelProblem channe
   };
   m_upstream = box("txtUpstream", QStringLiteral("&Upstream Depth"));
   m_downstream = box("txtDownstream", QStringLiteral("&Downstream Depth"));
-  QPushButton* locateButton = widgets::NewButton(this, "cmdLocate", QStringLiteral("&Locate"), inputs);
-  layout->addLayout(inputs);
+  m_locate = widgets::NewButton(this, "cmdLocate", QStringLiteral("&Locate"), inputs);
+  connect(m_locate, &QPushButton::clicked, this, &JumpWindow::locate);
+  return inputs;
+}
 
-  m_section = new DrawingView(this);
-  m_section->setObjectName(QStringLiteral("grfJump"));
-  m_section->setMinimumHeight(widgets::TwipsToPx(4800));
-  layout->addWidget(m_section, 1);
-
-  m_outcome = new QLabel(this);
-  m_outcome->setObjectName(QStringLiteral("lblOutcome"));
-  m_outcome->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  m_outcome->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  m_outcome->setMinimumHeight(widgets::TwipsToPx(1500));
-  m_outcome->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  layout->addWidget(m_outcome);
-
+QHBoxLayout* JumpWindow::makeButtons() {
   auto* buttons = new QHBoxLayout;
   const auto button = [&](const char* name, const QString& caption) {
     return widgets::NewButton(this, name, caption, buttons);
   };
-  QPushButton* print = button("cmdPrint", QStringLiteral("&Print"));
-  QPushButton* image = button("cmdSaveImage", QStringLiteral("Save &Image..."));
-  QPushButton* copy = button("cmdCopy", QStringLiteral("C&opy"));
-  QPushButton* close = button("cmdClose", QStringLiteral("Close"));
-  layout->addLayout(buttons);
+  m_print = button("cmdPrint", QStringLiteral("&Print..."));
+  m_image = button("cmdSaveImage", QStringLiteral("Save &Image..."));
+  m_copy = button("cmdCopy", QStringLiteral("C&opy"));
+  m_close = button("cmdClose", QStringLiteral("Close"));
+  connect(m_print, &QPushButton::clicked, this, &JumpWindow::printJump);
+  connect(m_image, &QPushButton::clicked, this, &JumpWindow::saveImage);
+  connect(m_copy, &QPushButton::clicked, this, &JumpWindow::copyOutcome);
+  connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
+  return buttons;
+}
 
-  connect(locateButton, &QPushButton::clicked, this, &JumpWindow::locate);
-  connect(print, &QPushButton::clicked, this, &JumpWindow::printJump);
-  connect(image, &QPushButton::clicked, this, &JumpWindow::saveImage);
-  connect(copy, &QPushButton::clicked, this, &JumpWindow::copyOutcome);
-  connect(close, &QPushButton::clicked, this, &QDialog::reject);
-
-  m_help = widgets::AddStatusLine(this, layout, m_status);
+void JumpWindow::describeParts() {
   const auto help = [this](QWidget* w, const char* text) { m_help->setHelp(w, text); };
   help(m_upstream, "The depth just below the gate at the upstream end (below critical depth).");
   help(m_downstream, "The tailwater depth at the downstream end (above critical depth).");
-  help(locateButton, "Trace both profiles and find where the jump stands.");
+  help(m_locate, "Trace both profiles and find where the jump stands.");
   help(m_section, "Long section: both profiles, the critical and normal depths, and the jump.");
   help(m_outcome, "Where the jump stands, its depths, Froude number, energy loss and length.");
-  help(print, "Print the long section and the outcome on one page.");
-  help(image, "Save the long section as a PNG or SVG image.");
-  help(copy, "Copy the outcome to the clipboard.");
-  help(close, "Close the hydraulic jump.");
-
-  widgets::MakeDialog3D(this);
-  widgets::CenterForm(this);
-  m_upstream->setFocus();
+  help(m_print, "Print the long section and the outcome on one page.");
+  help(m_image, "Save the long section as a PNG or SVG image.");
+  help(m_copy, "Copy the outcome to the clipboard.");
+  help(m_close, "Close the hydraulic jump.");
 }
 
 void JumpWindow::showMessage(const Message& message) { widgets::ShowMessageBox(this, message); }
 
 QString JumpWindow::statusText() const { return m_status->text(); }
+
+void JumpWindow::setChannel(const ChannelProblem& channel, const std::string& title) {
+  m_channel = channel;
+  m_title = title;
+}
 
 void JumpWindow::setDepths(const QString& upstream, const QString& downstream) {
   m_upstream->setText(upstream);
@@ -134,41 +153,80 @@ bool JumpWindow::locate() {
   JumpResult r = LocateJump(m_channel, m_upstream->text().toStdString(), m_downstream->text().toStdString());
   QApplication::restoreOverrideCursor();
   if (r.refusal) {
+    showRefusal(*r.refusal);
     showMessage(*r.refusal);
     return false;
   }
-  m_result = std::move(r);
+  display(std::move(r));
+  return true;
+}
+
+void JumpWindow::follow(const ChannelProblem& channel, const std::string& title,
+                        const std::optional<Message>& refusal) {
+  setChannel(channel, title);
+  if (refusal) return showRefusal(*refusal);
+  JumpResult r = LocateJump(m_channel, m_upstream->text().toStdString(), m_downstream->text().toStdString());
+  if (r.refusal) return showRefusal(*r.refusal);
+  display(std::move(r));
+}
+
+void JumpWindow::display(JumpResult result) {
+  m_result = std::move(result);
+  m_resultTitle = m_title;
   m_located = true;
+  m_section->setNote(QString());
   m_section->setDrawing([result = m_result](QPainter& p, const QRectF& rect) { DrawJumpSection(p, rect, result); });
   QStringList lines;
   for (const std::string& line : JumpReportLines(m_result)) lines << Q(line);
   m_outcome->setText(lines.join('\n'));
-  return true;
+  for (QPushButton* b : {m_print, m_image, m_copy}) b->setEnabled(true);
+}
+
+// A jump drawn for other depths would pass for the answer to these: none is shown.
+void JumpWindow::showRefusal(const Message& refusal) {
+  m_located = false;
+  m_result = JumpResult{};
+  m_section->setDrawing({});
+  m_section->setNote(QStringLiteral("No jump for the depths and channel shown."));
+  m_outcome->setText(QStringLiteral("No jump: ") + Q(refusal.title) + QStringLiteral(".\n") + MessageLines(refusal));
+  for (QPushButton* b : {m_print, m_image, m_copy}) b->setEnabled(false);
 }
 
 QStringList JumpWindow::headLines() const {
-  const ChannelProblem& c = m_channel;
-  const QString unit = c.units == UnitSystem::English ? QStringLiteral(" ft") : QStringLiteral(" m");
-  return {ChannelLine(m_title, c),
-          QStringLiteral("Channel Length = ") + Q(FormatFixed2(c.length)) + unit + QStringLiteral(", Discharge = ") +
-              Q(FormatFixed2(c.discharge)) + QStringLiteral(", Upstream Depth = ") +
-              Q(FormatFixed2(m_result.upstreamDepth)) + unit + QStringLiteral(", Downstream Depth = ") +
-              Q(FormatFixed2(m_result.downstreamDepth)) + unit,
-          QStringLiteral("Critical Depth = ") + Q(FormatFixed2(m_result.criticalDepth)) + unit +
-              QStringLiteral(", Normal Depth = ") +
-              (m_result.normalDepth ? Q(FormatFixed2(*m_result.normalDepth)) + unit : QStringLiteral("----"))};
+  const JumpResult& r = m_result;
+  const QString unit = QLatin1Char(' ') + Q(LengthUnit(r.channel.units));
+  QStringList lines = CaseLines(m_resultTitle, r.channel, true);
+  lines << QStringLiteral("Upstream Depth = ") + Q(FormatFixed2(r.upstreamDepth)) + unit +
+               QStringLiteral(", Downstream Depth = ") + Q(FormatFixed2(r.downstreamDepth)) + unit;
+  lines << QStringLiteral("Critical Depth = ") + Q(FormatFixed2(r.criticalDepth)) + unit +
+               QStringLiteral(", Normal Depth = ") +
+               (r.normalDepth ? Q(FormatFixed2(*r.normalDepth)) + unit : QStringLiteral("----"));
+  return lines;
+}
+
+QStringList JumpWindow::outcomeLines() const {
+  if (!m_located) return {};
+  QStringList lines = headLines();
+  for (const std::string& line : JumpReportLines(m_result)) lines << Q(line);
+  return lines;
 }
 
 void JumpWindow::printJump() {
   if (!m_located) return;
-  widgets::AdoptQueuePageSize(m_printer);
+  m_printer.setCopyCount(1);
+  const std::optional<int> copies = m_printDialog(m_printer, this);
+  if (!copies || !m_located) return;
+  QCoreApplication::processEvents();
+  const PageHeading heading{QStringLiteral("HYDRAULIC JUMP"), headLines()};
   QStringList foot;
   for (const std::string& line : JumpReportLines(m_result)) foot << Q(line);
-  QCoreApplication::processEvents();
-  const JumpResult result = m_result;
-  if (!PrintDrawingPage(m_printer, QStringLiteral("Hydraulic Jump"), QStringLiteral("HYDRAULIC JUMP"), headLines(),
-                        [&result](QPainter& p, const QRectF& r) { DrawJumpSection(p, r, result); }, foot))
-    showMessage(WithSystemText(MessageId::PrintError, widgets::PrinterStartFailureText(m_printer).toStdString()));
+  const JumpResult& result = m_result;
+  const std::optional<Message> failure =
+      widgets::PrintPages(m_printer, QStringLiteral("Hydraulic Jump"), *copies, [&](QPainter& painter) {
+        PaintDrawingPage(painter, WithinReportMargins(m_printer), heading,
+                         [&result](QPainter& p, const QRectF& r) { DrawJumpSection(p, r, result); }, foot);
+      });
+  if (failure) showMessage(*failure);
 }
 
 void JumpWindow::saveImage() {
@@ -178,9 +236,7 @@ void JumpWindow::saveImage() {
 
 void JumpWindow::copyOutcome() {
   if (!m_located) return;
-  QStringList lines = headLines();
-  for (const std::string& line : JumpReportLines(m_result)) lines << Q(line);
-  QApplication::clipboard()->setText(lines.join('\n') + '\n');
+  QApplication::clipboard()->setText(outcomeLines().join('\n') + '\n');
 }
 
 }  // namespace corvane::hydraulics

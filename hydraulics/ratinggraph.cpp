@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <optional>
 
+#include "engine/texts.h"
 #include "hydraulics/drawing.h"
 #include "engine/format.h"
+#include "report/longsectiondrawing.h"
 
 namespace corvane::hydraulics {
 namespace {
@@ -35,7 +37,6 @@ QPainterPath CurvePath(const Axes& axes, const RatingCurve& curve, std::optional
 }  // namespace
 
 void DrawRatingGraph(QPainter& painter, const QRectF& rect, const RatingCurve& curve) {
-  const bool english = curve.channel.units == UnitSystem::English;
   double q0 = 0, q1 = 1, yMax = 0;
   if (!curve.rows.empty()) {
     q0 = curve.rows.front().dischargeValue;
@@ -49,13 +50,14 @@ void DrawRatingGraph(QPainter& painter, const QRectF& rect, const RatingCurve& c
   if (!(yMax > 0)) yMax = 1;
   if (!(q1 > q0)) q1 = q0 + 1;
   painter.save();
+  const UnitSystem units = curve.channel.units;
   const Axes axes = DrawAxes(painter, LegendRow(painter, rect), q0, q1, 0, yMax * 1.05,
-                             english ? QStringLiteral("Discharge, cfs") : QStringLiteral("Discharge, cms"),
-                             english ? QStringLiteral("Depth, ft") : QStringLiteral("Depth, m"));
+                             QStringLiteral("Discharge, ") + QString::fromUtf8(DischargeUnit(units).data()),
+                             QStringLiteral("Depth, ") + QString::fromUtf8(LengthUnit(units).data()));
   painter.setClipRect(axes.plot);
-  const QPen normal = PenMm(painter, 0.5, QColor(0, 0, 160));
-  const QPen critical = PenMm(painter, 0.5, QColor(192, 0, 0), Qt::DashLine);
-  const QPen crown = PenMm(painter, 0.35, Qt::black, Qt::DashDotLine);
+  const QPen normal = PenOf(painter, Quantity::NormalDepth);
+  const QPen critical = PenOf(painter, Quantity::CriticalDepth);
+  const QPen crown = PenOf(painter, Quantity::Crown);
   painter.setBrush(Qt::NoBrush);
   std::vector<std::pair<QPen, QString>> legend;
   if (curve.crown) {
@@ -65,12 +67,13 @@ void DrawRatingGraph(QPainter& painter, const QRectF& rect, const RatingCurve& c
   }
   if (curve.capacity && *curve.capacity >= axes.x0 && *curve.capacity <= axes.x1) {
     // Beyond it the normal-depth curve runs along the crown: the conduit flows full.
-    const QPen capacity = PenMm(painter, 0.35, QColor(0, 128, 0), Qt::DotLine);
+    // A station-like mark in the ink of the markers, apart from every depth's look.
+    const QPen capacity = PenMm(painter, 0.35, QColor(0x20, 0x20, 0x20), Qt::DashLine);
     painter.setPen(capacity);
     painter.drawLine(axes.map(*curve.capacity, axes.y0), axes.map(*curve.capacity, axes.y1));
     legend.emplace_back(capacity, QStringLiteral("Full-flow capacity, ") +
-                                      QString::fromStdString(FormatFixed2(*curve.capacity)) +
-                                      (english ? QStringLiteral(" cfs") : QStringLiteral(" cms")));
+                                      QString::fromStdString(FormatFixed2(*curve.capacity)) + QLatin1Char(' ') +
+                                      QString::fromUtf8(DischargeUnit(units).data()));
   }
   painter.setPen(critical);
   painter.drawPath(CurvePath(axes, curve, &RatingRow::criticalDepth));

@@ -4,10 +4,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -15,15 +15,18 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "engine/boxread.h"
+#include "engine/format.h"
+#include "engine/texts.h"
+#include "files/qt/qsavefile.h"
 #include "hydraulics/drawing.h"
 #include "hydraulics/ratinggraph.h"
-#include "engine/boxread.h"
-#include "files/qt/qsavefile.h"
 #include "messages/catalogue.h"
+#include "report/drawingpage.h"
+#include "widgets/analysiswindow.h"
 #include "widgets/inputbox.h"
 #include "widgets/messagebox.h"
 #include "widgets/platform.h"
-#include "widgets/printer.h"
 #include "widgets/statushelp.h"
 #include "widgets/twips.h"
 
@@ -31,6 +34,24 @@ namespace corvane::hydraulics {
 namespace {
 
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+
+constexpr int kColumns = 8;
+
+// A row as the screen shows it: the discharge as "0.00" like every other number.
+QStringList ScreenCells(const RatingRow& row) {
+  const auto cells = RatingCells(row);
+  QStringList out;
+  for (const std::string& cell : cells) out << Q(cell);
+  out[0] = Q(FormatFixed2(static_cast<double>(row.dischargeValue)));
+  return out;
+}
+
+// The table's headings on two lines: the name over its unit.
+QStringList TableHeadings(UnitSystem units) {
+  QStringList out;
+  for (const std::string& h : RatingHeadings(units)) out << Q(h).replace(QStringLiteral(", "), QStringLiteral("\n"));
+  return out;
+}
 
 }  // namespace
 
@@ -44,19 +65,40 @@ QString DefaultTo(const std::string& text) {
   return q > 0 && std::isfinite(q) ? Q(DischargeText(q * 2)) : QString();
 }
 
-RatingWindow::RatingWindow(QWidget* parent, QPrinter& printer, ChannelProblem channel,
-                           std::string channelTitle)
+RatingWindow::RatingWindow(QWidget* parent, QPrinter& printer)
     : QDialog(parent),
       m_printer(printer),
-      m_channel(channel),
-      m_title(std::move(channelTitle)),
-      m_dialogRunner(&widgets::ExecFileDialog) {
+      m_dialogRunner(&widgets::ExecFileDialog),
+      m_printDialog(&widgets::ShowPrintDialog) {
   setObjectName(QStringLiteral("frmRating"));
   setWindowTitle(QStringLiteral("Rating Curve"));
+  setModal(false);
   setFont(widgets::SansSerifFont());
-  resize(widgets::TwipsSize(10800, 9900));
+  setSizeGripEnabled(true);
 
   auto* layout = new QVBoxLayout(this);
+  layout->addLayout(makeInputs());
+  m_graph = new DrawingView(this);
+  m_graph->setObjectName(QStringLiteral("grfRating"));
+  m_graph->setMinimumHeight(widgets::TwipsToPx(2400));
+  layout->addWidget(m_graph, 3);
+  makeTable();
+  layout->addWidget(m_table, 2);
+  layout->addLayout(makeButtons());
+  m_help = widgets::AddStatusLine(this, layout, m_status);
+  describeParts();
+
+  setTabOrder(m_from, m_to);
+  setTabOrder(m_to, m_steps);
+  setTabOrder(m_steps, m_calculate);
+  setTabOrder(m_calculate, m_table);
+  setTabOrder(m_table, m_print);
+  widgets::AddAnalysisKeys(this, [this] { if (m_compute) m_compute(); }, [this] { printCurve(); });
+  widgets::PrepareAnalysisWindow(this, widgets::TwipsSize(10800, 9900), widgets::TwipsSize(7800, 6600));
+  m_from->setFocus();
+}
+
+QHBoxLayout* RatingWindow::makeInputs() {
   auto* inputs = new QHBoxLayout;
   const auto decimal = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), this);
   auto box = [&](const char* name, const QString& caption, QValidator* validator) {
@@ -75,64 +117,66 @@ RatingWindow::RatingWindow(QWidget* parent, QPrinter& printer, ChannelProblem ch
   m_to = box("txtTo", QStringLiteral("&To"), decimal);
   m_steps = box("txtSteps", QStringLiteral("&Steps"),
                 new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), this));
-  QPushButton* calc = widgets::NewButton(this, "cmdCalculate", QStringLiteral("C&alculate"), inputs);
-  layout->addLayout(inputs);
+  m_calculate = widgets::NewButton(this, "cmdCalculate", QStringLiteral("C&alculate"), inputs);
+  connect(m_calculate, &QPushButton::clicked, this, &RatingWindow::calculate);
+  return inputs;
+}
 
-  m_graph = new DrawingView(this);
-  m_graph->setObjectName(QStringLiteral("grfRating"));
-  m_graph->setMinimumHeight(widgets::TwipsToPx(4200));
-  layout->addWidget(m_graph, 3);
-
-  m_table = new QTableWidget(0, 8, this);
+void RatingWindow::makeTable() {
+  m_table = new QTableWidget(0, kColumns, this);
   m_table->setObjectName(QStringLiteral("grdRating"));
-  QStringList headings;
-  for (std::string_view h : kRatingHeadings) headings << Q(h);
-  m_table->setHorizontalHeaderLabels(headings);
+  m_table->setHorizontalHeaderLabels(TableHeadings(UnitSystem::English));
   m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_table->verticalHeader()->setVisible(false);
+  m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + widgets::TwipsToPx(75));
   m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-  layout->addWidget(m_table, 2);
+  m_table->setMinimumHeight(widgets::TwipsToPx(1500));
+  // Tab goes on to the buttons; the arrows move within the table.
+  m_table->setTabKeyNavigation(false);
+}
 
+QHBoxLayout* RatingWindow::makeButtons() {
   auto* buttons = new QHBoxLayout;
   const auto button = [&](const char* name, const QString& caption) {
     return widgets::NewButton(this, name, caption, buttons);
   };
-  QPushButton* print = button("cmdPrint", QStringLiteral("&Print"));
-  QPushButton* image = button("cmdSaveImage", QStringLiteral("Save &Image..."));
-  QPushButton* csv = button("cmdExportCsv", QStringLiteral("&Export CSV..."));
-  QPushButton* copy = button("cmdCopy", QStringLiteral("C&opy"));
-  QPushButton* close = button("cmdClose", QStringLiteral("Close"));
-  layout->addLayout(buttons);
+  m_print = button("cmdPrint", QStringLiteral("&Print..."));
+  m_image = button("cmdSaveImage", QStringLiteral("Save &Image..."));
+  m_csv = button("cmdExportCsv", QStringLiteral("&Export CSV..."));
+  m_copy = button("cmdCopy", QStringLiteral("C&opy"));
+  m_close = button("cmdClose", QStringLiteral("Close"));
+  connect(m_print, &QPushButton::clicked, this, &RatingWindow::printCurve);
+  connect(m_image, &QPushButton::clicked, this, &RatingWindow::saveImage);
+  connect(m_csv, &QPushButton::clicked, this, &RatingWindow::exportCsv);
+  connect(m_copy, &QPushButton::clicked, this, &RatingWindow::copyTable);
+  connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
+  return buttons;
+}
 
-  connect(calc, &QPushButton::clicked, this, &RatingWindow::calculate);
-  connect(print, &QPushButton::clicked, this, &RatingWindow::printCurve);
-  connect(image, &QPushButton::clicked, this, &RatingWindow::saveImage);
-  connect(csv, &QPushButton::clicked, this, &RatingWindow::exportCsv);
-  connect(copy, &QPushButton::clicked, this, &RatingWindow::copyTable);
-  connect(close, &QPushButton::clicked, this, &QDialog::reject);
-
-  m_help = widgets::AddStatusLine(this, layout, m_status);
+void RatingWindow::describeParts() {
   const auto help = [this](QWidget* w, const char* text, bool children = false) { m_help->setHelp(w, text, children); };
   help(m_from, "The smallest discharge of the curve.");
   help(m_to, "The largest discharge of the curve.");
   help(m_steps, "How many equal steps lie between From and To (1 to 1000).");
-  help(calc, "Calculate the normal and critical depths for the discharges.");
+  help(m_calculate, "Calculate the normal and critical depths for the discharges.");
   help(m_graph, "Normal and critical depth against discharge.");
   help(m_table, "The depths that Compute shows for each discharge.", true);
-  help(print, "Print the graph and the table on one page.");
-  help(image, "Save the graph as a PNG or SVG image.");
-  help(csv, "Save the table as a CSV file.");
-  help(copy, "Copy the table to the clipboard.");
-  help(close, "Close the rating curve.");
-
-  widgets::MakeDialog3D(this);
-  widgets::CenterForm(this);
-  m_from->setFocus();
+  help(m_print, "Print the graph and the table on one page.");
+  help(m_image, "Save the graph as a PNG or SVG image.");
+  help(m_csv, "Save the table as a CSV file.");
+  help(m_copy, "Copy the table to the clipboard.");
+  help(m_close, "Close the rating curve.");
 }
 
 void RatingWindow::showMessage(const Message& message) { widgets::ShowMessageBox(this, message); }
 
 QString RatingWindow::statusText() const { return m_status->text(); }
+
+void RatingWindow::setChannel(const ChannelProblem& channel, const std::string& title) {
+  m_channel = channel;
+  m_title = title;
+}
 
 void RatingWindow::setRange(const QString& from, const QString& to, const QString& steps) {
   m_from->setText(from);
@@ -148,36 +192,76 @@ bool RatingWindow::calculate() {
     return false;
   }
   m_curve = std::move(out.curve);
+  m_curveTitle = m_title;
   showCurve();
   return true;
 }
 
+void RatingWindow::follow(const ChannelProblem& channel, const std::string& title,
+                          const std::optional<Message>& refusal) {
+  setChannel(channel, title);
+  RatingOutcome out;
+  if (refusal) out.refusal = refusal;
+  else out = ComputeRating(m_channel, m_from->text().toStdString(), m_to->text().toStdString(),
+                           m_steps->text().toStdString());
+  if (out.refusal) {
+    m_curve = RatingCurve{};
+    m_curve.channel = channel;
+    showCurve();
+    m_graph->setNote(QStringLiteral("No curve for the main window's channel: ") + Q(out.refusal->title) +
+                     QStringLiteral(".\n") + Q(out.refusal->text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    return;
+  }
+  m_curve = std::move(out.curve);
+  m_curveTitle = m_title;
+  showCurve();
+}
+
 void RatingWindow::showCurve() {
-  m_graph->setDrawing([curve = m_curve](QPainter& p, const QRectF& r) { DrawRatingGraph(p, r, curve); });
+  if (m_curve.rows.empty()) m_graph->setDrawing({});
+  else m_graph->setDrawing([curve = m_curve](QPainter& p, const QRectF& r) { DrawRatingGraph(p, r, curve); });
+  m_graph->setNote(QString());
+  m_table->setHorizontalHeaderLabels(TableHeadings(m_curve.channel.units));
   m_table->setRowCount(static_cast<int>(m_curve.rows.size()));
   for (int i = 0; i < m_table->rowCount(); ++i) {
-    const auto cells = RatingCells(m_curve.rows[static_cast<std::size_t>(i)]);
-    for (int c = 0; c < 8; ++c) {
-      auto* item = new QTableWidgetItem(Q(cells[static_cast<std::size_t>(c)]));
+    const QStringList cells = ScreenCells(m_curve.rows[static_cast<std::size_t>(i)]);
+    for (int c = 0; c < kColumns; ++c) {
+      auto* item = new QTableWidgetItem(cells[c]);
       item->setTextAlignment(Qt::AlignCenter);
       m_table->setItem(i, c, item);
     }
   }
+  for (QPushButton* b : {m_print, m_image, m_csv, m_copy}) b->setEnabled(!m_curve.rows.empty());
+}
+
+QStringList RatingWindow::tableLines() const {
+  QStringList lines;
+  QStringList headings;
+  for (const std::string& h : RatingHeadings(m_curve.channel.units)) headings << Q(h);
+  lines << headings.join(QLatin1Char('\t'));
+  for (const RatingRow& row : m_curve.rows) lines << ScreenCells(row).join(QLatin1Char('\t'));
+  return lines;
 }
 
 void RatingWindow::printCurve() {
   if (m_curve.rows.empty()) return;
-  widgets::AdoptQueuePageSize(m_printer);
-  const ChannelProblem& c = m_channel;
-  QStringList head{ChannelLine(m_title, c)};
-  // The table under the graph as far as the page holds it.
-  const std::string table = RatingTable(m_curve, '\t', "\n", false);
-  const QStringList foot = Q(table).split('\n', Qt::SkipEmptyParts);
+  m_printer.setCopyCount(1);
+  const std::optional<int> copies = m_printDialog(m_printer, this);
+  if (!copies) return;
   QCoreApplication::processEvents();
-  const RatingCurve curve = m_curve;
-  if (!PrintDrawingPage(m_printer, QStringLiteral("Rating Curve"), QStringLiteral("RATING CURVE"), head,
-                        [&curve](QPainter& p, const QRectF& r) { DrawRatingGraph(p, r, curve); }, foot))
-    showMessage(WithSystemText(MessageId::PrintError, widgets::PrinterStartFailureText(m_printer).toStdString()));
+  const RatingCurve& c = m_curve;
+  PageHeading heading{QStringLiteral("RATING CURVE"), CaseLines(m_curveTitle, c.channel, false)};
+  const QString q = QLatin1Char(' ') + Q(DischargeUnit(c.channel.units));
+  heading.lines << QStringLiteral("Discharges from ") + m_table->item(0, 0)->text() + q + QStringLiteral(" to ") +
+                       m_table->item(m_table->rowCount() - 1, 0)->text() + q + QStringLiteral(" in ") +
+                       QString::number(c.rows.size() - 1) + QStringLiteral(" steps");
+  const QStringList foot = tableLines();
+  const std::optional<Message> failure =
+      widgets::PrintPages(m_printer, QStringLiteral("Rating Curve"), *copies, [&](QPainter& painter) {
+        PaintDrawingPage(painter, WithinReportMargins(m_printer), heading,
+                         [&c](QPainter& p, const QRectF& r) { DrawRatingGraph(p, r, c); }, foot);
+      });
+  if (failure) showMessage(*failure);
 }
 
 void RatingWindow::saveImage() {
@@ -200,7 +284,7 @@ void RatingWindow::exportCsv() {
 
 void RatingWindow::copyTable() {
   if (m_curve.rows.empty()) return;
-  QApplication::clipboard()->setText(Q(RatingTable(m_curve, '\t', "\n", false)));
+  QApplication::clipboard()->setText(tableLines().join(QLatin1Char('\n')) + QLatin1Char('\n'));
 }
 
 }  // namespace corvane::hydraulics

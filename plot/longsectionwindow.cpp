@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QShortcut>
+#include <numeric>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -19,8 +20,11 @@
 #include "plot/graphimage.h"
 #include "plot/longsectionview.h"
 #include "plot/saveimage.h"
+#include "report/drawingpage.h"
 #include "report/longsectiondrawing.h"
 #include "widgets/panel3d.h"
+#include "widgets/analysiswindow.h"
+#include "widgets/messagebox.h"
 #include "widgets/platform.h"
 #include "widgets/printer.h"
 #include "widgets/statushelp.h"
@@ -55,11 +59,12 @@ QStringList Cells(const AnalysisRow& row) {
 }  // namespace
 
 LongSectionWindow::LongSectionWindow(QWidget* parent, QPrinter& printer)
-    : QDialog(parent), m_printer(printer), m_imageDialogRunner(&widgets::ExecFileDialog) {
+    : QDialog(parent),
+      m_printer(printer),
+      m_imageDialogRunner(&widgets::ExecFileDialog),
+      m_printDialog(&widgets::ShowPrintDialog) {
   setObjectName(QStringLiteral("frmLongSection"));
   setWindowTitle(QStringLiteral("Long Section"));
-  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                 Qt::WindowCloseButtonHint);
   setModal(false);
   setFont(widgets::SansSerifFont());
   setSizeGripEnabled(true);
@@ -68,7 +73,33 @@ LongSectionWindow::LongSectionWindow(QWidget* parent, QPrinter& printer)
   m_longSection->setObjectName(QStringLiteral("picLongSection"));
   m_crossSection = new CrossSectionView(this);
   m_crossSection->setObjectName(QStringLiteral("picCrossSection"));
+  makeTable();
+  m_status = new widgets::Panel3D(this, widgets::Panel3D::Bevel::Inset);
+  m_status->setObjectName(QStringLiteral("pnlStatusBar"));
+  m_status->setCaptionPlace(widgets::Panel3D::CaptionPlace::Left);
+  m_status->setFixedHeight(widgets::TwipsToPx(360));
 
+  auto* lower = new QHBoxLayout;
+  lower->setSpacing(widgets::TwipsToPx(120));
+  lower->addWidget(m_table, 3);
+  lower->addWidget(m_crossSection, 2);
+  auto* layout = new QVBoxLayout(this);
+  const int margin = widgets::TwipsToPx(120);
+  layout->setSpacing(widgets::TwipsToPx(120));
+  layout->addWidget(m_longSection, 5);
+  layout->addLayout(lower, 4);
+  layout->addLayout(makeButtons());
+  layout->addWidget(m_status);
+  layout->setContentsMargins(margin, margin, margin, widgets::TwipsToPx(30));
+  describeParts();
+
+  widgets::AddAnalysisKeys(this, [this] { if (m_compute) m_compute(); }, [this] { printSheet(); });
+  // Small enough for a 1920 x 1080 screen at twice the scale, large enough for every heading.
+  widgets::PrepareAnalysisWindow(this, widgets::TwipsSize(11400, 8400), widgets::TwipsSize(9600, 6900));
+  showAnalysis(std::nullopt);
+}
+
+void LongSectionWindow::makeTable() {
   m_table = new QTableWidget(0, 6, this);
   m_table->setObjectName(QStringLiteral("grdStations"));
   m_table->setFont(widgets::SansSerifFont(false));
@@ -82,91 +113,85 @@ LongSectionWindow::LongSectionWindow(QWidget* parent, QPrinter& printer)
   m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + widgets::TwipsToPx(75));
   m_table->setTabKeyNavigation(false);
-  connect(m_table, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
+  connect(m_table, &QTableWidget::currentCellChanged, this, [this](int tableRow, int, int, int) {
+    const int row = rowOfTableRow(tableRow);
     if (row >= 0 && row != m_row) chooseRow(row);
   });
+  auto* copyKey = new QShortcut(QKeySequence::Copy, m_table);
+  copyKey->setContext(Qt::WidgetShortcut);
+  connect(copyKey, &QShortcut::activated, this, &LongSectionWindow::copyTable);
+}
 
+QHBoxLayout* LongSectionWindow::makeButtons() {
   const auto button = [this](const char* name, const QString& caption) {
     QPushButton* b = widgets::NewButton(this, name, caption);
     b->setMinimumWidth(widgets::TwipsToPx(1215));
     return b;
   };
-  m_print = button("cmdPrint", QStringLiteral("&Print"));
-  m_saveImage = button("cmdSaveImage", QStringLiteral("Save &Image"));
+  m_print = button("cmdPrint", QStringLiteral("&Print..."));
+  m_saveImage = button("cmdSaveImage", QStringLiteral("Save &Image..."));
   m_copy = button("cmdCopy", QStringLiteral("&Copy"));
-  QPushButton* close = button("cmdClose", QStringLiteral("Close"));
+  m_close = button("cmdClose", QStringLiteral("Close"));
   connect(m_print, &QPushButton::clicked, this, &LongSectionWindow::printSheet);
   connect(m_saveImage, &QPushButton::clicked, this, &LongSectionWindow::saveImage);
   connect(m_copy, &QPushButton::clicked, this, &LongSectionWindow::copyTable);
-  connect(close, &QPushButton::clicked, this, &QWidget::close);
-  auto* copyKey = new QShortcut(QKeySequence::Copy, m_table);
-  copyKey->setContext(Qt::WidgetShortcut);
-  connect(copyKey, &QShortcut::activated, this, &LongSectionWindow::copyTable);
-
-  m_status = new widgets::Panel3D(this, widgets::Panel3D::Bevel::Inset);
-  m_status->setObjectName(QStringLiteral("pnlStatusBar"));
-  m_status->setCaptionPlace(widgets::Panel3D::CaptionPlace::Left);
-  m_status->setFixedHeight(widgets::TwipsToPx(360));
-
-  auto* lower = new QHBoxLayout;
-  lower->setSpacing(widgets::TwipsToPx(120));
-  lower->addWidget(m_table, 3);
-  lower->addWidget(m_crossSection, 2);
+  connect(m_close, &QPushButton::clicked, this, &QWidget::close);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  for (QPushButton* b : {m_print, m_saveImage, m_copy, close}) buttons->addWidget(b);
+  for (QPushButton* b : {m_print, m_saveImage, m_copy, m_close}) buttons->addWidget(b);
   buttons->addStretch(1);
   buttons->setSpacing(widgets::TwipsToPx(225));
-  auto* layout = new QVBoxLayout(this);
-  const int margin = widgets::TwipsToPx(120);
-  layout->setContentsMargins(margin, margin, margin, 0);
-  layout->setSpacing(widgets::TwipsToPx(120));
-  layout->addWidget(m_longSection, 5);
-  layout->addLayout(lower, 4);
-  layout->addLayout(buttons);
-  layout->addSpacing(0);
-  layout->addWidget(m_status);
-  layout->setContentsMargins(margin, margin, margin, widgets::TwipsToPx(30));
-
   setTabOrder(m_table, m_print);
   setTabOrder(m_print, m_saveImage);
   setTabOrder(m_saveImage, m_copy);
-  setTabOrder(m_copy, close);
+  setTabOrder(m_copy, m_close);
+  return buttons;
+}
 
+void LongSectionWindow::describeParts() {
   m_help = new widgets::StatusHelp([this](const QString& text) { m_status->setCaption(text); }, this);
   m_help->setHelp(m_longSection, "Long section: invert, water surface, normal and critical depth and energy "
                                  "line, flow from left to right.");
   m_help->setHelp(m_crossSection, "Cross-section of the chosen row to scale, with its water level and the "
                                   "normal and critical depths.");
   m_help->setHelp(m_table, "Choose a row to see its cross-section and its station.", /*withChildren=*/true);
-  m_help->setHelp(m_print, "Prints the drawings on one page.");
+  m_help->setHelp(m_print, "Prints the drawings and the table on one page.");
   m_help->setHelp(m_saveImage, "Saves the drawings as a PNG or SVG image.");
   m_help->setHelp(m_copy, "Copies the table with its headings, separated by tabs.");
-  m_help->setHelp(close, "Closes the long section.");
-
-  resize(widgets::TwipsSize(11400, 8400));
-  widgets::CenterForm(this);
-  showAnalysis(std::nullopt);
+  m_help->setHelp(m_close, "Closes the long section.");
 }
+
+void LongSectionWindow::showMessage(const Message& message) { widgets::ShowMessageBox(this, message); }
 
 QString LongSectionWindow::statusText() const { return m_status->caption(); }
 
-void LongSectionWindow::showAnalysis(std::optional<ProfileAnalysis> analysis) {
+void LongSectionWindow::showAnalysis(std::optional<ProfileAnalysis> analysis, QStringList caseLines) {
   m_analysis = std::move(analysis);
+  m_case = std::move(caseLines);
   m_row = 0;
+  const int rows = m_analysis ? static_cast<int>(m_analysis->rows.size()) : 0;
+  m_order.resize(static_cast<std::size_t>(rows));
+  std::iota(m_order.begin(), m_order.end(), 0);
+  std::stable_sort(m_order.begin(), m_order.end(), [this](int a, int b) {
+    return m_analysis->rows[static_cast<std::size_t>(a)].station < m_analysis->rows[static_cast<std::size_t>(b)].station;
+  });
   for (QPushButton* b : {m_print, m_saveImage, m_copy}) b->setEnabled(m_analysis.has_value());
   fillTable();
   chooseRow(0);
+}
+
+int LongSectionWindow::rowOfTableRow(int tableRow) const {
+  if (tableRow < 0 || tableRow >= static_cast<int>(m_order.size())) return -1;
+  return m_order[static_cast<std::size_t>(tableRow)];
 }
 
 void LongSectionWindow::fillTable() {
   const QSignalBlocker block(m_table);
   m_table->clearContents();
   m_table->setHorizontalHeaderLabels(ShortHeadings(m_analysis ? m_analysis->units : UnitSystem::English));
-  const int rows = m_analysis ? static_cast<int>(m_analysis->rows.size()) : 0;
-  m_table->setRowCount(rows);
-  for (int r = 0; r < rows; ++r) {
-    const QStringList cells = Cells(m_analysis->rows[static_cast<std::size_t>(r)]);
+  m_table->setRowCount(static_cast<int>(m_order.size()));
+  for (int r = 0; r < m_table->rowCount(); ++r) {
+    const QStringList cells = Cells(m_analysis->rows[static_cast<std::size_t>(rowOfTableRow(r))]);
     for (int c = 0; c < cells.size(); ++c) {
       auto* item = new QTableWidgetItem(cells[c]);
       item->setTextAlignment(Qt::AlignCenter);
@@ -187,15 +212,17 @@ void LongSectionWindow::chooseRow(int row) {
   m_longSection->setPicture(LongSectionOf(*m_analysis, row));
   m_crossSection->setPicture(CrossSectionOf(*m_analysis, row));
   const QSignalBlocker block(m_table);
-  m_table->setCurrentCell(row, 0);
-  m_table->selectRow(row);
+  const int tableRow = static_cast<int>(std::find(m_order.begin(), m_order.end(), row) - m_order.begin());
+  m_table->setCurrentCell(tableRow, 0);
+  m_table->selectRow(tableRow);
 }
 
 QString LongSectionWindow::tableText() const {
   QString text = Headings(m_analysis ? m_analysis->units : UnitSystem::English).join(QLatin1Char('\t'));
   text += QLatin1Char('\n');
-  if (m_analysis)
-    for (const AnalysisRow& row : m_analysis->rows) text += Cells(row).join(QLatin1Char('\t')) + QLatin1Char('\n');
+  for (int r = 0; r < static_cast<int>(m_order.size()); ++r)
+    text += Cells(m_analysis->rows[static_cast<std::size_t>(rowOfTableRow(r))]).join(QLatin1Char('\t')) +
+            QLatin1Char('\n');
   return text;
 }
 
@@ -204,25 +231,22 @@ void LongSectionWindow::copyTable() {
   QApplication::clipboard()->setText(tableText());
 }
 
-void LongSectionWindow::report(const Message& message) {
-  if (m_messages) m_messages->showMessage(message);
-}
-
 void LongSectionWindow::printSheet() {
   if (!m_analysis) return;
-  widgets::AdoptQueuePageSize(m_printer);
   m_printer.setCopyCount(1);
-  m_printer.setDocName(QStringLiteral("Long Section"));
-  QPainter painter;
-  if (!painter.begin(&m_printer)) {
-    report(WithSystemText(MessageId::PrintError, widgets::PrinterStartFailureText(m_printer).toStdString()));
-    return;
-  }
-  const QRectF page(0, 0, m_printer.width(), m_printer.height());
-  PaintSheet(painter, page, LongSectionOf(*m_analysis, std::nullopt), CrossSectionOf(*m_analysis, m_row));
-  painter.end();
-  if (m_printer.printerState() == QPrinter::Error)
-    report(WithSystemText(MessageId::PrintError, "The printer reported an error."));
+  const std::optional<int> copies = m_printDialog(m_printer, this);
+  if (!copies || !m_analysis) return;
+  const LongSectionPicture longSection = LongSectionOf(*m_analysis, std::nullopt);
+  const CrossSectionPicture crossSection = CrossSectionOf(*m_analysis, m_row);
+  const PageHeading heading{QStringLiteral("LONG SECTION"), m_case};
+  const QStringList foot = tableText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  const std::optional<Message> failure =
+      widgets::PrintPages(m_printer, QStringLiteral("Long Section"), *copies, [&](QPainter& painter) {
+        PaintDrawingPage(
+            painter, WithinReportMargins(m_printer), heading,
+            [&](QPainter& p, const QRectF& r) { PaintSheet(p, r, longSection, crossSection); }, foot);
+      });
+  if (failure) showMessage(*failure);
 }
 
 void LongSectionWindow::saveImage() {
@@ -232,9 +256,9 @@ void LongSectionWindow::saveImage() {
         const QByteArray bytes =
             SheetImage(LongSectionOf(*m_analysis, std::nullopt), CrossSectionOf(*m_analysis, m_row), kSheetImageSize,
                        format == ImageFormat::Svg ? SheetFormat::Svg : SheetFormat::Png);
-        return WriteImageFile(name, bytes, "The drawings could not be made into an image.");
+        return WriteImageFile(name, bytes, "The drawing could not be made into an image.");
       });
-  if (!error.empty()) report(WithSystemText(MessageId::ExportError, error));
+  if (!error.empty()) showMessage(WithSystemText(MessageId::ExportError, error));
 }
 
 }  // namespace corvane

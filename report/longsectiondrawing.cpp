@@ -24,10 +24,6 @@ const QColor kGrid(0xC8, 0xC8, 0xC8);
 const QColor kBed(0xD8, 0xC8, 0xA8);
 const QColor kBedLine(0x6B, 0x4A, 0x20);
 const QColor kWater(0xB8, 0xD8, 0xF4);
-const QColor kSurface(0x00, 0x4C, 0xC0);
-const QColor kEnergy(0xC0, 0x20, 0x20);
-const QColor kNormal(0x00, 0x80, 0x30);
-const QColor kCritical(0xA0, 0x00, 0xA0);
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
@@ -39,19 +35,13 @@ double PxPerMm(const QPainter& painter) {
   return (dpi > 0 ? dpi : 96) / 25.4;
 }
 
-Qt::PenStyle PenStyle(SectionLine::Style style) {
-  switch (style) {
-    case SectionLine::Style::Solid: return Qt::SolidLine;
-    case SectionLine::Style::Dashed: return Qt::DashLine;
-    case SectionLine::Style::Dotted: return Qt::DotLine;
-    case SectionLine::Style::DashDot: return Qt::DashDotLine;
-  }
-  return Qt::SolidLine;
-}
-
 QPen Pen(const QPainter& painter, const QColor& colour, double widthMm, Qt::PenStyle style = Qt::SolidLine) {
   QPen pen(colour, std::max(widthMm, kMinPenMm) * PxPerMm(painter), style, Qt::FlatCap, Qt::RoundJoin);
   return pen;
+}
+
+QPen Pen(const QPainter& painter, const LineLook& look) {
+  return Pen(painter, look.colour, look.widthMm, PenStyleOf(look.style));
 }
 
 QFont Font(const QPainter& painter, double points, bool bold = false) {
@@ -59,6 +49,10 @@ QFont Font(const QPainter& painter, double points, bool bold = false) {
   font.setPointSizeF(points);
   font.setBold(bold);
   return font;
+}
+
+QFontMetricsF Metrics(const QPainter& painter, const QFont& font) {
+  return painter.device() ? QFontMetricsF(font, painter.device()) : QFontMetricsF(font);
 }
 
 // A step of 1, 2 or 5 times a power of ten giving about the number of intervals wanted.
@@ -96,15 +90,37 @@ QString TickText(double value, double step) {
   return QString::number(value, 'f', decimals);
 }
 
-void DrawTextAt(QPainter& painter, const QPointF& anchor, const QString& text, Qt::Alignment align) {
-  const QFontMetricsF fm(painter.font());
-  const double w = fm.horizontalAdvance(text), h = fm.height();
+std::vector<double> TicksWithin(double lo, double hi, double step) {
+  std::vector<double> ticks;
+  for (double v = std::ceil(lo / step - 1e-9) * step; v <= hi + step * 1e-9 && ticks.size() < 200; v += step)
+    ticks.push_back(std::fabs(v) < step * 1e-9 ? 0.0 : v);
+  return ticks;
+}
+
+// The box of text anchored at a point with the given alignment.
+QRectF TextBox(const QFontMetricsF& fm, const QPointF& anchor, const QString& text, Qt::Alignment align) {
+  const double w = fm.horizontalAdvance(text) + 1, h = fm.height();
   double x = anchor.x(), y = anchor.y();
   if (align & Qt::AlignHCenter) x -= w / 2;
   else if (align & Qt::AlignRight) x -= w;
   if (align & Qt::AlignVCenter) y -= h / 2;
   else if (align & Qt::AlignBottom) y -= h;
-  painter.drawText(QRectF(x, y, w + 1, h), Qt::AlignLeft | Qt::AlignTop, text);
+  return {x, y, w, h};
+}
+
+void DrawTextAt(QPainter& painter, const QPointF& anchor, const QString& text, Qt::Alignment align) {
+  painter.drawText(TextBox(QFontMetricsF(painter.font(), painter.device()), anchor, text, align),
+                   Qt::AlignLeft | Qt::AlignTop, text);
+}
+
+void DrawPlaced(QPainter& painter, const PlacedText& t) {
+  if (t.text.isEmpty()) return;
+  QFont f = painter.font();
+  f.setBold(t.bold);
+  painter.setFont(f);
+  painter.drawText(t.box, Qt::AlignLeft | Qt::AlignTop, t.text);
+  f.setBold(false);
+  painter.setFont(f);
 }
 
 struct Key {
@@ -113,170 +129,372 @@ struct Key {
   bool water = false;
 };
 
-// The line samples with their names, in rows that fit the width; returns the height used.
-double DrawKey(QPainter& painter, const QRectF& rect, const std::vector<Key>& keys, bool draw) {
-  const double mm = PxPerMm(painter);
-  const QFontMetricsF fm(painter.font());
+// Where each key's sample starts, in rows that fit the rect's width; height is the rows' total.
+std::vector<QPointF> KeyPlaces(const QFontMetricsF& fm, double mm, const QRectF& rect, const std::vector<Key>& keys,
+                               double& height) {
   const double sample = 8 * mm, gap = 2 * mm, itemGap = 5 * mm, rowHeight = fm.height() * 1.3;
+  std::vector<QPointF> places;
   double x = rect.left(), y = rect.top();
   for (const Key& key : keys) {
     const double width = sample + gap + fm.horizontalAdvance(key.name);
     if (x > rect.left() && x + width > rect.right()) x = rect.left(), y += rowHeight;
-    if (draw) {
-      const double mid = y + rowHeight / 2;
-      if (key.water) painter.fillRect(QRectF(x, mid - 1.2 * mm, sample, 2.4 * mm), kWater);
-      painter.setPen(key.pen);
-      painter.drawLine(QPointF(x, mid), QPointF(x + sample, mid));
-      painter.setPen(Pen(painter, kInk, kMinPenMm));
-      DrawTextAt(painter, QPointF(x + sample + gap, mid), key.name, Qt::AlignLeft | Qt::AlignVCenter);
-    }
+    places.emplace_back(x, y + rowHeight / 2);
     x += width + itemGap;
   }
-  return keys.empty() ? 0.0 : y - rect.top() + rowHeight;
+  height = keys.empty() ? 0.0 : y - rect.top() + rowHeight;
+  return places;
+}
+
+void DrawKey(QPainter& painter, const QRectF& rect, const std::vector<Key>& keys) {
+  const double mm = PxPerMm(painter), sample = 8 * mm, gap = 2 * mm;
+  double height = 0;
+  const std::vector<QPointF> places =
+      KeyPlaces(QFontMetricsF(painter.font(), painter.device()), mm, rect, keys, height);
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const QPointF p = places[i];
+    if (keys[i].water) painter.fillRect(QRectF(p.x(), p.y() - 1.2 * mm, sample, 2.4 * mm), kWater);
+    painter.setPen(keys[i].pen);
+    painter.drawLine(p, p + QPointF(sample, 0));
+    painter.setPen(Pen(painter, kInk, kMinPenMm));
+    DrawTextAt(painter, p + QPointF(sample + gap, 0), keys[i].name, Qt::AlignLeft | Qt::AlignVCenter);
+  }
 }
 
 std::vector<Key> KeysOf(const QPainter& painter, const LongSectionPicture& picture) {
   std::vector<Key> keys;
-  keys.push_back({QStringLiteral("Channel invert"), Pen(painter, kBedLine, 0.6)});
+  keys.push_back({QStringLiteral("Channel invert"), Pen(painter, LookOf(Quantity::Invert))});
+  if (picture.crown) keys.push_back({QStringLiteral("Crown"), Pen(painter, LookOf(Quantity::Crown))});
   for (const SectionLine& line : picture.lines)
     if (!line.name.isEmpty())
-      keys.push_back({line.name, Pen(painter, line.colour, line.widthMm, PenStyle(line.style)), line.water});
+      keys.push_back({line.name, Pen(painter, line.colour, line.widthMm, PenStyleOf(line.style)), line.water});
   return keys;
 }
 
-}  // namespace
-
-double InvertElevation(const LongSectionPicture& picture, double station) {
-  return picture.invertSlope * (picture.length - station);
+// The elevations drawn: from the lowest invert to a round tick above the highest line, with room
+// above it so that no line runs along the frame's top.
+Range ElevationRange(const LongSectionPicture& picture, const Range& xs) {
+  Range ys;
+  ys.add(InvertElevation(picture, xs.lo));
+  ys.add(InvertElevation(picture, xs.hi));
+  for (const SectionLine& line : picture.lines)
+    for (const QPointF& p : line.depths) ys.add(InvertElevation(picture, p.x()) + p.y());
+  if (picture.crown) {
+    ys.add(InvertElevation(picture, xs.lo) + *picture.crown);
+    ys.add(InvertElevation(picture, xs.hi) + *picture.crown);
+  }
+  ys.ensureSpan();
+  const double pad = (ys.hi - ys.lo) * 0.08;
+  ys.lo -= pad;
+  ys.hi += pad;
+  return ys;
 }
 
-void PaintLongSection(QPainter& painter, const QRectF& rect, const LongSectionPicture& picture) {
-  painter.save();
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setClipRect(rect);
-  const double mm = PxPerMm(painter);
-  QRectF area = rect.adjusted(2 * mm, 1.5 * mm, -3 * mm, -1.5 * mm);
-
-  if (!picture.caption.isEmpty()) {
-    painter.setFont(Font(painter, 10, true));
-    painter.setPen(Pen(painter, kInk, kMinPenMm));
-    const double h = QFontMetricsF(painter.font()).height();
-    DrawTextAt(painter, QPointF(area.center().x(), area.top()), picture.caption, Qt::AlignHCenter | Qt::AlignTop);
-    area.setTop(area.top() + h * 1.3);
-  }
-  painter.setFont(Font(painter, 8));
-  const std::vector<Key> keys = KeysOf(painter, picture);
-  const double keyHeight = DrawKey(painter, area, keys, false);
-  DrawKey(painter, QRectF(area.left() + 14 * mm, area.top(), area.width() - 14 * mm, keyHeight), keys, true);
-  area.setTop(area.top() + keyHeight + 1 * mm);
-
-  // Extent of everything drawn.
-  Range xs, ys;
+Range StationRange(const LongSectionPicture& picture) {
+  Range xs;
   xs.add(0.0);
   xs.add(picture.length);
   for (const SectionLine& line : picture.lines)
     for (const QPointF& p : line.depths) xs.add(p.x());
   for (const SectionMarker& m : picture.markers) xs.add(m.station);
   xs.ensureSpan();
-  ys.add(InvertElevation(picture, xs.lo));
-  ys.add(InvertElevation(picture, xs.hi));
-  for (const SectionLine& line : picture.lines)
-    for (const QPointF& p : line.depths) ys.add(InvertElevation(picture, p.x()) + p.y());
-  ys.ensureSpan();
-  const double yPad = (ys.hi - ys.lo) * 0.08;
-  ys.lo -= yPad;
-  ys.hi += yPad;
+  return xs;
+}
 
-  const QFontMetricsF fm(painter.font());
-  const QString xTitle = QStringLiteral("Station from the upstream end, ") + picture.unit;
-  const QString yTitle = QStringLiteral("Elevation, ") + picture.unit;
-  const double yStep0 = NiceStep(ys.hi - ys.lo, std::max(2.0, area.height() / (12 * mm)));
-  double labelWidth = 0.0;
-  for (double v = std::ceil(ys.lo / yStep0) * yStep0; v <= ys.hi; v += yStep0)
-    labelWidth = std::max(labelWidth, fm.horizontalAdvance(TickText(v, yStep0)));
-  const QRectF plot(area.left() + fm.height() * 1.2 + labelWidth + 1.5 * mm, area.top() + fm.height() * 0.6,
-                    0, 0);
-  QRectF frame(plot.topLeft(), QPointF(area.right(), area.bottom() - fm.height() * 2.4 - 1.5 * mm));
-  if (frame.width() < 10 || frame.height() < 10) {
-    painter.restore();
-    return;
+// Marker labels go in a band above the frame, where no line runs: each beside its station, on
+// the first row where it meets no other label. Returns the rows used.
+int PlaceMarkerLabels(const QPainter& painter, const LongSectionPicture& picture, LongSectionLayout& out, double top,
+                      double rowHeight) {
+  const double mm = PxPerMm(painter);
+  const QFont plain = Font(painter, 8), bold = Font(painter, 8, true);
+  std::vector<QRectF> taken;
+  int rows = 0;
+  out.markers.assign(picture.markers.size(), {});
+  // Major markers first: they get the row next to the frame's top.
+  for (bool major : {true, false}) {
+    for (std::size_t i = 0; i < picture.markers.size(); ++i) {
+      const SectionMarker& m = picture.markers[i];
+      if (m.major != major || m.label.isEmpty()) continue;
+      const double x = out.map(m.station, out.y1).x();
+      const bool right = x < out.frame.center().x();
+      const QFontMetricsF fm = Metrics(painter, m.major ? bold : plain);
+      QRectF box;
+      for (int row = 0;; ++row) {
+        const QPointF anchor(x + (right ? 1 : -1) * 0.8 * mm, top - row * rowHeight);
+        box = TextBox(fm, anchor, m.label, (right ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignBottom);
+        box.moveLeft(std::clamp(box.left(), out.area.left(), std::max(out.area.left(), out.area.right() - box.width())));
+        const bool clear = std::none_of(taken.begin(), taken.end(), [&](const QRectF& r) {
+          return r.adjusted(-mm, 0, mm, 0).intersects(box);
+        });
+        if (clear || row == 3) {
+          rows = std::max(rows, row + 1);
+          break;
+        }
+      }
+      taken.push_back(box);
+      out.markers[i] = {box, m.label, m.major};
+    }
   }
-  const double xStep = NiceStep(xs.hi - xs.lo, std::max(2.0, frame.width() / (22 * mm)));
-  const double yStep = NiceStep(ys.hi - ys.lo, std::max(2.0, frame.height() / (12 * mm)));
-  const auto X = [&](double s) { return frame.left() + (s - xs.lo) / (xs.hi - xs.lo) * frame.width(); };
-  const auto Y = [&](double e) { return frame.bottom() - (e - ys.lo) / (ys.hi - ys.lo) * frame.height(); };
-  const auto At = [&](double station, double depth) {
-    return QPointF(X(station), Y(InvertElevation(picture, station) + depth));
+  return rows;
+}
+
+}  // namespace
+
+LineLook LookOf(Quantity quantity) {
+  switch (quantity) {
+    case Quantity::WaterSurface: return {QColor(0x00, 0x4C, 0xC0), SectionLine::Style::Solid, 0.6};
+    case Quantity::EnergyLine: return {QColor(0xC0, 0x20, 0x20), SectionLine::Style::DashDot, 0.35};
+    case Quantity::NormalDepth: return {QColor(0x00, 0x80, 0x30), SectionLine::Style::Dashed, 0.45};
+    case Quantity::CriticalDepth: return {QColor(0xA0, 0x00, 0xA0), SectionLine::Style::Dotted, 0.5};
+    case Quantity::Crown: return {QColor(0x40, 0x40, 0x40), SectionLine::Style::DashDotDot, 0.35};
+    case Quantity::Invert: return {kBedLine, SectionLine::Style::Solid, 0.6};
+  }
+  return {kInk, SectionLine::Style::Solid, 0.35};
+}
+
+Qt::PenStyle PenStyleOf(SectionLine::Style style) {
+  switch (style) {
+    case SectionLine::Style::Solid: return Qt::SolidLine;
+    case SectionLine::Style::Dashed: return Qt::DashLine;
+    case SectionLine::Style::Dotted: return Qt::DotLine;
+    case SectionLine::Style::DashDot: return Qt::DashDotLine;
+    case SectionLine::Style::DashDotDot: return Qt::DashDotDotLine;
+  }
+  return Qt::SolidLine;
+}
+
+SectionLine LineOf(Quantity quantity, const QString& name, std::vector<QPointF> depths) {
+  const LineLook look = LookOf(quantity);
+  return {name, std::move(depths), look.colour, look.style, look.widthMm, quantity == Quantity::WaterSurface};
+}
+
+QColor WaterFill() { return kWater; }
+
+double InvertElevation(const LongSectionPicture& picture, double station) {
+  return picture.invertSlope * (picture.length - station);
+}
+
+QPointF LongSectionLayout::map(double station, double elevation) const {
+  const double fx = x1 > x0 ? (station - x0) / (x1 - x0) : 0.0;
+  const double fy = y1 > y0 ? (elevation - y0) / (y1 - y0) : 0.0;
+  return {frame.left() + fx * frame.width(), frame.bottom() - fy * frame.height()};
+}
+
+LongSectionLayout LayOutLongSection(const QPainter& painter, const QRectF& rect, const LongSectionPicture& picture) {
+  LongSectionLayout out;
+  const double mm = PxPerMm(painter);
+  out.area = rect.adjusted(2 * mm, 1.5 * mm, -3 * mm, -1.5 * mm);
+  double top = out.area.top();
+  if (!picture.caption.isEmpty()) {
+    const QFontMetricsF fm = Metrics(painter, Font(painter, 10, true));
+    out.caption = {TextBox(fm, QPointF(out.area.center().x(), top), picture.caption, Qt::AlignHCenter | Qt::AlignTop),
+                   picture.caption, true};
+    top += fm.height() * 1.3;
+  }
+  const QFontMetricsF fm = Metrics(painter, Font(painter, 8));
+  const double line = fm.height();
+  out.key = QRectF(out.area.left() + 14 * mm, top, out.area.width() - 14 * mm, 0);
+  double keyHeight = 0;
+  KeyPlaces(fm, mm, out.key, KeysOf(painter, picture), keyHeight);
+  out.key.setHeight(keyHeight);
+  top = out.key.bottom() + 1 * mm;
+
+  const Range xs = StationRange(picture);
+  const Range ys = ElevationRange(picture, xs);
+  const double bottom = out.area.bottom() - line * 2.4 - 1.5 * mm;
+  // The elevation step from the height left after one band of marker labels.
+  const double heightGuess = bottom - top - line * 1.2;
+  out.yStep = NiceStep(ys.hi - ys.lo, std::clamp(heightGuess / (line * 2.2), 2.0, 8.0));
+  out.y0 = std::floor(ys.lo / out.yStep + 1e-9) * out.yStep;
+  out.y1 = std::ceil(ys.hi / out.yStep - 1e-9) * out.yStep;
+  out.yTicks = TicksWithin(out.y0, out.y1, out.yStep);
+  double labelWidth = 0.0;
+  for (double v : out.yTicks) labelWidth = std::max(labelWidth, fm.horizontalAdvance(TickText(v, out.yStep)));
+
+  out.x0 = xs.lo;
+  out.x1 = xs.hi;
+  const double lastLabel = fm.horizontalAdvance(TickText(xs.hi, NiceStep(xs.hi - xs.lo, 10)));
+  const double left = out.area.left() + line * 1.2 + labelWidth + 1.5 * mm;
+  const double right = out.area.right() - lastLabel / 2;
+  // The same number of station ticks at any size, as long as their labels fit.
+  const double fit = (right - left) / (lastLabel + 4 * mm);
+  out.xStep = NiceStep(xs.hi - xs.lo, std::clamp(fit, 2.0, 10.0));
+  out.xTicks = TicksWithin(out.x0, out.x1, out.xStep);
+
+  out.frame = QRectF(QPointF(left, top + line * 1.2), QPointF(right, bottom));
+  const int rows = PlaceMarkerLabels(painter, picture, out, out.frame.top() - 0.3 * mm, line * 1.1);
+  if (rows > 1) {
+    const double shift = (rows - 1) * line * 1.1;
+    out.frame.setTop(out.frame.top() + shift);
+    for (PlacedText& t : out.markers) t.box.translate(0, shift);
+  }
+  if (out.frame.width() < 10 || out.frame.height() < 10) {
+    out.frame = QRectF();
+    return out;
+  }
+  out.flow = {TextBox(fm, QPointF(out.frame.left(), out.area.bottom()), QStringLiteral("Flow \u2192"),
+                      Qt::AlignLeft | Qt::AlignBottom),
+              QStringLiteral("Flow \u2192"), false};
+
+  const auto at = [&](double station, double depth) {
+    return out.map(station, InvertElevation(picture, station) + depth);
   };
+  for (const SectionLine& l : picture.lines) {
+    QPolygonF points;
+    for (const QPointF& p : l.depths) points << at(p.x(), p.y());
+    out.lines.push_back(points);
+  }
+  out.lines.push_back(QPolygonF({at(xs.lo, 0), at(xs.hi, 0)}));
+  if (picture.crown) out.lines.push_back(QPolygonF({at(xs.lo, *picture.crown), at(xs.hi, *picture.crown)}));
+  return out;
+}
 
-  // Grid and ticks.
+namespace {
+
+void PaintAxes(QPainter& painter, const LongSectionLayout& l, const LongSectionPicture& picture) {
+  const double mm = PxPerMm(painter);
   painter.setPen(Pen(painter, kGrid, kMinPenMm));
-  for (double v = std::ceil(xs.lo / xStep) * xStep; v <= xs.hi + xStep * 1e-9; v += xStep)
-    painter.drawLine(QPointF(X(v), frame.top()), QPointF(X(v), frame.bottom()));
-  for (double v = std::ceil(ys.lo / yStep) * yStep; v <= ys.hi + yStep * 1e-9; v += yStep)
-    painter.drawLine(QPointF(frame.left(), Y(v)), QPointF(frame.right(), Y(v)));
+  for (double v : l.xTicks) painter.drawLine(l.map(v, l.y0), l.map(v, l.y1));
+  for (double v : l.yTicks) painter.drawLine(l.map(l.x0, v), l.map(l.x1, v));
   painter.setPen(Pen(painter, kInk, kMinPenMm));
-  for (double v = std::ceil(xs.lo / xStep) * xStep; v <= xs.hi + xStep * 1e-9; v += xStep)
-    DrawTextAt(painter, QPointF(X(v), frame.bottom() + 0.8 * mm), TickText(v, xStep), Qt::AlignHCenter | Qt::AlignTop);
-  for (double v = std::ceil(ys.lo / yStep) * yStep; v <= ys.hi + yStep * 1e-9; v += yStep)
-    DrawTextAt(painter, QPointF(frame.left() - 1 * mm, Y(v)), TickText(v, yStep), Qt::AlignRight | Qt::AlignVCenter);
-  DrawTextAt(painter, QPointF(frame.center().x(), area.bottom()), xTitle, Qt::AlignHCenter | Qt::AlignBottom);
+  for (double v : l.xTicks)
+    DrawTextAt(painter, l.map(v, l.y0) + QPointF(0, 0.8 * mm), TickText(v, l.xStep), Qt::AlignHCenter | Qt::AlignTop);
+  for (double v : l.yTicks)
+    DrawTextAt(painter, l.map(l.x0, v) - QPointF(1 * mm, 0), TickText(v, l.yStep), Qt::AlignRight | Qt::AlignVCenter);
+  DrawTextAt(painter, QPointF(l.frame.center().x(), l.area.bottom()),
+             QStringLiteral("Station from the upstream end, ") + picture.unit, Qt::AlignHCenter | Qt::AlignBottom);
   painter.save();
-  painter.translate(area.left(), frame.center().y());
+  painter.translate(l.area.left(), l.frame.center().y());
   painter.rotate(-90);
-  DrawTextAt(painter, QPointF(0, 0), yTitle, Qt::AlignHCenter | Qt::AlignTop);
+  DrawTextAt(painter, QPointF(0, 0), QStringLiteral("Elevation, ") + picture.unit, Qt::AlignHCenter | Qt::AlignTop);
   painter.restore();
-  // Flow direction, above the plot on the left.
-  const QString flow = QStringLiteral("Flow \u2192");
-  DrawTextAt(painter, QPointF(frame.left() + 1 * mm, frame.top() + 0.5 * mm), flow, Qt::AlignLeft | Qt::AlignTop);
+  DrawPlaced(painter, l.flow);
+}
 
+// The bed below the invert, the water above it and every line, within the frame.
+void PaintChannel(QPainter& painter, const LongSectionLayout& l, const LongSectionPicture& picture) {
   painter.save();
-  painter.setClipRect(frame);
-  // The bed below the invert, then the water above it.
+  painter.setClipRect(l.frame);
+  const QPolygonF& invert = l.lines[picture.lines.size()];
   QPolygonF bed;
-  bed << QPointF(X(xs.lo), frame.bottom() + 1) << At(xs.lo, 0) << At(xs.hi, 0) << QPointF(X(xs.hi), frame.bottom() + 1);
+  bed << QPointF(invert.first().x(), l.frame.bottom() + 1) << invert.first() << invert.last()
+      << QPointF(invert.last().x(), l.frame.bottom() + 1);
   painter.setPen(Qt::NoPen);
   painter.setBrush(kBed);
   painter.drawPolygon(bed);
-  for (const SectionLine& line : picture.lines) {
+  for (std::size_t i = 0; i < picture.lines.size(); ++i) {
+    const SectionLine& line = picture.lines[i];
     if (!line.water || line.depths.size() < 2) continue;
-    QPolygonF water;
-    for (const QPointF& p : line.depths) water << At(p.x(), p.y());
-    for (auto it = line.depths.rbegin(); it != line.depths.rend(); ++it) water << At(it->x(), 0);
+    QPolygonF water = l.lines[i];
+    for (auto it = line.depths.rbegin(); it != line.depths.rend(); ++it)
+      water << l.map(it->x(), InvertElevation(picture, it->x()));
     painter.setBrush(kWater);
     painter.drawPolygon(water);
   }
   painter.setBrush(Qt::NoBrush);
-  painter.setPen(Pen(painter, kBedLine, 0.6));
-  painter.drawLine(At(xs.lo, 0), At(xs.hi, 0));
-  for (const SectionLine& line : picture.lines) {
-    QPolygonF points;
-    for (const QPointF& p : line.depths) points << At(p.x(), p.y());
-    painter.setPen(Pen(painter, line.colour, line.widthMm, PenStyle(line.style)));
-    painter.drawPolyline(points);
+  painter.setPen(Pen(painter, LookOf(Quantity::Invert)));
+  painter.drawPolyline(invert);
+  if (picture.crown) {
+    painter.setPen(Pen(painter, LookOf(Quantity::Crown)));
+    painter.drawPolyline(l.lines.back());
+  }
+  for (std::size_t i = 0; i < picture.lines.size(); ++i) {
+    const SectionLine& line = picture.lines[i];
+    painter.setPen(Pen(painter, line.colour, line.widthMm, PenStyleOf(line.style)));
+    painter.drawPolyline(l.lines[i]);
   }
   painter.restore();
+}
 
-  // Markers: a line through the whole height with its name, or a light mark at the station.
-  for (const SectionMarker& m : picture.markers) {
-    const double x = X(m.station);
-    painter.setPen(m.major ? Pen(painter, kInk, 0.35) : Pen(painter, QColor(0x70, 0x70, 0x70), kMinPenMm, Qt::DashLine));
-    painter.drawLine(QPointF(x, frame.top() + fm.height() * 1.3), QPointF(x, frame.bottom()));
+// A major marker is a line through the whole height; a minor one a light dashed mark.
+void PaintMarkers(QPainter& painter, const LongSectionLayout& l, const LongSectionPicture& picture) {
+  for (std::size_t i = 0; i < picture.markers.size(); ++i) {
+    const SectionMarker& m = picture.markers[i];
+    const double x = l.map(m.station, l.y0).x();
+    painter.setPen(m.major ? Pen(painter, kInk, 0.35)
+                           : Pen(painter, QColor(0x70, 0x70, 0x70), kMinPenMm, Qt::DashLine));
+    painter.drawLine(QPointF(x, l.frame.top()), QPointF(x, l.frame.bottom()));
     painter.setPen(Pen(painter, kInk, kMinPenMm));
-    const bool right = x < frame.center().x();
-    const QPointF anchor(x + (right ? 1 : -1) * 1 * mm, frame.top() + fm.height() * (m.major ? 1.3 : 2.5));
-    if (!m.label.isEmpty()) {
-      QFont f = painter.font();
-      f.setBold(m.major);
-      painter.setFont(f);
-      DrawTextAt(painter, anchor, m.label, (right ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignTop);
-      f.setBold(false);
-      painter.setFont(f);
-    }
+    DrawPlaced(painter, l.markers[i]);
   }
+}
+
+}  // namespace
+
+void PaintLongSection(QPainter& painter, const QRectF& rect, const LongSectionPicture& picture) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setClipRect(rect);
+  const LongSectionLayout layout = LayOutLongSection(painter, rect, picture);
   painter.setPen(Pen(painter, kInk, kMinPenMm));
-  painter.drawRect(frame);
+  painter.setFont(Font(painter, 10, true));
+  DrawPlaced(painter, layout.caption);
+  painter.setFont(Font(painter, 8));
+  DrawKey(painter, layout.key, KeysOf(painter, picture));
+  if (!layout.frame.isEmpty()) {
+    PaintAxes(painter, layout, picture);
+    PaintChannel(painter, layout, picture);
+    PaintMarkers(painter, layout, picture);
+    painter.setPen(Pen(painter, kInk, kMinPenMm));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(layout.frame);
+  }
   painter.restore();
+}
+
+namespace {
+
+QString LengthText(double value, const QString& unit) { return Q(FormatFixed2(value)) + QLatin1Char(' ') + unit; }
+
+// A depth drawn across the section at its own width and named at the right.
+struct Level {
+  double depth;
+  QString text;
+  QPen pen;
+  bool water;
+};
+
+std::vector<Level> LevelsOf(const QPainter& painter, const CrossSectionPicture& picture, double waterDepth) {
+  const auto text = [&](const char* name, double depth) {
+    return QString::fromLatin1(name) + QStringLiteral(" = ") + LengthText(depth, picture.unit);
+  };
+  std::vector<Level> levels;
+  levels.push_back({waterDepth, text("y", picture.depth), Pen(painter, LookOf(Quantity::WaterSurface)), true});
+  if (picture.normalDepth)
+    levels.push_back({*picture.normalDepth, text("N", *picture.normalDepth), Pen(painter, LookOf(Quantity::NormalDepth)),
+                      false});
+  levels.push_back({picture.criticalDepth, text("C", picture.criticalDepth), Pen(painter, LookOf(Quantity::CriticalDepth)),
+                    false});
+  std::sort(levels.begin(), levels.end(), [](const Level& a, const Level& b) { return a.depth > b.depth; });
+  return levels;
+}
+
+void PaintWater(QPainter& painter, const CrossSectionShape& shape, const auto& P) {
+  if (shape.water.empty()) return;
+  const double mm = PxPerMm(painter);
+  QPolygonF water;
+  for (const SectionPoint& p : shape.water) water << P(p.x, p.y);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(kWater);
+  painter.drawPolygon(water);
+  painter.setBrush(Qt::NoBrush);
+  // The water-level sign above the middle of the surface.
+  const QPointF mid = P(0, shape.depth);
+  const double s = 1.6 * mm;
+  QPolygonF sign;
+  sign << QPointF(mid.x() - s, mid.y() - 1.6 * s) << QPointF(mid.x() + s, mid.y() - 1.6 * s)
+       << QPointF(mid.x(), mid.y() - 0.2 * s);
+  painter.setPen(Pen(painter, LookOf(Quantity::WaterSurface).colour, kMinPenMm));
+  painter.drawPolygon(sign);
+}
+
+}  // namespace
+
+QString CrossSectionScaleText(const CrossSectionPicture& picture) {
+  const double top = 2 * SectionHalfWidth(picture.section, std::max(picture.depth, 0.0));
+  if (FactsOf(picture.section.type).width != WidthMeaning::Diameter)
+    return QStringLiteral("Water top width ") + LengthText(top, picture.unit);
+  return QStringLiteral("Diameter ") + LengthText(picture.section.width, picture.unit) +
+         QStringLiteral(", water top width ") + LengthText(top, picture.unit);
 }
 
 void PaintCrossSection(QPainter& painter, const QRectF& rect, const CrossSectionPicture& picture) {
@@ -289,86 +507,49 @@ void PaintCrossSection(QPainter& painter, const QRectF& rect, const CrossSection
   painter.setPen(Pen(painter, kInk, kMinPenMm));
   if (!picture.title.isEmpty()) {
     DrawTextAt(painter, QPointF(area.center().x(), area.top()), picture.title, Qt::AlignHCenter | Qt::AlignTop);
-    area.setTop(area.top() + QFontMetricsF(painter.font()).height() * 1.4);
+    area.setTop(area.top() + QFontMetricsF(painter.font(), painter.device()).height() * 1.4);
   }
   painter.setFont(Font(painter, 8));
-  const QFontMetricsF fm(painter.font());
+  const QFontMetricsF fm(painter.font(), painter.device());
 
-  const auto depthText = [&](const QString& name, double depth) {
-    return name + QStringLiteral(" = ") + Q(FormatFixed2(depth)) + QLatin1Char(' ') + picture.unit;
-  };
-  const QString yText = depthText(QStringLiteral("y"), picture.depth);
-  const QString nText = picture.normalDepth ? depthText(QStringLiteral("N"), *picture.normalDepth) : QString();
-  const QString cText = depthText(QStringLiteral("C"), picture.criticalDepth);
-  const double labelWidth =
-      std::max({fm.horizontalAdvance(yText), fm.horizontalAdvance(nText), fm.horizontalAdvance(cText)}) + 3 * mm;
-
-  double top = std::max({picture.depth, picture.criticalDepth, picture.normalDepth.value_or(0.0), 0.0}) * 1.3;
+  const double top = std::max({picture.depth, picture.criticalDepth, picture.normalDepth.value_or(0.0), 0.0}) * 1.3;
   const CrossSectionShape shape = CrossSection(picture.section, picture.depth, top > 0 ? top : 1.0);
-  const double halfWidth = std::max(shape.halfWidth, 1e-9), height = std::max(shape.height, 1e-9);
-  const QRectF room = area.adjusted(0, fm.height() * 0.5, -labelWidth, -fm.height() * 1.5);
+  const std::vector<Level> levels = LevelsOf(painter, picture, shape.depth);
+  double labelWidth = 0;
+  for (const Level& level : levels) labelWidth = std::max(labelWidth, fm.horizontalAdvance(level.text));
+  const QRectF room = area.adjusted(0, fm.height() * 0.5, -labelWidth - 3 * mm, -fm.height() * 1.5);
   if (room.width() < 10 || room.height() < 10) {
     painter.restore();
     return;
   }
+  const double halfWidth = std::max(shape.halfWidth, 1e-9), height = std::max(shape.height, 1e-9);
   const double scale = std::min(room.width() / (2 * halfWidth), room.height() / height);
   const QPointF origin(room.center().x(), room.center().y() + height * scale / 2);  // the invert
   const auto P = [&](double x, double y) { return QPointF(origin.x() + x * scale, origin.y() - y * scale); };
 
-  if (!shape.water.empty()) {
-    QPolygonF water;
-    for (const SectionPoint& p : shape.water) water << P(p.x, p.y);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(kWater);
-    painter.drawPolygon(water);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(Pen(painter, kSurface, 0.5));
-    painter.drawLine(water.front(), water[water.size() - 2]);
-    // The water-level sign above the middle of the surface.
-    const QPointF mid = P(0, shape.depth);
-    const double s = 1.6 * mm;
-    QPolygonF sign;
-    sign << QPointF(mid.x() - s, mid.y() - 1.6 * s) << QPointF(mid.x() + s, mid.y() - 1.6 * s) << QPointF(mid.x(), mid.y() - 0.2 * s);
-    painter.setPen(Pen(painter, kSurface, kMinPenMm));
-    painter.drawPolygon(sign);
-  }
+  PaintWater(painter, shape, P);
   QPolygonF outline;
   for (const SectionPoint& p : shape.outline) outline << P(p.x, p.y);
-  painter.setPen(Pen(painter, kInk, 0.6));
+  painter.setPen(Pen(painter, LookOf(Quantity::Invert)));
   painter.drawPolyline(outline);
 
-  // A depth drawn across the section at its own width, named at the right.
-  struct Level {
-    double depth;
-    QString text;
-    QPen pen;
-  };
-  std::vector<Level> levels;
-  levels.push_back({shape.depth, yText, Pen(painter, kSurface, kMinPenMm)});
-  if (picture.normalDepth) levels.push_back({*picture.normalDepth, nText, Pen(painter, kNormal, 0.35, Qt::DashLine)});
-  levels.push_back({picture.criticalDepth, cText, Pen(painter, kCritical, 0.35, Qt::DotLine)});
-  std::sort(levels.begin(), levels.end(), [](const Level& a, const Level& b) { return a.depth > b.depth; });
+  // Each level across the section and out to its name; names step down so that none overlap.
   double lastLabelY = -1e300;
   for (const Level& level : levels) {
     if (!std::isfinite(level.depth)) continue;
     const double y = std::clamp(level.depth, 0.0, height);
     const double w = SectionHalfWidth(picture.section, y);
     painter.setPen(level.pen);
-    if (level.text != yText) painter.drawLine(P(-w, y), P(w, y));
+    painter.drawLine(P(-w, y), P(w, y));
     painter.drawLine(P(w, y), QPointF(room.right() + 1 * mm, P(w, y).y()));
-    double labelY = std::max(P(0, y).y(), lastLabelY + fm.height());
+    const double labelY = std::max(P(0, y).y(), lastLabelY + fm.height());
     lastLabelY = labelY;
     painter.setPen(Pen(painter, kInk, kMinPenMm));
     DrawTextAt(painter, QPointF(room.right() + 1.5 * mm, labelY), level.text, Qt::AlignLeft | Qt::AlignVCenter);
   }
-  // The width across the section, for the scale.
-  const double width = 2 * shape.halfWidth;
-  // Sloping sides: the width across is the section's top width.
-  const bool sloping = FactsOf(picture.section.type).side == SideMeaning::SideSlope;
-  QString scaleText = (sloping ? QStringLiteral("top width ") : QStringLiteral("width ")) +
-                      Q(FormatFixed2(width)) + QLatin1Char(' ') + picture.unit;
   painter.setPen(Pen(painter, kInk, kMinPenMm));
-  DrawTextAt(painter, QPointF(room.center().x(), area.bottom()), scaleText, Qt::AlignHCenter | Qt::AlignBottom);
+  DrawTextAt(painter, QPointF(room.center().x(), area.bottom()), CrossSectionScaleText(picture),
+             Qt::AlignHCenter | Qt::AlignBottom);
   painter.restore();
 }
 
@@ -378,18 +559,19 @@ LongSectionPicture LongSectionOf(const ProfileAnalysis& a, std::optional<int> ch
   picture.invertSlope = a.invertSlope;
   picture.unit = Q(LengthUnit(a.units));
   picture.caption = Q(ProfileCaption(a));
+  picture.crown = SectionCrown(a.section);
 
-  SectionLine surface{QStringLiteral("Water surface"), {}, kSurface, SectionLine::Style::Solid, 0.6, true};
-  SectionLine energy{QStringLiteral("Energy line"), {}, kEnergy, SectionLine::Style::DashDot, 0.35, false};
+  SectionLine surface = LineOf(Quantity::WaterSurface, QStringLiteral("Water surface"), {});
+  SectionLine energy = LineOf(Quantity::EnergyLine, QStringLiteral("Energy line"), {});
   for (const AnalysisRow& row : a.rows) {
     surface.depths.emplace_back(row.station, row.depth);
     energy.depths.emplace_back(row.station, row.energyLine - row.invert);
   }
   if (a.normalDepth)
-    picture.lines.push_back({QStringLiteral("Normal depth"), {{0.0, *a.normalDepth}, {a.length, *a.normalDepth}},
-                             kNormal, SectionLine::Style::Dashed, 0.35, false});
-  picture.lines.push_back({QStringLiteral("Critical depth"), {{0.0, a.criticalDepth}, {a.length, a.criticalDepth}},
-                           kCritical, SectionLine::Style::Dotted, 0.45, false});
+    picture.lines.push_back(LineOf(Quantity::NormalDepth, QStringLiteral("Normal depth"),
+                                   {{0.0, *a.normalDepth}, {a.length, *a.normalDepth}}));
+  picture.lines.push_back(LineOf(Quantity::CriticalDepth, QStringLiteral("Critical depth"),
+                                 {{0.0, a.criticalDepth}, {a.length, a.criticalDepth}}));
   picture.lines.push_back(std::move(energy));
   picture.lines.push_back(std::move(surface));
 

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QPointF>
+#include <QPolygonF>
 #include <QRectF>
 #include <QSize>
 #include <QString>
@@ -21,7 +22,7 @@ namespace corvane {
 // A line drawn at depths above the channel's invert: a water surface, an energy line, a normal-
 // or critical-depth line.
 struct SectionLine {
-  enum class Style { Solid, Dashed, Dotted, DashDot };
+  enum class Style { Solid, Dashed, Dotted, DashDot, DashDotDot };
   QString name;                 // in the legend; a line without one has no entry
   std::vector<QPointF> depths;  // (station, depth above the invert)
   QColor colour;
@@ -29,6 +30,21 @@ struct SectionLine {
   double widthMm = 0.35;
   bool water = false;  // the area between the invert and this line is filled as water
 };
+
+// The quantities every drawing of the program shows the same way, in the long section, the jump
+// and the rating curve, on screen, on paper and in images.
+enum class Quantity { WaterSurface, EnergyLine, NormalDepth, CriticalDepth, Crown, Invert };
+struct LineLook {
+  QColor colour;
+  SectionLine::Style style;
+  double widthMm;
+};
+LineLook LookOf(Quantity quantity);
+Qt::PenStyle PenStyleOf(SectionLine::Style style);
+// A line of that look; water marks a water surface to be filled beneath.
+SectionLine LineOf(Quantity quantity, const QString& name, std::vector<QPointF> depths);
+// The fill of water in every drawing.
+QColor WaterFill();
 
 // A station called out on the drawing: a control section, a jump, the row chosen in a table.
 struct SectionMarker {
@@ -42,12 +58,35 @@ struct LongSectionPicture {
   double invertSlope = 0.0;  // the invert's elevation is invertSlope * (length - station)
   QString unit;              // "ft" or "m"
   QString caption;
+  std::optional<double> crown;  // a closed conduit's top above its invert
   std::vector<SectionLine> lines;
   std::vector<SectionMarker> markers;
 };
 
 // The invert elevation at a station.
 double InvertElevation(const LongSectionPicture& picture, double station);
+
+// Where everything of a long section goes in rect on the painter's device: the plotting frame,
+// its scales and ticks, each text's box and each line as drawn (clipped to the frame).
+struct PlacedText {
+  QRectF box;
+  QString text;
+  bool bold = false;
+};
+struct LongSectionLayout {
+  QRectF area;   // rect less its padding
+  QRectF frame;  // the plot; empty when rect is too small to draw in
+  double x0 = 0, x1 = 1, y0 = 0, y1 = 1;  // station and elevation at the frame's edges
+  std::vector<double> xTicks, yTicks;
+  double xStep = 1, yStep = 1;
+  PlacedText caption;
+  QRectF key;                       // the legend's rows
+  std::vector<PlacedText> markers;  // in the picture's order, empty texts included
+  PlacedText flow;                  // "Flow →"
+  std::vector<QPolygonF> lines;     // the picture's lines, then the invert and the crown
+  QPointF map(double station, double elevation) const;
+};
+LongSectionLayout LayOutLongSection(const QPainter& painter, const QRectF& rect, const LongSectionPicture& picture);
 
 void PaintLongSection(QPainter& painter, const QRectF& rect, const LongSectionPicture& picture);
 
@@ -59,6 +98,9 @@ struct CrossSectionPicture {
   QString unit;
   QString title;  // "Station 500.00 ft" ...
 };
+
+// What the cross-section's foot says: the water's top width, and the diameter of a round shape.
+QString CrossSectionScaleText(const CrossSectionPicture& picture);
 
 // The section to scale (equal scales across and up), its water and the two depths marked.
 void PaintCrossSection(QPainter& painter, const QRectF& rect, const CrossSectionPicture& picture);

@@ -12,6 +12,7 @@
 #include "engine/texts.h"
 #include "files/atomicfile.h"
 #include "messages/catalogue.h"
+#include "report/drawingpage.h"
 #include "report/report.h"
 
 namespace corvane {
@@ -19,8 +20,9 @@ namespace corvane {
 QPageLayout DefaultReportPageLayout() {
   const bool us = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
   // Half an inch all round, about what a printer cannot reach anyway.
-  return QPageLayout(QPageSize(us ? QPageSize::Letter : QPageSize::A4), QPageLayout::Portrait,
-                     QMarginsF(36, 36, 36, 36), QPageLayout::Point);
+  const double m = kReportMarginPoints;
+  return QPageLayout(QPageSize(us ? QPageSize::Letter : QPageSize::A4), QPageLayout::Portrait, QMarginsF(m, m, m, m),
+                     QPageLayout::Point);
 }
 
 QByteArray ReportPdf(MainView& view, const QPageLayout& layout) {

@@ -158,7 +158,7 @@ TEST(CliJump, OutcomesRefusalsAndText) {
   EXPECT_EQ(refused.status, 1);
   const json r = json::parse(refused.out);
   EXPECT_EQ(r["messages"][0]["title"], "Upstream Depth Error");
-  EXPECT_NE(r["messages"][0]["text"].get<std::string>().find("Upstream depth = 2.00\rCritical depth = 1.43"),
+  EXPECT_NE(r["messages"][0]["text"].get<std::string>().find("Upstream depth = 2.00 ft\rCritical depth = 1.43 ft"),
             std::string::npos);
   const Outcome text = RunCli(Args("jump", {"--length", "200", "--discharge", "20", "--upstream", "0.6",
                                             "--downstream", "2.3"}));

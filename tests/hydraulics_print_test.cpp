@@ -40,6 +40,10 @@ class HydraulicsPrintTest : public QObject {
     for (auto [box, text] : boxes) m_window->setBoxText(box, text);
   }
   HydraulicsCommands& commands() { return ui::LinkedDrawing(m_window->commands()).hydraulicsCommands(); }
+  // The print dialog, answered with one copy.
+  static widgets::PrintDialogRunner Copies(int& calls) {
+    return [&calls](QPrinter&, QWidget*) -> std::optional<int> { return ++calls, 1; };
+  }
 
  private slots:
   void initTestCase() {
@@ -55,7 +59,6 @@ class HydraulicsPrintTest : public QObject {
     QCOMPARE(QProcess::execute(m_script, {"mark"}), 0);
     m_messages.clear();
     m_window = std::make_unique<ui::MainWindow>();
-    commands().setModalRunner([](QDialog& d) { d.show(); });
     m_window->show();
   }
   void cleanup() { m_window.reset(); }
@@ -65,16 +68,22 @@ class HydraulicsPrintTest : public QObject {
     m_window->findChild<QAction*>("mnuRatingCurve")->trigger();
     hydraulics::RatingWindow* w = commands().ratingWindow();
     QVERIFY(w);
+    int dialogs = 0;
+    w->setPrintDialog(Copies(dialogs));
     w->findChild<QPushButton*>("cmdPrint")->click();
+    QCOMPARE(dialogs, 1);
     QVERIFY(m_messages.empty());
     const QStringList pdfs = waitForPdfs(1);
     QCOMPARE(pdfs.size(), 1);
     QCOMPARE(PdfPageCount(pdfs[0]), 1);
     QCOMPARE(PdfPageSize(pdfs[0]).toSize(), QSize(595, 842));  // the queue's A4
     const QString text = RunTool("pdftotext", {"-layout", pdfs[0], "-"});
-    for (const char* expected : {"RATING CURVE", "U-SHAPED CHANNEL: Diameter = 3.00 ft", "Normal depth",
-                                 "Critical depth", "Discharge, cfs", "Normal Depth", "80"})
+    for (const char* expected : {"RATING CURVE", "U-SHAPED CHANNEL", "U-shaped, English Units",
+                                 "Diameter = 3.00 ft, Manning's n = 0.013, Invert Slope = 0.001", "Normal depth",
+                                 "Critical depth", "Discharge, cfs", "Normal Depth, ft", "80.00"})
       QVERIFY2(text.contains(expected), qPrintable(QString(expected) + " not in:\n" + text));
+    // The report's half inch clear all round.
+    QCOMPARE(WordsInMargin(pdfs[0], 35.5), QStringList());
   }
 
   void hydraulicJump() {
@@ -84,15 +93,20 @@ class HydraulicsPrintTest : public QObject {
     QVERIFY(w);
     w->setDepths("0.7", "2.8");
     QVERIFY(w->locate());
+    int dialogs = 0;
+    w->setPrintDialog(Copies(dialogs));
     w->findChild<QPushButton*>("cmdPrint")->click();
+    QCOMPARE(dialogs, 1);
     QVERIFY(m_messages.empty());
     const QStringList pdfs = waitForPdfs(1);
     QCOMPARE(pdfs.size(), 1);
     QCOMPARE(PdfPageCount(pdfs[0]), 1);
     const QString text = RunTool("pdftotext", {pdfs[0], "-"});
-    for (const char* expected : {"HYDRAULIC JUMP", "ELONGATED CIRCULAR CHANNEL", "Outcome: jump", "Station = ",
+    for (const char* expected : {"HYDRAULIC JUMP", "ELONGATED CIRCULAR CHANNEL", "Elongated Circular, English Units",
+                                 "Length = 300.00 ft, Discharge = 40.00 cfs", "Outcome: jump", "Station = ",
                                  "Length of the jump", "Crown", "Water surface"})
       QVERIFY2(text.contains(expected), qPrintable(QString(expected) + " not in:\n" + text));
+    QCOMPARE(WordsInMargin(pdfs[0], 35.5), QStringList());
   }
 };
 

@@ -14,6 +14,7 @@
 #include <QPaintEngine>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "hydraulics/drawing.h"
+#include "plot/longsectionwindow.h"
 #include "hydraulics/jumpsection.h"
 #include "hydraulics/jumpwindow.h"
 #include "hydraulics/ratinggraph.h"
@@ -39,7 +41,10 @@
 #include "tests/support/output.h"
 #include "ui/hydraulicscommands.h"
 #include "ui/drawing.h"
+#include "ui/longsectioncommand.h"
+#include "ui/maincommands.h"
 #include "ui/mainwindow.h"
+#include "ui/printsetupdialog.h"
 #include "widgets/inputbox.h"
 #include "widgets/messagebox.h"
 #include "widgets/platform.h"
@@ -111,6 +116,15 @@ class PenRecorder : public QPaintDevice {
   }
 };
 
+// Answers the print dialog with a number of copies, or cancels it (0), counting its calls.
+widgets::PrintDialogRunner Copies(int copies, int& calls) {
+  return [copies, &calls](QPrinter&, QWidget*) -> std::optional<int> {
+    ++calls;
+    if (copies == 0) return std::nullopt;
+    return copies;
+  };
+}
+
 // Answers a file dialog with the given name, as a user typing it would.
 widgets::FileDialogRunner Answer(const QString& name) {
   return [name](QFileDialog& d) {
@@ -132,7 +146,6 @@ class HydraulicsTest : public QObject {
   void init() {
     g_messages.clear();
     m_window = std::make_unique<MainWindow>();
-    ui::LinkedDrawing(m_window->commands()).hydraulicsCommands().setModalRunner([](QDialog& d) { d.show(); });
     m_window->show();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
   }
@@ -149,6 +162,10 @@ class HydraulicsTest : public QObject {
   void everyReaderTakesATextAlike();
   void ratingGraphMarksTheFullFlowCapacity();
   void hugeTitlePrintsOnOneLine();
+  void windowsStayOpenAndFollowTheMainWindow();
+  void keyboardInTheWindows();
+  void jumpRunningPastTheChannelEnd();
+  void mnemonicsAreUniqueInEveryWindow();
 
  private:
   QAction* action(const char* name) { return m_window->findChild<QAction*>(QString::fromLatin1(name)); }
@@ -208,7 +225,9 @@ void HydraulicsTest::ratingCurveThroughItsMenuItem() {
   MemoryForm form;
   EnterChannel(form, 1, "500", "525", "10", "0.001", "2");
   ComputeProfile(form);
-  QCOMPARE(table->item(10, 0)->text(), QStringLiteral("525"));
+  // On screen "0.00" like every number; the curve keeps the text the compute had.
+  QCOMPARE(table->item(10, 0)->text(), QStringLiteral("525.00"));
+  QCOMPARE(w->curve().rows[10].discharge, std::string("525"));
   QCOMPARE(table->item(10, 1)->text().toStdString(), form.labelText(ResultLabel::NormalDepth));
   QCOMPARE(table->item(10, 2)->text().toStdString(), form.labelText(ResultLabel::NormalArea));
   QCOMPARE(table->item(10, 3)->text().toStdString(), form.labelText(ResultLabel::CriticalDepth));
@@ -223,7 +242,7 @@ void HydraulicsTest::ratingCurveThroughItsMenuItem() {
   QTest::keyClicks(steps, "4");
   QTest::keyClick(steps, Qt::Key_Return);
   QCOMPARE(table->rowCount(), 5);
-  QCOMPARE(table->item(1, 0)->text(), QStringLiteral("287.5"));
+  QCOMPARE(table->item(1, 0)->text(), QStringLiteral("287.50"));
   // Letters cannot be typed into the boxes.
   QTest::keyClicks(steps, "x-");
   QCOMPARE(steps->text(), QStringLiteral("4"));
@@ -302,7 +321,8 @@ void HydraulicsTest::ratingCurveFilesClipboardAndPrint() {
   QVERIFY(csvFile.open(QIODevice::ReadOnly));
   const QStringList lines = QString::fromUtf8(csvFile.readAll()).split("\r\n", Qt::SkipEmptyParts);
   QCOMPARE(lines.size(), 22);
-  QCOMPARE(lines[0], QStringLiteral("Discharge,Normal Depth,Normal Area,Critical Depth,Critical Area,Velocity,Froude,Message"));
+  QCOMPARE(lines[0], QString::fromUtf8("\"Discharge, cfs\",\"Normal Depth, ft\",\"Normal Area, ft²\",\"Critical Depth, ft\","
+                                       "\"Critical Area, ft²\",\"Velocity, ft/s\",Froude,Message"));
   const RatingRow& last = w->curve().rows.back();
   QCOMPARE(lines.last().section(',', 0, 1).toStdString(), last.discharge + "," + last.depths[0]);
   QVERIFY(g_messages.empty());
@@ -314,20 +334,31 @@ void HydraulicsTest::ratingCurveFilesClipboardAndPrint() {
 
   button(w, "cmdCopy")->click();
   const QString clip = QApplication::clipboard()->text();
-  QVERIFY(clip.startsWith("Discharge\tNormal Depth\t"));
+  QVERIFY(clip.startsWith("Discharge, cfs\tNormal Depth, ft\t"));
   QCOMPARE(clip.count('\n'), 22);
+  // The screen's texts: the last discharge as "0.00".
+  QVERIFY(clip.endsWith(QString::fromStdString(FormatFixed2(last.dischargeValue) + "\t" + last.depths[0]) + "\t" +
+                        QString::fromStdString(last.depths[1]) + "\t" + QString::fromStdString(last.depths[2]) +
+                        "\t" + QString::fromStdString(last.depths[3]) + "\t" +
+                        QString::fromStdString(last.normalVelocity) + "\t" + QString::fromStdString(last.froude) +
+                        "\t\n"));
 
   // Print goes to the main window's printer: here a PDF, one page with the heading and rows.
   const QString pdf = QStringLiteral(CORVANE_ARTEFACT_DIR "/rating-curve.pdf");
   QFile::remove(pdf);
   ui::LinkedDrawing(m_window->commands()).printer().setOutputFormat(QPrinter::PdfFormat);
   ui::LinkedDrawing(m_window->commands()).printer().setOutputFileName(pdf);
+  int dialogs = 0;
+  w->setPrintDialog(Copies(1, dialogs));
   button(w, "cmdPrint")->click();
+  QCOMPARE(dialogs, 1);
   QCOMPARE(testing::PdfPageCount(pdf), 1);
   const QString text = testing::RunTool("pdftotext", {"-layout", pdf, "-"});
   QVERIFY2(text.contains("RATING CURVE"), qPrintable(text));
-  QVERIFY(text.contains("ELONGATED CIRCULAR CHANNEL: Diameter = 3.00 ft"));
-  QVERIFY(text.contains("Discharge, cfs"));
+  for (const char* expected : {"ELONGATED CIRCULAR CHANNEL", "Elongated Circular, English Units",
+                               "Diameter = 3.00 ft, Side Height = 1.00 ft, Manning's n = 0.013, Invert Slope = 0.001",
+                               "Discharges from 2.00 cfs to 40.00 cfs in 20 steps", "Discharge, cfs"})
+    QVERIFY2(text.contains(expected), qPrintable(QString(expected) + " not in:\n" + text));
   QVERIFY(text.contains("Crown"));
   QVERIFY(text.contains(QString::fromStdString(last.depths[2])));
 }
@@ -381,8 +412,8 @@ void HydraulicsTest::hydraulicJumpRefusals() {
   const double station = w->result().jump->station;
   struct Case {
     const char *up, *down, *title, *depths;
-  } cases[] = {{"4", "5", "Upstream Depth Error", "Upstream depth = 4.00\nCritical depth = 3.38"},
-               {"1", "3", "Downstream Depth Error", "Downstream depth = 3.00\nCritical depth = 3.38"},
+  } cases[] = {{"4", "5", "Upstream Depth Error", "Upstream depth = 4.00 ft\nCritical depth = 3.38 ft"},
+               {"1", "3", "Downstream Depth Error", "Downstream depth = 3.00 ft\nCritical depth = 3.38 ft"},
                {"", "5", "Insufficient Input Data", ""}};
   for (const Case& c : cases) {
     g_messages.clear();
@@ -391,9 +422,18 @@ void HydraulicsTest::hydraulicJumpRefusals() {
     QCOMPARE(g_messages.size(), 1u);
     QCOMPARE(g_messages[0].title, std::string(c.title));
     QVERIFY2(widgets::MessageBoxText(g_messages[0]).endsWith(c.depths), c.title);
-    // What was shown stays.
-    QCOMPARE(w->result().jump->station, station);
+    // The jump of other depths is not left on show as if it were the answer to these.
+    QVERIFY(!w->located());
+    QVERIFY(!w->findChild<hydraulics::DrawingView*>("grfJump")->drawing());
+    QVERIFY2(w->outcomeText().startsWith(QStringLiteral("No jump: ") + c.title), qPrintable(w->outcomeText()));
+    QVERIFY(!button(w, "cmdPrint")->isEnabled());
+    QVERIFY(w->outcomeLines().isEmpty());
   }
+  // Locate with good depths shows the jump again.
+  w->setDepths("1.69", "4.04");
+  button(w, "cmdLocate")->click();
+  QVERIFY(w->located());
+  QCOMPARE(w->result().jump->station, station);
 }
 
 void HydraulicsTest::hydraulicJumpImageCopyAndPrint() {
@@ -416,14 +456,25 @@ void HydraulicsTest::hydraulicJumpImageCopyAndPrint() {
 
   button(w, "cmdCopy")->click();
   const QString clip = QApplication::clipboard()->text();
-  QVERIFY(clip.startsWith("CIRCULAR CHANNEL: Diameter = 3.00 ft"));
+  // The case with the unit of every number, then the outcome.
+  const QStringList head = clip.split('\n').mid(0, 6);
+  QCOMPARE(head, (QStringList{"CIRCULAR CHANNEL", "Circular, English Units",
+                              "Diameter = 3.00 ft, Manning's n = 0.013, Invert Slope = 0.001",
+                              "Length = 200.00 ft, Discharge = 20.00 cfs",
+                              "Upstream Depth = 0.60 ft, Downstream Depth = 2.30 ft",
+                              QString::fromStdString("Critical Depth = " + FormatFixed2(w->result().criticalDepth) +
+                                                     " ft, Normal Depth = " + FormatFixed2(*w->result().normalDepth) +
+                                                     " ft")}));
   QVERIFY(clip.contains("Outcome: jump\nStation = "));
 
   const QString pdf = QStringLiteral(CORVANE_ARTEFACT_DIR "/hydraulic-jump.pdf");
   QFile::remove(pdf);
   ui::LinkedDrawing(m_window->commands()).printer().setOutputFormat(QPrinter::PdfFormat);
   ui::LinkedDrawing(m_window->commands()).printer().setOutputFileName(pdf);
+  int dialogs = 0;
+  w->setPrintDialog(Copies(1, dialogs));
   button(w, "cmdPrint")->click();
+  QCOMPARE(dialogs, 1);
   QCOMPARE(testing::PdfPageCount(pdf), 1);
   const QString text = testing::RunTool("pdftotext", {pdf, "-"});
   for (const char* expected : {"HYDRAULIC JUMP", "Outcome: jump", "Froude number before", "Crown",
@@ -453,6 +504,147 @@ void HydraulicsTest::printedLinesAreAtLeastAQuarterMillimetre() {
       QVERIFY(!pen.isCosmetic());
       QVERIFY2(pen.widthF() >= 0.25 * pxPerMm - 1e-9, qPrintable(QString::number(pen.widthF() / pxPerMm)));
     }
+  }
+}
+
+// Both windows stay open beside the main window, can be enlarged and shrunk to fit a 1920 x 1080
+// screen at twice the scale (960 x 540), and take the main window's channel after each compute.
+void HydraulicsTest::windowsStayOpenAndFollowTheMainWindow() {
+  EnterChannel(*m_window, 2, "200", "20", "3", "0.001", "");
+  hydraulics::RatingWindow* rating = openRating();
+  hydraulics::JumpWindow* jump = openJump();
+  QVERIFY(rating && jump);
+  const QList<QWidget*> windows = {rating, jump};
+  for (QWidget* w : windows) {
+    QVERIFY(w->isVisible());
+    QVERIFY(!w->isModal());
+    QVERIFY(w->minimumSizeHint().width() <= 940 && w->minimumSizeHint().height() <= 500);
+    QVERIFY(w->minimumSize().width() <= 940 && w->minimumSize().height() <= 500);
+    QVERIFY(w->maximumSize().width() > 2000);
+  }
+  // Enlarged, the table shows more rows.
+  auto* table = rating->findChild<QTableWidget*>("grdRating");
+  rating->resize(rating->minimumSize());
+  QCoreApplication::processEvents();
+  const int shown = table->rowAt(table->viewport()->height() - 1);
+  rating->resize(rating->width(), rating->minimumSize().height() + 300);
+  QCoreApplication::processEvents();
+  QVERIFY(table->rowAt(table->viewport()->height() - 1) > shown || table->rowAt(table->viewport()->height() - 1) < 0);
+
+  // A compute in the main window with another diameter: both windows redo theirs for it.
+  const float yc3 = jump->result().criticalDepth;
+  m_window->setBoxText(Box::D, "4");
+  action("mnuCompute")->trigger();
+  QCOMPARE(rating->curve().channel.width, 4.0f);
+  QCOMPARE(rating->curve().rows.size(), 21u);
+  QCOMPARE(rating->curve().rows[20].depths, ComputeRatingRow(rating->curve().channel, "40").depths);
+  QVERIFY(jump->located());
+  QCOMPARE(jump->result().channel.width, 4.0f);
+  QVERIFY(jump->result().criticalDepth < yc3);
+  // Boxes the channel cannot be read from: no curve and no jump, and each window says why.
+  m_window->setBoxText(Box::D, "");
+  action("mnuCompute")->trigger();
+  g_messages.clear();
+  QVERIFY(rating->curve().rows.empty());
+  QVERIFY(rating->findChild<hydraulics::DrawingView*>("grfRating")->note().contains("Insufficient Input Data"));
+  QVERIFY(!jump->located());
+  QVERIFY(jump->outcomeText().startsWith("No jump: Insufficient Input Data"));
+  // F9 in either window computes in the main window.
+  m_window->setBoxText(Box::D, "3");
+  for (QWidget* w : windows) {
+    m_window->setBoxText(Box::D, w == rating ? "3" : "2.5");
+    w->activateWindow();
+    QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_F9);
+    QCOMPARE(m_window->labelText(ResultLabel::CriticalDepth).empty(), false);
+    QCOMPARE(w == rating ? rating->curve().channel.width : jump->result().channel.width, w == rating ? 3.0f : 2.5f);
+  }
+  QVERIFY(g_messages.empty());
+}
+
+// Tab leaves the rating table (arrows move in it); Ctrl+P prints the window it is pressed in,
+// through the print dialog: cancelled here.
+void HydraulicsTest::keyboardInTheWindows() {
+  EnterChannel(*m_window, 1, "500", "500", "10", "0.001", "2");
+  hydraulics::RatingWindow* rating = openRating();
+  QVERIFY(rating);
+  QVERIFY(QTest::qWaitForWindowExposed(rating));
+  m_window->hide();  // the keys go to the analysis windows only
+  rating->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(rating));
+  auto* table = rating->findChild<QTableWidget*>("grdRating");
+  table->setFocus();
+  QCOMPARE(QApplication::focusWidget(), table);
+  table->setCurrentCell(0, 0);
+  QTest::keyClick(table, Qt::Key_Down);
+  QCOMPARE(table->currentRow(), 1);
+  QTest::keyClick(table, Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), button(rating, "cmdPrint"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+  QCOMPARE(QApplication::focusWidget(), table);
+
+  int dialogs = 0;
+  rating->setPrintDialog(Copies(0, dialogs));
+  QTest::keyClick(table, Qt::Key_P, Qt::ControlModifier);
+  QCOMPARE(dialogs, 1);
+  hydraulics::JumpWindow* jump = openJump();
+  QVERIFY(QTest::qWaitForWindowExposed(jump));
+  rating->hide();
+  jump->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(jump));
+  jump->setPrintDialog(Copies(0, dialogs));
+  QTest::keyClick(jump->findChild<QLineEdit*>("txtUpstream"), Qt::Key_P, Qt::ControlModifier);
+  QCOMPARE(dialogs, 2);
+  QVERIFY(g_messages.empty());
+}
+
+// A jump whose roller would end beyond the downstream end says so, and is drawn to the end only.
+void HydraulicsTest::jumpRunningPastTheChannelEnd() {
+  EnterChannel(*m_window, 1, "500", "500", "10", "0.001", "2");
+  hydraulics::JumpWindow* w = openJump();
+  QVERIFY(w);
+  w->setDepths("1.69", "3.70");
+  QVERIFY(w->locate());
+  QCOMPARE(w->result().outcome, JumpOutcome::Jump);
+  const HydraulicJump& j = *w->result().jump;
+  const double beyond = j.station + j.length - 500;
+  QVERIFY(beyond > 0);
+  QVERIFY2(w->outcomeText().contains(QString::fromStdString(
+               "The jump runs " + FormatFixed2(beyond) + " ft past the downstream end of the channel.")),
+           qPrintable(w->outcomeText()));
+  const LongSectionPicture picture = hydraulics::JumpPicture(w->result());
+  QVERIFY(picture.caption.contains("past the downstream end"));
+  for (const SectionMarker& m : picture.markers) QVERIFY(m.station <= 500);
+  for (const SectionLine& line : picture.lines)
+    for (const QPointF& p : line.depths) QVERIFY(p.x() >= 0 && p.x() <= 500);
+  // Within the channel the roller's end is marked instead.
+  w->setDepths("1.69", "4.00");
+  QVERIFY(w->locate());
+  QVERIFY(!w->outcomeText().contains("past the downstream end"));
+  QCOMPARE(hydraulics::JumpPicture(w->result()).markers.back().label, QStringLiteral("End (approximate)"));
+}
+
+// Each letter after an "&" chooses one control of its window or dialog.
+void HydraulicsTest::mnemonicsAreUniqueInEveryWindow() {
+  EnterChannel(*m_window, 1, "500", "500", "10", "0.001", "2");
+  action("mnuCompute")->trigger();
+  action("mnuLongSection")->trigger();
+  ui::PrintSetupDialog setup(ui::LinkedDrawing(m_window->commands()).printer(), m_window.get());
+  const QList<QWidget*> windows = {openRating(), openJump(), ui::LinkedDrawing(m_window->commands()).longSectionCommand().window(),
+                                   &setup};
+  for (QWidget* w : windows) {
+    QVERIFY(w);
+    QSet<QChar> letters;
+    for (QWidget* child : w->findChildren<QWidget*>()) {
+      QString text;
+      if (auto* b = qobject_cast<QAbstractButton*>(child)) text = b->text();
+      else if (auto* l = qobject_cast<QLabel*>(child)) text = l->text();
+      const qsizetype amp = text.indexOf(QRegularExpression(QStringLiteral("&[^&]")));
+      if (amp < 0) continue;
+      const QChar letter = text.at(amp + 1).toLower();
+      QVERIFY2(!letters.contains(letter), qPrintable(w->objectName() + ": " + text));
+      letters.insert(letter);
+    }
+    QVERIFY(letters.size() >= 3);
   }
 }
 
@@ -530,7 +722,7 @@ void HydraulicsTest::ratingGraphMarksTheFullFlowCapacity() {
   QVERIFY(pipe.curve.capacity);
   RatingCurve within = pipe.curve;
   within.capacity.reset();
-  const QColor mark(0, 128, 0), normal(0, 0, 160);
+  const QColor mark(0x20, 0x20, 0x20), normal = LookOf(Quantity::NormalDepth).colour;
   for (const RatingCurve* curve : {&pipe.curve, static_cast<const RatingCurve*>(&within)}) {
     PenRecorder device;
     {
@@ -560,7 +752,6 @@ void HydraulicsTest::ratingGraphMarksTheFullFlowCapacity() {
   }
 }
 
-QTEST_MAIN(HydraulicsTest)
 // A channel's title as long as a profile file holds (1 MiB) is cut to a line of the printed page.
 void HydraulicsTest::hugeTitlePrintsOnOneLine() {
   EnterChannel(*m_window, 4, "500", "20", "3", "0.001", "1");
@@ -572,15 +763,18 @@ void HydraulicsTest::hugeTitlePrintsOnOneLine() {
   const QString pdf = m_dir.filePath("huge-title.pdf");
   ui::LinkedDrawing(m_window->commands()).printer().setOutputFormat(QPrinter::PdfFormat);
   ui::LinkedDrawing(m_window->commands()).printer().setOutputFileName(pdf);
+  int dialogs = 0;
+  w->setPrintDialog(Copies(1, dialogs));
   QElapsedTimer timer;
   timer.start();
   button(w, "cmdPrint")->click();
   qInfo() << "printed a 1 MiB title in" << timer.elapsed() << "ms";
   const QStringList lines = testing::RunTool("pdftotext", {"-layout", pdf, "-"}).split('\n');
-  const auto head = std::find_if(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith("word word"); });
+  const auto head = std::find_if(lines.begin(), lines.end(), [](const QString& l) { return l.trimmed().startsWith("word word"); });
   QVERIFY(head != lines.end());
-  QVERIFY2(head->endsWith(QChar(0x2026)) && head->size() < 300, qPrintable(head->left(400)));
+  QVERIFY2(head->trimmed().endsWith(QChar(0x2026)) && head->trimmed().size() < 300, qPrintable(head->left(400)));
   QVERIFY(g_messages.empty());
 }
 
+QTEST_MAIN(HydraulicsTest)
 #include "hydraulics_test.moc"

@@ -212,10 +212,10 @@ TEST(HydraulicJump, RefusesDepthsOnTheWrongSideOfCritical) {
     MessageId id;
     const char* depths;  // the line after the catalogue text
   } cases[] = {
-      {rect, 3.0, 4.0, MessageId::JumpUpstreamDepth, "Upstream depth = 3.00\rCritical depth = 2.32"},
-      {rect, 2.32, 4.0, MessageId::JumpUpstreamDepth, "Upstream depth = 2.32\rCritical depth = 2.32"},
-      {rect, 1.0, 2.0, MessageId::JumpDownstreamDepth, "Downstream depth = 2.00\rCritical depth = 2.32"},
-      {pipe, 0.5, 3.2, MessageId::JumpAboveCrown, "Downstream depth = 3.20\rHeight = 3.00"},
+      {rect, 3.0, 4.0, MessageId::JumpUpstreamDepth, "Upstream depth = 3.00 ft\rCritical depth = 2.32 ft"},
+      {rect, 2.32, 4.0, MessageId::JumpUpstreamDepth, "Upstream depth = 2.32 ft\rCritical depth = 2.32 ft"},
+      {rect, 1.0, 2.0, MessageId::JumpDownstreamDepth, "Downstream depth = 2.00 ft\rCritical depth = 2.32 ft"},
+      {pipe, 0.5, 3.2, MessageId::JumpAboveCrown, "Downstream depth = 3.20 ft\rHeight = 3.00 ft"},
       {rect, 0, 4.0, MessageId::JumpDepthsMissing, ""},
       {rect, 1.0, 0, MessageId::JumpDepthsMissing, ""},
   };

@@ -17,6 +17,9 @@
 #include <QProcess>
 #include <QSvgGenerator>
 #include <QSvgRenderer>
+#include <QHeaderView>
+#include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +28,8 @@
 #include <vector>
 
 #include "engine/analysis.h"
+#include "engine/commands.h"
+#include "engine/format.h"
 #include "files/profilefile.h"
 #include "messages/catalogue.h"
 #include "plot/longsectionview.h"
@@ -133,12 +138,15 @@ class LongSectionTest : public QObject {
     QVERIFY(!w->isModal());
     QCOMPARE(w->windowTitle(), QStringLiteral("Long Section"));
     QCOMPARE(caption(*w), QStringLiteral("M2 profile \u2014 mild slope, subcritical flow, control downstream"));
+    // The table runs by station, upstream first, like the drawing; the control row is chosen.
     QTableWidget* table = w->table();
     QCOMPARE(table->rowCount(), 14);
-    const QStringList first = {"500.00", "3.38", "3.38", "4.59", "1.00", "critical"};
-    for (int c = 0; c < 6; ++c) QCOMPARE(table->item(0, c)->text(), first[c]);
-    QCOMPARE(table->item(13, 0)->text(), QStringLiteral("0.00"));
+    const QStringList control = {"500.00", "3.38", "3.38", "4.59", "1.00", "critical"};
+    for (int c = 0; c < 6; ++c) QCOMPARE(table->item(13, c)->text(), control[c]);
+    QCOMPARE(table->item(0, 0)->text(), QStringLiteral("0.00"));
+    for (int r = 1; r < 14; ++r) QVERIFY(table->item(r, 0)->text().toDouble() > table->item(r - 1, 0)->text().toDouble());
     QCOMPARE(w->chosenRow(), 0);
+    QCOMPARE(table->currentRow(), 13);
     // Normal and critical lines, the energy line and the surface; the control marked by name.
     const auto& picture = *w->longSectionView()->picture();
     QCOMPARE(picture.lines.size(), 4u);
@@ -199,9 +207,11 @@ class LongSectionTest : public QObject {
     LongSectionWindow* w = openWindow();
     QVERIFY(QTest::qWaitForWindowExposed(w));
     QTableWidget* table = w->table();
-    const QRect cell = table->visualItemRect(table->item(4, 2));
+    table->scrollToItem(table->item(9, 2));
+    const QRect cell = table->visualItemRect(table->item(9, 2));
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
     QCOMPARE(w->chosenRow(), 4);
+    QCOMPARE(w->rowOfTableRow(9), 4);
     // The row's depth as computed, which the grid shows as 3.56.
     QCOMPARE(QString::number(w->crossSectionView()->picture()->depth, 'f', 2), QStringLiteral("3.56"));
     QCOMPARE(w->crossSectionView()->picture()->title, QStringLiteral("Cross-section at station 479.76 ft"));
@@ -209,9 +219,9 @@ class LongSectionTest : public QObject {
     QCOMPARE(markers.size(), 2u);
     QCOMPARE(QString::number(markers[1].station, 'f', 2), QStringLiteral("479.76"));
     QVERIFY(!markers[1].major);
-    // The keyboard moves on from there.
+    // The keyboard moves on from there, upstream.
     table->setFocus();
-    QTest::keyClick(table, Qt::Key_Down);
+    QTest::keyClick(table, Qt::Key_Up);
     QCOMPARE(w->chosenRow(), 5);
     QCOMPARE(QString::number(w->crossSectionView()->picture()->depth, 'f', 2), QStringLiteral("3.60"));
   }
@@ -258,8 +268,8 @@ class LongSectionTest : public QObject {
     QCOMPARE(lines[0], QStringLiteral("Station, ft\tDepth, ft\tWater Surface, ft\tEnergy Line, ft\tFroude Number\tRegime"));
     // 5 + 5^2 / 64.4 = 5.39, 5 / sqrt(32.2 * 100 / 30) = 0.48; at the far end 0.5 + 4.66 = 5.16,
     // + 5.56^2 / 64.4 = 5.64, 5.56 / sqrt(32.2 * 89.91 / 28.62) = 0.55
-    QCOMPARE(lines[1], QStringLiteral("500.00\t5.00\t5.00\t5.39\t0.48\tsubcritical"));
-    QCOMPARE(lines[7], QStringLiteral("0.00\t4.66\t5.16\t5.64\t0.55\tsubcritical"));
+    QCOMPARE(lines[7], QStringLiteral("500.00\t5.00\t5.00\t5.39\t0.48\tsubcritical"));
+    QCOMPARE(lines[1], QStringLiteral("0.00\t4.66\t5.16\t5.64\t0.55\tsubcritical"));
   }
 
   void savesTheDrawingsAsPngAndSvg() {
@@ -358,6 +368,119 @@ class LongSectionTest : public QObject {
     }
   }
 
+  // The cross-section names the water's top width, and a round section's diameter; a closed
+  // conduit's crown runs along the long section.
+  void crossSectionLabelsAndCrown() {
+    compute("");
+    LongSectionWindow* w = openWindow();
+    const CrossSectionPicture trapezoid = *w->crossSectionView()->picture();
+    // b + 2 m y at the control depth.
+    QCOMPARE(CrossSectionScaleText(trapezoid),
+             QString::fromStdString("Water top width " + FormatFixed2(10 + 2 * 2 * trapezoid.depth) + " ft"));
+    QCOMPARE(CrossSectionScaleText(trapezoid), QStringLiteral("Water top width 23.52 ft"));
+    QVERIFY(!w->longSectionView()->picture()->crown);
+
+    m_window->channelTypeAction(2)->trigger();
+    for (auto [box, text] : {std::pair{Box::Q, "20"}, {Box::D, "3"}, {Box::YCont, ""}, {Box::Slope, ""}})
+      m_window->setBoxText(box, text);
+    action("mnuCompute")->trigger();
+    QVERIFY(g_messages.empty());
+    const CrossSectionPicture pipe = *w->crossSectionView()->picture();
+    QCOMPARE(pipe.section.type, ChannelType::Circular);
+    // A chord of the circle at the water's depth: 2 sqrt(y (D - y)).
+    const double chord = 2 * std::sqrt(pipe.depth * (3 - pipe.depth));
+    QCOMPARE(CrossSectionScaleText(pipe),
+             QString::fromStdString("Diameter 3.00 ft, water top width " + FormatFixed2(chord) + " ft"));
+    QCOMPARE(w->longSectionView()->picture()->crown, std::optional<double>(3.0));
+  }
+
+  // No marker's label and no "Flow" is struck through by a line or overlaps another label; the
+  // highest line stays clear of the frame's top; the window shows as many station ticks as the
+  // saved image.
+  void labelsClearOfTheLines() {
+    std::vector<LongSectionPicture> pictures;
+    for (const char* control : {"", "2", "5"}) {
+      auto form = testing::WorkedExample(control);
+      const auto analysis = AnalyseProfile(*form);
+      QVERIFY(analysis);
+      for (int row : {0, 1, static_cast<int>(analysis->rows.size()) - 1}) pictures.push_back(LongSectionOf(*analysis, row));
+      ChooseSIUnits(*form);
+      ComputeProfile(*form);
+      const auto si = AnalyseProfile(*form);
+      QVERIFY(si);
+      pictures.push_back(LongSectionOf(*si, 2));
+    }
+    for (const QSize size : {QSize(640, 300), QSize(1123, 476), QSize(420, 200)}) {
+      QImage image(size, QImage::Format_ARGB32);
+      QPainter painter(&image);
+      for (const LongSectionPicture& picture : pictures) {
+        const LongSectionLayout layout = LayOutLongSection(painter, QRectF(QPointF(0, 0), QSizeF(size)), picture);
+        QVERIFY(!layout.frame.isEmpty());
+        std::vector<PlacedText> texts = layout.markers;
+        texts.push_back(layout.flow);
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+          if (texts[i].text.isEmpty()) continue;
+          QVERIFY2(QRectF(QPointF(0, 0), QSizeF(size)).contains(texts[i].box), qPrintable(texts[i].text));
+          for (const QPolygonF& line : layout.lines) {
+            QPainterPath path;
+            path.addPolygon(line);
+            QPainterPathStroker stroker;
+            stroker.setWidth(2);
+            QVERIFY2(!stroker.createStroke(path).intersects(texts[i].box), qPrintable(texts[i].text));
+          }
+          for (std::size_t k = i + 1; k < texts.size(); ++k)
+            QVERIFY2(texts[k].text.isEmpty() || !texts[i].box.intersects(texts[k].box),
+                     qPrintable(texts[i].text + " / " + texts[k].text));
+        }
+        for (const QPolygonF& line : layout.lines)
+          for (const QPointF& p : line) QVERIFY(p.y() > layout.frame.top() + 0.03 * layout.frame.height());
+        QVERIFY(layout.xTicks.size() >= 3);
+      }
+      const LongSectionLayout screen = LayOutLongSection(painter, QRectF(0, 0, 640, 300), pictures[0]);
+      const LongSectionLayout saved = LayOutLongSection(painter, QRectF(0, 0, 1123, 476), pictures[0]);
+      QCOMPARE(screen.xTicks, saved.xTicks);
+    }
+  }
+
+  // Shrunk to its least, every heading of the table still reads whole, and the least fits a
+  // 1920 x 1080 screen at twice the scale.
+  void leastSizeKeepsTheHeadingsReadable() {
+    compute("");
+    LongSectionWindow* w = openWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(!w->isModal());
+    QVERIFY(w->minimumSize().width() <= 940 && w->minimumSize().height() <= 500);
+    QVERIFY(w->minimumSizeHint().width() <= 940 && w->minimumSizeHint().height() <= 500);
+    w->resize(1, 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(w->size(), w->minimumSize());
+    const QHeaderView* header = w->table()->horizontalHeader();
+    const QFontMetrics fm(header->font());
+    for (int c = 0; c < w->table()->columnCount(); ++c)
+      for (const QString& line : w->table()->horizontalHeaderItem(c)->text().split('\n'))
+        QVERIFY2(fm.horizontalAdvance(line) + 4 <= header->sectionSize(c), qPrintable(line));
+    QVERIFY(w->longSectionView()->width() >= 420 && w->longSectionView()->height() >= 200);
+  }
+
+  // F9 in the window computes in the main window (which the window then follows); Ctrl+P prints
+  // the window through the print dialog.
+  void computeAndPrintKeys() {
+    compute("");
+    LongSectionWindow* w = openWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    m_window->hide();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    m_window->setBoxText(Box::YCont, "5");
+    QTest::keyClick(w->table(), Qt::Key_F9);
+    QCOMPARE(caption(*w), QStringLiteral("M1 profile \u2014 mild slope, subcritical flow, control downstream"));
+    int dialogs = 0;
+    w->setPrintDialog([&dialogs](QPrinter&, QWidget*) -> std::optional<int> { return ++dialogs, std::nullopt; });
+    QTest::keyClick(w->table(), Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(dialogs, 1);
+    QVERIFY(g_messages.empty());
+  }
+
   // Through the main window's printer, on the real print queue: one page with the caption and
   // both drawings, turned with the printer's orientation.
   void printsThroughTheQueue_data() {
@@ -376,7 +499,10 @@ class LongSectionTest : public QObject {
         .printer()
         .setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     LongSectionWindow* w = openWindow();
+    int dialogs = 0;
+    w->setPrintDialog([&dialogs](QPrinter&, QWidget*) -> std::optional<int> { return ++dialogs, 1; });
     w->findChild<QPushButton*>("cmdPrint")->click();
+    QCOMPARE(dialogs, 1);
     QVERIFY(g_messages.empty());
     const QStringList pdfs =
         testing::RunTool(script, {"wait-pdf", "1", "60"}).split('\n', Qt::SkipEmptyParts);
@@ -385,8 +511,14 @@ class LongSectionTest : public QObject {
     const QString text = testing::RunTool("pdftotext", {pdfs[0], "-"});
     // ("profile" and "flow" come out of the PDF with their ligatures, so they are not looked for.)
     for (const char* expected : {"M3", "mild slope, supercritical", "control upstream", "Station from the upstream end, ft",
-                                 "Cross-section at station 0.00 ft", "Control section, upstream"})
+                                 "Cross-section at station 0.00 ft", "Control section, upstream",
+                                 // headed by the case, the table under the drawings
+                                 "LONG SECTION", "TRAPEZOIDAL CHANNEL", "Trapezoidal, English Units",
+                                 "Width = 10.00 ft, Side Slope = 2.00, Manning's n = 0.013, Invert Slope = 0.001",
+                                 "Length = 500.00 ft, Discharge = 500.00 cfs", "Water Surface, ft", "406.27"})
       QVERIFY2(text.contains(QString::fromUtf8(expected)), qPrintable(QString(expected) + " not in:\n" + text));
+    // Half an inch clear all round, as the report's page.
+    QCOMPARE(testing::WordsInMargin(pdfs[0], 35.5), QStringList());
     const QList<testing::PdfWord> words = testing::PdfWords(pdfs[0]);
     const auto title = std::find_if(words.begin(), words.end(), [](const testing::PdfWord& word) { return word.text == "M3"; });
     QVERIFY(title != words.end());

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/drawing.h"
 
+#include <QAction>
 #include <QPrinter>
 
 #include "engine/mainview.h"
@@ -37,15 +38,25 @@ PlotCommand& Drawing::plotCommand() {
 }
 
 HydraulicsCommands& Drawing::hydraulicsCommands() {
-  if (!m_hydraulicsCommands)
+  if (!m_hydraulicsCommands) {
     m_hydraulicsCommands = std::make_unique<HydraulicsCommands>(m_context.window, *m_context.view, printer());
+    m_hydraulicsCommands->setComputeAction([this] { compute(); });
+  }
   return *m_hydraulicsCommands;
 }
 
 LongSectionCommand& Drawing::longSectionCommand() {
-  if (!m_longSectionCommand)
+  if (!m_longSectionCommand) {
     m_longSectionCommand = std::make_unique<LongSectionCommand>(m_context.window, *m_context.view, printer());
+    m_longSectionCommand->setComputeAction([this] { compute(); });
+  }
   return *m_longSectionCommand;
+}
+
+// F9 in an analysis window: Profile > Compute of the main window, as if chosen there, so that
+// every open window follows.
+void Drawing::compute() {
+  if (QAction* item = m_context.window->findChild<QAction*>(QStringLiteral("mnuCompute"))) item->trigger();
 }
 
 void Drawing::print() { printCommand().run(); }
@@ -64,6 +75,7 @@ void Drawing::longSection() { longSectionCommand().run(); }
 
 void Drawing::profileChanged() {
   if (m_longSectionCommand) m_longSectionCommand->profileChanged();
+  if (m_hydraulicsCommands) m_hydraulicsCommands->profileChanged();
 }
 
 }  // namespace corvane::ui

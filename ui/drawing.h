@@ -44,6 +44,8 @@ class Drawing : public DrawingCommands {
   LongSectionCommand& longSectionCommand();
 
  private:
+  void compute();
+
   DrawingContext m_context;
   std::unique_ptr<QPrinter> m_printer;
   std::unique_ptr<PrintCommand> m_printCommand;

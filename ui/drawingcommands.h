@@ -32,7 +32,7 @@ class DrawingCommands {
   virtual void ratingCurve() = 0;
   virtual void hydraulicJump() = 0;
   virtual void longSection() = 0;
-  // After a compute or an open: an open long section redraws from what the view now shows.
+  // After a compute or an open: the open analysis windows redraw from what the view now shows.
   virtual void profileChanged() = 0;
 };
 

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/hydraulicscommands.h"
 
-#include "hydraulics/jumpwindow.h"
-#include "hydraulics/ratingwindow.h"
 #include "engine/boxread.h"
 #include "engine/channelinput.h"
 #include "engine/profile.h"
 #include "engine/shape.h"
+#include "hydraulics/jumpwindow.h"
+#include "hydraulics/ratingwindow.h"
 #include "messages/catalogue.h"
+#include "widgets/analysiswindow.h"
 
 namespace corvane {
 
@@ -22,18 +23,34 @@ HydraulicsCommands::~HydraulicsCommands() {
 hydraulics::RatingWindow* HydraulicsCommands::ratingWindow() const { return m_rating.data(); }
 hydraulics::JumpWindow* HydraulicsCommands::jumpWindow() const { return m_jump.data(); }
 
+// Shown beside the main window the first time; where the user left it afterwards.
+void HydraulicsCommands::present(QWidget& window) const {
+  if (!window.isVisible()) {
+    window.show();
+    if (!window.property("placed").toBool()) {
+      widgets::PlaceBeside(&window, m_parent);
+      window.setProperty("placed", true);
+    }
+  }
+  window.raise();
+  window.activateWindow();
+}
+
 void HydraulicsCommands::ratingCurve() {
   const ChannelInput in = ReadChannelInput(m_view, ChannelNeeds::Geometry, MessageId::RatingInsufficientInput);
   if (in.refusal) return m_view.showMessage(*in.refusal);
-  delete m_rating.data();
-  m_rating = new hydraulics::RatingWindow(m_parent, m_printer, in.problem, m_view.title());
-  m_rating->setFileDialogRunner(m_fileDialogRunner);
+  if (!m_rating) {
+    m_rating = new hydraulics::RatingWindow(m_parent, m_printer);
+    m_rating->setFileDialogRunner(m_fileDialogRunner);
+    m_rating->setComputeAction([this] { if (m_compute) m_compute(); });
+  }
+  m_rating->setChannel(in.problem, m_view.title());
   const std::string q = m_view.boxText(Box::Q);
   const QString from = hydraulics::DefaultFrom(q), to = hydraulics::DefaultTo(q);
   m_rating->setRange(from, to, QStringLiteral("20"));
+  present(*m_rating);
   // Without a discharge the user types the range first.
   if (!from.isEmpty()) m_rating->calculate();
-  m_runner(*m_rating);
 }
 
 void HydraulicsCommands::hydraulicJump() {
@@ -46,13 +63,28 @@ void HydraulicsCommands::hydraulicJump() {
   }
   const float yc = depths.labels[2];
   const std::optional<float> yn = depths.hasNormalDepth ? std::optional<float>(depths.labels[0]) : std::nullopt;
-  delete m_jump.data();
-  m_jump = new hydraulics::JumpWindow(m_parent, m_printer, in.problem, m_view.title());
-  m_jump->setFileDialogRunner(m_fileDialogRunner);
+  if (!m_jump) {
+    m_jump = new hydraulics::JumpWindow(m_parent, m_printer);
+    m_jump->setFileDialogRunner(m_fileDialogRunner);
+    m_jump->setComputeAction([this] { if (m_compute) m_compute(); });
+  }
+  m_jump->setChannel(in.problem, m_view.title());
   m_jump->setDepths(hydraulics::DefaultUpstreamDepth(yc),
                     hydraulics::DefaultDownstreamDepth(yc, yn, ReadBoxNumber(m_view.boxText(Box::YCont)).value_or(0)));
+  present(*m_jump);
   m_jump->locate();
-  m_runner(*m_jump);
+}
+
+void HydraulicsCommands::profileChanged() {
+  if (m_rating && m_rating->isVisible()) {
+    const ChannelInput in = ReadChannelInput(m_view, ChannelNeeds::Geometry, MessageId::RatingInsufficientInput);
+    m_rating->follow(in.problem, m_view.title(), in.refusal);
+  }
+  if (m_jump && m_jump->isVisible()) {
+    const ChannelInput in =
+        ReadChannelInput(m_view, ChannelNeeds::GeometryLengthDischarge, MessageId::JumpInsufficientInput);
+    m_jump->follow(in.problem, m_view.title(), in.refusal);
+  }
 }
 
 }  // namespace corvane

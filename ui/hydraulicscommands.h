@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The rating curve and hydraulic jump commands of the Profile menu. Each opens its window for
-// the main window's channel; the window stays loaded until the next command of its kind.
+// The rating curve and hydraulic jump commands of the Profile menu. Each shows its window for
+// the main window's channel; the windows are not modal, and an open one follows every compute.
 #pragma once
 
 #include <QPointer>
+#include <functional>
 
 #include "engine/mainview.h"
 #include "widgets/filedialog.h"
-#include "widgets/modalrunner.h"
 
 class QPrinter;
 class QWidget;
@@ -28,19 +28,24 @@ class HydraulicsCommands {
 
   void ratingCurve();
   void hydraulicJump();
+  // After a compute or an open: the open windows take the main window's channel again.
+  void profileChanged();
 
   hydraulics::RatingWindow* ratingWindow() const;
   hydraulics::JumpWindow* jumpWindow() const;
 
-  void setModalRunner(widgets::ModalRunner runner) { m_runner = std::move(runner); }
   void setFileDialogRunner(widgets::FileDialogRunner runner) { m_fileDialogRunner = std::move(runner); }
+  // What F9 in either window does.
+  void setComputeAction(std::function<void()> compute) { m_compute = std::move(compute); }
 
  private:
+  void present(QWidget& window) const;
+
   QWidget* m_parent;
   MainView& m_view;
   QPrinter& m_printer;
-  widgets::ModalRunner m_runner = &widgets::RunModal;
   widgets::FileDialogRunner m_fileDialogRunner = &widgets::ExecFileDialog;
+  std::function<void()> m_compute;
   QPointer<hydraulics::RatingWindow> m_rating;
   QPointer<hydraulics::JumpWindow> m_jump;
 };

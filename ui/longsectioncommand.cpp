@@ -2,12 +2,25 @@
 #include "ui/longsectioncommand.h"
 
 #include "engine/analysis.h"
+#include "engine/channelinput.h"
 #include "engine/commands.h"
 #include "messages/catalogue.h"
 #include "plot/longsectionwindow.h"
+#include "report/drawingpage.h"
+#include "widgets/analysiswindow.h"
 #include "widgets/printer.h"
 
 namespace corvane {
+namespace {
+
+// The case the window's printout names: the channel as the main window's boxes hold it.
+QStringList CaseOf(const MainView& view) {
+  const ChannelInput in = ReadChannelInput(view, ChannelNeeds::GeometryLengthDischarge, MessageId::LongSectionError);
+  if (in.refusal) return {QString::fromStdString(view.title())};
+  return CaseLines(view.title(), in.problem, true);
+}
+
+}  // namespace
 
 LongSectionCommand::LongSectionCommand(QWidget* parent, MainView& view, QPrinter& printer)
     : m_parent(parent), m_view(view), m_printer(printer) {}
@@ -28,16 +41,19 @@ void LongSectionCommand::run() {
   if (made) {
     widgets::AdoptQueuePageSize(m_printer);
     m_window = new LongSectionWindow(m_parent, m_printer);
-    m_window->setMessageSink(&m_view);
+    m_window->setComputeAction([this] { if (m_compute) m_compute(); });
   }
-  m_window->showAnalysis(std::move(analysis));
-  m_window->show();
+  m_window->showAnalysis(std::move(analysis), CaseOf(m_view));
+  if (!m_window->isVisible()) {
+    m_window->show();
+    if (made) widgets::PlaceBeside(m_window, m_parent);
+  }
   m_window->raise();
   m_window->activateWindow();
 }
 
 void LongSectionCommand::profileChanged() {
-  if (m_window && m_window->isVisible()) m_window->showAnalysis(AnalyseProfile(m_view));
+  if (m_window && m_window->isVisible()) m_window->showAnalysis(AnalyseProfile(m_view), CaseOf(m_view));
 }
 
 }  // namespace corvane

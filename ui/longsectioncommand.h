@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QPointer>
+#include <functional>
 
 #include "engine/mainview.h"
 
@@ -27,11 +28,14 @@ class LongSectionCommand {
 
   // The window once made, or null.
   LongSectionWindow* window() const;
+  // What F9 in the window does.
+  void setComputeAction(std::function<void()> compute) { m_compute = std::move(compute); }
 
  private:
   QWidget* m_parent;
   MainView& m_view;
   QPrinter& m_printer;
+  std::function<void()> m_compute;
   QPointer<LongSectionWindow> m_window;
 };
 

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/printcommand.h"
 
-#include <QEvent>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <exception>
 
@@ -13,20 +11,6 @@
 #include "widgets/printer.h"
 
 namespace corvane {
-namespace {
-
-class RangeHider : public QObject {
- public:
-  using QObject::QObject;
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Show)
-      if (auto* range = watched->findChild<QWidget*>(QStringLiteral("gbPrintRange"))) range->hide();
-    return false;
-  }
-};
-
-}  // namespace
-
 bool PrintReportOnPrinter(MainView& view, QPrinter& printer, int copies) {
   widgets::AdoptQueuePageSize(printer);
   printer.setCopyCount(1);
@@ -41,21 +25,10 @@ PrintCommand::PrintCommand(QWidget* parent, MainView& view, QPrinter& printer)
   widgets::AdoptQueuePageSize(m_printer);
 }
 
-void PrintCommand::PreparePrintDialog(QPrintDialog& dialog) {
-  dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-  dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-  dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-  dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-  // Qt greys the page range out but shows its group again each time the dialog is shown, with a
-  // page-set choice besides: hidden once the dialog is up.
-  dialog.installEventFilter(new RangeHider(&dialog));
-}
+void PrintCommand::PreparePrintDialog(QPrintDialog& dialog) { widgets::PreparePrintDialog(dialog); }
 
 std::optional<int> PrintCommand::ShowPrintDialog(QPrinter& printer, QWidget* parent) {
-  QPrintDialog dialog(&printer, parent);
-  PreparePrintDialog(dialog);
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  return printer.copyCount();
+  return widgets::ShowPrintDialog(printer, parent);
 }
 
 void PrintCommand::run() {

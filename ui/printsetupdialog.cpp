@@ -30,7 +30,7 @@ PrintSetupDialog::PrintSetupDialog(QPrinter& printer, QWidget* parent)
       m_printerBox(new QComboBox),
       m_paperBox(new QComboBox),
       m_noPrinter(new QLabel(QStringLiteral("No printer is installed."))),
-      m_portrait(new QRadioButton(QStringLiteral("P&ortrait"))),
+      m_portrait(new QRadioButton(QStringLiteral("&Portrait"))),
       m_landscape(new QRadioButton(QStringLiteral("&Landscape"))) {
   setObjectName(QStringLiteral("frmPrintSetup"));
   setWindowTitle(QStringLiteral("Print Setup"));

@@ -4,7 +4,16 @@
 
 #include <QPageLayout>
 #include <QPrinter>
+#include <QRectF>
 #include <QString>
+#include <functional>
+#include <optional>
+
+#include "messages/message.h"
+
+class QPainter;
+class QPrintDialog;
+class QWidget;
 
 namespace corvane::widgets {
 
@@ -30,5 +39,17 @@ QPageLayout PrintedPageLayout(QPrinter& printer, const QPageLayout& fallback);
 
 // The system's text for a printer that could not be started.
 QString PrinterStartFailureText(const QPrinter& printer);
+
+// The print dialog every Print of the program shows: copies, no page range, no selection, no
+// print to file. The chosen number of copies, or nothing when the user cancels; tests put a
+// runner of their own in its place.
+using PrintDialogRunner = std::function<std::optional<int>(QPrinter& printer, QWidget* parent)>;
+std::optional<int> ShowPrintDialog(QPrinter& printer, QWidget* parent);
+void PreparePrintDialog(QPrintDialog& dialog);
+
+// One document of copies pages (at least one), each painted by page on the printer's paint
+// rectangle, one copy per pass. "Print Error" with the system's text when it fails.
+std::optional<Message> PrintPages(QPrinter& printer, const QString& docName, int copies,
+                                  const std::function<void(QPainter&)>& page);
 
 }  // namespace corvane::widgets

@@ -111,6 +111,16 @@ inline QList<PdfWord> PdfWords(const QString& pdf) {
   return words;
 }
 
+// The words of the first page that come nearer than margin points to an edge of the paper.
+inline QStringList WordsInMargin(const QString& pdf, double margin) {
+  const QSizeF page = PdfPageSize(pdf);
+  QStringList near;
+  for (const PdfWord& w : PdfWords(pdf))
+    if (w.xMin < margin || w.yMin < margin || w.xMax > page.width() - margin || w.yMax > page.height() - margin)
+      near << w.text;
+  return near;
+}
+
 // The words on the same line as the first word with this text, left to right.
 inline QList<PdfWord> LineOf(const QList<PdfWord>& words, const QString& first) {
   QList<PdfWord> line;

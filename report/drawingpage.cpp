@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "report/drawingpage.h"
+
+#include <QFontMetricsF>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <algorithm>
+
+#include "engine/shape.h"
+#include "engine/format.h"
+#include "engine/texts.h"
+
+namespace corvane {
+namespace {
+
+QFont PageFont(double points, bool bold = false) {
+  QFont font(QStringLiteral("Liberation Sans"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPointSizeF(points);
+  font.setBold(bold);
+  return font;
+}
+
+void PaintFoot(QPainter& painter, const QRectF& area, double y, const QStringList& foot) {
+  const double line = QFontMetricsF(painter.font(), painter.device()).height();
+  painter.setPen(Qt::black);
+  for (qsizetype i = 0; i < foot.size(); ++i) {
+    if (y + 2 * line > area.bottom() && i + 1 < foot.size()) {
+      painter.drawText(QRectF(area.left(), y, area.width(), line), Qt::AlignLeft,
+                       QStringLiteral("... %1 more lines: Export CSV writes them all.").arg(foot.size() - i));
+      return;
+    }
+    const QStringList cells = foot[i].split(QLatin1Char('\t'));
+    const double w = area.width() / static_cast<double>(cells.size());
+    for (qsizetype c = 0; c < cells.size(); ++c)
+      painter.drawText(QRectF(area.left() + static_cast<double>(c) * w, y, w, line),
+                       cells.size() > 1 ? Qt::AlignHCenter : Qt::AlignLeft, cells[c]);
+    y += line;
+  }
+}
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+}  // namespace
+
+QStringList CaseLines(const std::string& title, const ChannelProblem& c, bool withFlow) {
+  const ShapeFacts& shape = FactsOf(c.channelType.value_or(ChannelType::Trapezoidal));
+  const QString unit = QLatin1Char(' ') + Q(LengthUnit(c.units));
+  const auto fixed = [](double v) { return Q(FormatFixed2(v)); };
+  QString inputs = Q(shape.sizeCaption) + QStringLiteral(" = ") + fixed(c.width) + unit;
+  if (shape.side == SideMeaning::SideSlope)
+    inputs += QStringLiteral(", ") + Q(shape.sideHeading) + QStringLiteral(" = ") + fixed(c.sideSlope);
+  if (shape.side == SideMeaning::SideHeight)
+    inputs += QStringLiteral(", ") + Q(shape.sideHeading) + QStringLiteral(" = ") + fixed(c.sideHeight) + unit;
+  inputs += QStringLiteral(", Manning's n = ") + QString::number(c.manningN) + QStringLiteral(", Invert Slope = ") +
+            QString::number(c.invertSlope);
+  QStringList lines{QString::fromStdString(title), Q(shape.optionCaption) + QStringLiteral(", ") + Q(UnitsHeading(c.units)),
+                    inputs};
+  if (withFlow)
+    lines << QStringLiteral("Length = ") + fixed(c.length) + unit + QStringLiteral(", Discharge = ") +
+                 fixed(c.discharge) + QLatin1Char(' ') + Q(DischargeUnit(c.units));
+  return lines;
+}
+
+QRectF WithinReportMargins(const QPagedPaintDevice& device) {
+  const QPageLayout layout = device.pageLayout();
+  const QMarginsF own = layout.margins(QPageLayout::Point);
+  const double px = device.logicalDpiX() / 72.0, py = device.logicalDpiY() / 72.0;
+  const auto more = [](double margin) { return std::max(0.0, kReportMarginPoints - margin); };
+  const QRectF paint(0, 0, device.width(), device.height());
+  return paint.adjusted(more(own.left()) * px, more(own.top()) * py, -more(own.right()) * px,
+                        -more(own.bottom()) * py);
+}
+
+void PaintDrawingPage(QPainter& painter, const QRectF& area, const PageHeading& heading,
+                      const std::function<void(QPainter&, const QRectF&)>& drawing, const QStringList& foot) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::black);
+  const QFont bold = PageFont(12, true), font = PageFont(9);
+  painter.setFont(bold);
+  const double titleLine = QFontMetricsF(bold, painter.device()).height();
+  double y = area.top();
+  painter.drawText(QRectF(area.left(), y, area.width(), titleLine), Qt::AlignHCenter, heading.title);
+  y += titleLine * 1.4;
+  painter.setFont(font);
+  const QFontMetricsF metrics(font, painter.device());
+  const double line = metrics.height();
+  for (const QString& s : heading.lines) {
+    // A line of the page at most (a channel's title may be as long as a profile file holds): cut
+    // before it is measured, so that a huge one costs no more than a long one.
+    const QString shown = metrics.elidedText(s.left(2048), Qt::ElideRight, area.width());
+    painter.drawText(QRectF(area.left(), y, area.width(), line), Qt::AlignHCenter, shown);
+    y += line;
+  }
+  y += line;
+  const double footHeight = line * static_cast<double>(foot.size() + 1);
+  const double drawingHeight = std::max(std::min(area.width() * 0.7, area.bottom() - y - footHeight), line * 4);
+  if (drawing) {
+    painter.save();
+    drawing(painter, QRectF(area.left(), y, area.width(), drawingHeight));
+    painter.restore();
+  }
+  PaintFoot(painter, area, y + drawingHeight + line, foot);
+  painter.restore();
+}
+
+}  // namespace corvane
