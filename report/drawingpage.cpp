@@ -11,6 +11,7 @@
 #include "engine/shape.h"
 #include "engine/format.h"
 #include "engine/texts.h"
+#include "report/reportpdf.h"
 
 namespace corvane {
 namespace {

@@ -17,9 +17,6 @@ class QPainter;
 
 namespace corvane {
 
-// The margin every printout keeps from the paper's edge, the report's PDF included.
-inline constexpr double kReportMarginPoints = 36;
-
 // The part of a page device's paint rectangle (device pixels, origin at its top left) that lies
 // within the report's margins: the printer's own margins count towards them.
 QRectF WithinReportMargins(const QPagedPaintDevice& device);

@@ -12,7 +12,6 @@
 #include "engine/texts.h"
 #include "files/atomicfile.h"
 #include "messages/catalogue.h"
-#include "report/drawingpage.h"
 #include "report/report.h"
 
 namespace corvane {

@@ -11,6 +11,10 @@
 
 namespace corvane {
 
+// The margin every printout keeps from the paper's edge: the report's PDF page, and the analysis
+// windows' printouts (which count the printer's own margins towards it).
+inline constexpr double kReportMarginPoints = 36;
+
 // The page of a report that follows no printer: the system's usual size (Letter where US measures
 // are the custom, A4 elsewhere), portrait, half an inch all round.
 QPageLayout DefaultReportPageLayout();

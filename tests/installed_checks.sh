@@ -45,7 +45,7 @@ check_drawing_module() {
   if readelf -d "$prefix/bin/corvane" | grep -E 'NEEDED.*Qt6(Charts|Svg|PrintSupport|OpenGL)'; then
     fail "bin/corvane links what only the drawing module needs"
   fi
-  readelf --dyn-syms -W "$module" | grep -q ' corvane_drawing_commands$' || fail "corvane-draw.so has no entry"
+  readelf --dyn-syms -W "$module" | grep ' corvane_drawing_commands$' >/dev/null || fail "corvane-draw.so has no entry"
   if ldd "$module" | grep -q 'not found'; then ldd "$module" >&2; fail "corvane-draw.so needs a missing library"; fi
 }
 

@@ -377,7 +377,9 @@ class LongSectionTest : public QObject {
     // b + 2 m y at the control depth.
     QCOMPARE(CrossSectionScaleText(trapezoid),
              QString::fromStdString("Water top width " + FormatFixed2(10 + 2 * 2 * trapezoid.depth) + " ft"));
-    QCOMPARE(CrossSectionScaleText(trapezoid), QStringLiteral("Water top width 23.52 ft"));
+    // The grid's top width of the control row.
+    QCOMPARE(CrossSectionScaleText(trapezoid),
+             QStringLiteral("Water top width ") + QString::fromStdString(m_window->cellText(1, 5)) + " ft");
     QVERIFY(!w->longSectionView()->picture()->crown);
 
     m_window->channelTypeAction(2)->trigger();
