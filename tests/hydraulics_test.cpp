@@ -337,11 +337,10 @@ void HydraulicsTest::ratingCurveFilesClipboardAndPrint() {
   QVERIFY(clip.startsWith("Discharge, cfs\tNormal Depth, ft\t"));
   QCOMPARE(clip.count('\n'), 22);
   // The screen's texts: the last discharge as "0.00".
-  QVERIFY(clip.endsWith(QString::fromStdString(FormatFixed2(last.dischargeValue) + "\t" + last.depths[0]) + "\t" +
-                        QString::fromStdString(last.depths[1]) + "\t" + QString::fromStdString(last.depths[2]) +
-                        "\t" + QString::fromStdString(last.depths[3]) + "\t" +
-                        QString::fromStdString(last.normalVelocity) + "\t" + QString::fromStdString(last.froude) +
-                        "\t\n"));
+  QStringList shown;
+  for (const std::string& cell : RatingCells(last)) shown << QString::fromStdString(cell);
+  shown[0] = QString::fromStdString(FormatFixed2(last.dischargeValue));
+  QVERIFY2(clip.endsWith(shown.join('\t') + '\n'), qPrintable(clip.right(120)));
 
   // Print goes to the main window's printer: here a PDF, one page with the heading and rows.
   const QString pdf = QStringLiteral(CORVANE_ARTEFACT_DIR "/rating-curve.pdf");
