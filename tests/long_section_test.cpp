@@ -161,6 +161,53 @@ class LongSectionTest : public QObject {
     QVERIFY(w->isVisible());
   }
 
+  // Another shape and units chosen after the compute change nothing until the next compute: the
+  // window shows the profile the grid shows, with the shape, units and inputs it was computed with.
+  void showsTheProfileAsComputed() {
+    compute("");
+    m_window->channelTypeAction(2)->trigger();
+    action("mnuSI")->trigger();
+    LongSectionWindow* w = openWindow();
+    QVERIFY(w);
+    QVERIFY(g_messages.empty());
+    const ProfileAnalysis& a = *w->analysis();
+    QCOMPARE(a.section.type, ChannelType::Trapezoidal);
+    QCOMPARE(a.units, UnitSystem::English);
+    QCOMPARE(a.section.width, 10.0);
+    QCOMPARE(caption(*w), QStringLiteral("M2 profile \u2014 mild slope, subcritical flow, control downstream"));
+    QCOMPARE(w->longSectionView()->picture()->unit, QStringLiteral("ft"));
+    QVERIFY(!w->longSectionView()->picture()->crown);
+    QCOMPARE(w->crossSectionView()->picture()->section.type, ChannelType::Trapezoidal);
+    QCOMPARE(w->table()->horizontalHeaderItem(0)->text(), QStringLiteral("Station\nft"));
+    // Every row's Froude number is the trapezoid's, from the grid's own depth.
+    for (int r = 0; r < w->table()->rowCount(); ++r) {
+      const AnalysisRow& row = a.rows[static_cast<std::size_t>(w->rowOfTableRow(r))];
+      const double y = row.depth, area = (10 + 2 * y) * y, top = 10 + 4 * y;
+      QCOMPARE(w->table()->item(r, 4)->text(),
+               QString::fromStdString(FormatFixed2(500 / area / std::sqrt(32.2 * area / top))));
+    }
+    QCOMPARE(w->table()->item(13, 5)->text(), QStringLiteral("critical"));
+    // The printout names that case too.
+    const QString pdf = m_dir.filePath("as-computed.pdf");
+    ui::LinkedDrawing(m_window->commands()).printer().setOutputFormat(QPrinter::PdfFormat);
+    ui::LinkedDrawing(m_window->commands()).printer().setOutputFileName(pdf);
+    w->setPrintDialog([](QPrinter&, QWidget*) -> std::optional<int> { return 1; });
+    w->findChild<QPushButton*>("cmdPrint")->click();
+    const QString text = testing::RunTool("pdftotext", {pdf, "-"});
+    for (const char* expected : {"TRAPEZOIDAL CHANNEL", "Trapezoidal, English Units", "Width = 10.00 ft, Side Slope = 2.00",
+                                 "Discharge = 500.00 cfs"})
+      QVERIFY2(text.contains(expected), qPrintable(QString(expected) + " not in:\n" + text));
+    // Once computed with them, the window follows: the circle in metres.
+    m_window->setBoxText(Box::D, "3");
+    m_window->setBoxText(Box::Q, "2");
+    m_window->setBoxText(Box::YCont, "");
+    action("mnuCompute")->trigger();
+    QVERIFY(g_messages.empty());
+    QCOMPARE(w->analysis()->section.type, ChannelType::Circular);
+    QCOMPARE(w->longSectionView()->picture()->unit, QStringLiteral("m"));
+    QCOMPARE(w->longSectionView()->picture()->crown, std::optional<double>(3.0));
+  }
+
   // Open, it follows every compute and open of the main window.
   void redrawnAfterComputeAndOpen() {
     compute("");

@@ -2,7 +2,7 @@
 #include "ui/longsectioncommand.h"
 
 #include "engine/analysis.h"
-#include "engine/channelinput.h"
+#include "engine/computedprofile.h"
 #include "engine/commands.h"
 #include "messages/catalogue.h"
 #include "plot/longsectionwindow.h"
@@ -13,11 +13,11 @@
 namespace corvane {
 namespace {
 
-// The case the window's printout names: the channel as the main window's boxes hold it.
+// The case the window's printout names: the channel, shape, units and inputs of the run shown.
 QStringList CaseOf(const MainView& view) {
-  const ChannelInput in = ReadChannelInput(view, ChannelNeeds::GeometryLengthDischarge, MessageId::LongSectionError);
-  if (in.refusal) return {QString::fromStdString(view.title())};
-  return CaseLines(view.title(), in.problem, true);
+  const ComputedProfile* profile = view.computedProfile();
+  if (!profile) return {QString::fromStdString(view.title())};
+  return CaseLines(profile->title, profile->problem, true);
 }
 
 }  // namespace
