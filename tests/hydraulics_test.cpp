@@ -13,6 +13,8 @@
 #include <QSet>
 #include <QPaintEngine>
 #include <QPainterPath>
+#include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
@@ -32,6 +34,7 @@
 #include "hydraulics/ratinggraph.h"
 #include "hydraulics/ratingwindow.h"
 #include "engine/channelinput.h"
+#include "engine/analysis.h"
 #include "engine/commands.h"
 #include "engine/format.h"
 #include "engine/memoryform.h"
@@ -166,6 +169,7 @@ class HydraulicsTest : public QObject {
   void keyboardInTheWindows();
   void jumpRunningPastTheChannelEnd();
   void mnemonicsAreUniqueInEveryWindow();
+  void oneLookPerQuantity();
 
  private:
   QAction* action(const char* name) { return m_window->findChild<QAction*>(QString::fromLatin1(name)); }
@@ -615,11 +619,63 @@ void HydraulicsTest::jumpRunningPastTheChannelEnd() {
   for (const SectionMarker& m : picture.markers) QVERIFY(m.station <= 500);
   for (const SectionLine& line : picture.lines)
     for (const QPointF& p : line.depths) QVERIFY(p.x() >= 0 && p.x() <= 500);
-  // Within the channel the roller's end is marked instead.
+  // Within the channel the roller's end is marked instead, its label clear of every line.
   w->setDepths("1.69", "4.00");
   QVERIFY(w->locate());
   QVERIFY(!w->outcomeText().contains("past the downstream end"));
-  QCOMPARE(hydraulics::JumpPicture(w->result()).markers.back().label, QStringLiteral("End (approximate)"));
+  const LongSectionPicture within = hydraulics::JumpPicture(w->result());
+  QCOMPARE(within.markers.back().label, QStringLiteral("End (approximate)"));
+  QImage image(720, 300, QImage::Format_ARGB32);
+  QPainter painter(&image);
+  const LongSectionLayout layout = LayOutLongSection(painter, QRectF(0, 0, 720, 300), within);
+  for (const PlacedText& label : layout.markers)
+    for (const QPolygonF& line : layout.lines) {
+      QPainterPath path;
+      path.addPolygon(line);
+      QPainterPathStroker stroker;
+      stroker.setWidth(2);
+      QVERIFY2(!stroker.createStroke(path).intersects(label.box), qPrintable(label.text));
+    }
+}
+
+// Critical depth, normal depth, the energy line and the water surface look the same in the long
+// section, the jump and the rating curve.
+void HydraulicsTest::oneLookPerQuantity() {
+  MemoryForm form;
+  EnterChannel(form, 1, "500", "500", "10", "0.001", "2");
+  ComputeProfile(form);
+  const auto analysis = AnalyseProfile(form);
+  QVERIFY(analysis);
+  const JumpResult jump = LocateJump(form, "1.69", "4.00");
+  QVERIFY(!jump.refusal);
+  const struct {
+    const char* name;
+    Quantity quantity;
+  } looks[] = {{"Water surface", Quantity::WaterSurface}, {"Energy line", Quantity::EnergyLine},
+               {"Normal depth", Quantity::NormalDepth},   {"Critical depth", Quantity::CriticalDepth}};
+  int seen = 0;
+  for (const LongSectionPicture& picture : {LongSectionOf(*analysis, 0), hydraulics::JumpPicture(jump)})
+    for (const SectionLine& line : picture.lines)
+      for (const auto& look : looks)
+        if (line.name == look.name) {
+          QCOMPARE(line.colour, LookOf(look.quantity).colour);
+          QCOMPARE(line.style, LookOf(look.quantity).style);
+          ++seen;
+        }
+  QCOMPARE(seen, 7);  // the jump has no energy line
+  // The rating curve strokes its two depths with the same pens.
+  const RatingOutcome rating = ComputeRating(form, "100", "600", "5");
+  PenRecorder device;
+  {
+    QPainter painter(&device);
+    hydraulics::DrawRatingGraph(painter, QRectF(0, 0, 9000, 6000), rating.curve);
+  }
+  for (Quantity q : {Quantity::NormalDepth, Quantity::CriticalDepth}) {
+    const LineLook look = LookOf(q);
+    QVERIFY(std::any_of(device.engine.pens.begin(), device.engine.pens.end(), [&](const QPen& pen) {
+      return pen.color() == look.colour && pen.style() == PenStyleOf(look.style);
+    }));
+  }
 }
 
 // Each letter after an "&" chooses one control of its window or dialog.
