@@ -53,114 +53,38 @@ Graph::Graph(QWidget* parent) : QWidget(parent), m_chart(new QChart), m_axisX(ne
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(m_view);
-  resetData();
   redraw();
 }
 
-void Graph::resetData() {
-  const auto size = static_cast<std::size_t>(m_numPoints) * static_cast<std::size_t>(m_numSets);
-  m_values.assign(size, 0.0);
-  m_xpos.assign(size, 0.0);
-  m_legends.resize(static_cast<std::size_t>(m_numSets));
-  m_thisPoint = 1;
-  m_thisSet = 1;
-  m_legendSet = 1;
-}
-
-void Graph::setNumPoints(int count) {
-  if (count < 1 || count > kMaxPoints)
-    throw GraphError(QStringLiteral("The graph cannot show %1 points.").arg(count).toStdString());
-  m_numPoints = count;
-  resetData();
-}
-
-void Graph::setNumSets(int count) {
-  if (count < 1 || count > kMaxSets)
-    throw GraphError(QStringLiteral("The graph cannot show %1 data sets.").arg(count).toStdString());
-  m_numSets = count;
-  resetData();
-}
-
-void Graph::setThisPoint(int point) {
-  if (point < 1 || point > m_numPoints) throw GraphError("There is no such point in the graph.");
-  m_thisPoint = point;
-}
-
-void Graph::setThisSet(int set) {
-  if (set < 1 || set > m_numSets) throw GraphError("There is no such data set in the graph.");
-  m_thisSet = set;
-}
-
-double Graph::graphData() const { return m_values[index(m_thisSet, m_thisPoint)]; }
-
-void Graph::setGraphData(double value) {
-  RequireFinite(value);
-  m_values[index(m_thisSet, m_thisPoint)] = value;
-  advance();
-}
-
-
-void Graph::setXPosData(double x) {
-  RequireFinite(x);
-  m_xpos[index(m_thisSet, m_thisPoint)] = x;
-  advance();
-}
-
-void Graph::advance() {
-  if (!m_autoInc) return;
-  if (++m_thisPoint > m_numPoints) {
-    m_thisPoint = 1;
-    m_thisSet = m_thisSet % m_numSets + 1;
+void Graph::draw(GraphPicture picture, GraphStyle style) {
+  if (picture.curves.size() > static_cast<std::size_t>(kMaxCurves))
+    throw GraphError(QStringLiteral("The graph cannot show %1 data sets.").arg(picture.curves.size()).toStdString());
+  for (const GraphCurve& curve : picture.curves) {
+    if (curve.points.size() > kMaxPoints)
+      throw GraphError(QStringLiteral("The graph cannot show %1 points.").arg(curve.points.size()).toStdString());
+    for (const QPointF& p : curve.points) {
+      RequireFinite(p.x());
+      RequireFinite(p.y());
+    }
   }
-}
-
-QString Graph::legendText(int set) const {
-  return set >= 1 && set <= m_numSets ? m_legends[static_cast<std::size_t>(set - 1)] : QString();
-}
-
-void Graph::setLegendText(const QString& text) {
-  const int set = m_autoInc ? m_legendSet : m_thisSet;
-  m_legends[static_cast<std::size_t>(set - 1)] = text;
-  if (m_autoInc) m_legendSet = m_legendSet % m_numSets + 1;
-}
-
-void Graph::setAutoInc(bool on) {
-  if (on && !m_autoInc) m_legendSet = 1;
-  m_autoInc = on;
-}
-
-void Graph::setGraphType(int type) {
-  if (type != kLineGraph && type != kAreaGraph)
-    throw GraphError(QStringLiteral("The graph has no type %1.").arg(type).toStdString());
-  m_graphType = type;
-}
-
-void Graph::setThickLines(int on) { m_thickLines = on != 0; }
-void Graph::setPatternedLines(int on) { m_patternedLines = on != 0; }
-
-void Graph::setDrawMode(int mode) {
-  if (mode == kDrawRedraw)
-    redraw();
-  else if (mode == kDrawPrint)
-    print();
-  else
-    throw GraphError(QStringLiteral("The graph has no draw mode %1.").arg(mode).toStdString());
+  m_picture = std::move(picture);
+  m_picture.title.truncate(kLongestTitle);
+  m_style = style;
+  redraw();
 }
 
 void Graph::redraw() {
   m_chart->removeAllSeries();
-  m_chart->setTitle(m_graphTitle);
-  m_axisX->setTitleText(m_bottomTitle);
-  m_axisY->setTitleText(m_leftTitle);
+  m_chart->setTitle(m_picture.title);
+  m_axisX->setTitleText(m_picture.bottomTitle);
+  m_axisY->setTitleText(m_picture.leftTitle);
 
   double xMin = 0.0, xMax = 0.0, yMin = 0.0, yMax = 0.0;
   bool first = true;
-  for (int set = 1; set <= m_numSets; ++set) {
-    QList<QPointF> points;
-    points.reserve(m_numPoints);
-    for (int point = 1; point <= m_numPoints; ++point) {
-      const QPointF p(m_xpos[index(set, point)], m_values[index(set, point)]);
-      points.append(p);
+  for (std::size_t i = 0; i < m_picture.curves.size(); ++i) {
+    const GraphCurve& curve = m_picture.curves[i];
+    const int set = static_cast<int>(i) + 1;
+    for (const QPointF& p : curve.points) {
       if (first) {
         xMin = xMax = p.x();
         first = false;
@@ -173,9 +97,9 @@ void Graph::redraw() {
     const QColor colour = kSetColours[(set - 1) % std::size(kSetColours)];
     const QPen pen = linePen(set);
     auto* line = new QLineSeries;
-    line->replace(points);
+    line->replace(curve.points);
     QAbstractSeries* series = line;
-    if (m_graphType == kAreaGraph) {
+    if (m_style.area) {
       auto* area = new QAreaSeries(line);
       line->setParent(area);  // removing the area deletes its boundary too
       QColor fill = colour;
@@ -186,7 +110,7 @@ void Graph::redraw() {
     } else {
       line->setPen(pen);
     }
-    series->setName(m_legends[static_cast<std::size_t>(set - 1)]);
+    series->setName(curve.legend);
     m_chart->addSeries(series);
     series->attachAxis(m_axisX);
     series->attachAxis(m_axisY);
@@ -204,15 +128,19 @@ void Graph::redraw() {
 void Graph::describe() {
   // What a screen reader says of the picture: its title, axes and curves.
   QStringList curves;
-  for (int set = 1; set <= m_numSets; ++set)
-    if (!m_legends[static_cast<std::size_t>(set - 1)].isEmpty()) curves << m_legends[static_cast<std::size_t>(set - 1)];
-  const QString name = m_graphTitle.isEmpty() ? QStringLiteral("Graph") : m_graphTitle;
-  QString description = QStringLiteral("%1 %2 at %3 points").arg(m_graphType == kAreaGraph ? QStringLiteral("Area graph") : QStringLiteral("Line graph"))
+  qsizetype points = 0;
+  for (const GraphCurve& curve : m_picture.curves) {
+    if (!curve.legend.isEmpty()) curves << curve.legend;
+    points = std::max(points, curve.points.size());
+  }
+  const GraphPicture& p = m_picture;
+  const QString name = p.title.isEmpty() ? QStringLiteral("Graph") : p.title;
+  QString description = QStringLiteral("%1 %2 at %3 points").arg(m_style.area ? QStringLiteral("Area graph") : QStringLiteral("Line graph"))
                             .arg(curves.isEmpty() ? QString() : QStringLiteral("of ") + curves.join(QStringLiteral(", ")))
-                            .arg(m_numPoints);
+                            .arg(points);
   description = description.simplified();
-  description += QStringLiteral("; x axis: %1").arg(m_bottomTitle.isEmpty() ? QStringLiteral("untitled") : m_bottomTitle);
-  description += QStringLiteral("; y axis: %1").arg(m_leftTitle.isEmpty() ? QStringLiteral("untitled") : m_leftTitle);
+  description += QStringLiteral("; x axis: %1").arg(p.bottomTitle.isEmpty() ? QStringLiteral("untitled") : p.bottomTitle);
+  description += QStringLiteral("; y axis: %1").arg(p.leftTitle.isEmpty() ? QStringLiteral("untitled") : p.leftTitle);
   for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_view)}) {
     w->setAccessibleName(name);
     w->setAccessibleDescription(description);
@@ -221,8 +149,8 @@ void Graph::describe() {
 
 QPen Graph::linePen(int set) const {
   const QColor colour = kSetColours[(set - 1) % std::size(kSetColours)];
-  QPen pen(colour, (m_thickLines ? kThickWidth : kThinWidth) * m_widthFactor);
-  if (m_patternedLines) {
+  QPen pen(colour, (m_style.thickLines ? kThickWidth : kThinWidth) * m_widthFactor);
+  if (m_style.patternedLines) {
     pen.setDashPattern(kSetDashes[(set - 1) % std::size(kSetDashes)]);
     pen.setCapStyle(Qt::FlatCap);  // dashes as long as their pattern says
   }
@@ -239,20 +167,19 @@ void Graph::applyPens() {
   }
 }
 
-void Graph::print() {
+void Graph::print(QPrinter& printer) {
   // Whatever goes wrong here is not reported: the print button says nothing either way.
-  if (!m_printer) return;
-  widgets::AdoptQueuePageSize(*m_printer);
-  m_printer->setCopyCount(1);
-  m_printer->setDocName(QStringLiteral("Water Surface Profile"));
+  widgets::AdoptQueuePageSize(printer);
+  printer.setCopyCount(1);
+  printer.setDocName(QStringLiteral("Water Surface Profile"));
   QPainter painter;
-  if (!painter.begin(m_printer)) return;
-  const QRectF page(0, 0, m_printer->width(), m_printer->height());
+  if (!painter.begin(&printer)) return;
+  const QRectF page(0, 0, printer.width(), printer.height());
   const QRect source = m_view->viewport()->rect();
   // The page shows the screen's picture enlarged, lines and all; only on a page so small that
   // a thin line would come out thinner than can be seen are the lines widened.
   const qreal scale = std::min(page.width() / std::max(1, source.width()), page.height() / std::max(1, source.height()));
-  const qreal thinMm = kThinWidth * scale * 25.4 / m_printer->resolution();
+  const qreal thinMm = kThinWidth * scale * 25.4 / printer.resolution();
   m_widthFactor = thinMm < kMinPrintedWidthMm ? kMinPrintedWidthMm / thinMm : 1.0;
   if (m_widthFactor != 1.0) applyPens();
   m_view->render(&painter, page, source, Qt::KeepAspectRatio);

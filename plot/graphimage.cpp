@@ -34,7 +34,7 @@ std::optional<ImageFormat> ImageFormatOf(const QString& fileName) {
 QByteArray GraphImage(const Graph& graph, ImageFormat format) {
   const QSize size = DrawnSize(graph);
   if (size.isEmpty()) return {};
-  return PaintedImage(size, format == ImageFormat::Svg, {QStringLiteral("Water Surface Profile"), graph.graphTitle(), {}},
+  return PaintedImage(size, format == ImageFormat::Svg, {QStringLiteral("Water Surface Profile"), graph.picture().title, {}},
                       [&](QPainter& painter, bool svg) {
                         if (!svg) painter.setRenderHint(QPainter::Antialiasing);
                         Render(graph, painter, size);

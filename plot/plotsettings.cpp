@@ -10,24 +10,16 @@ namespace corvane {
 void ApplyPlotSettings(const PlotSettings& settings, Graph& graph, QPrinter& printer) {
   if (!printer.setPageOrientation(settings.orientation))
     throw GraphError("The printer does not accept the page orientation.");
-  graph.setGraphType(settings.areaGraph ? Graph::kAreaGraph : Graph::kLineGraph);
-  switch (settings.lines) {
-    case PlotSettings::Lines::Thick:
-      graph.setPatternedLines(0);
-      graph.setThickLines(1);
-      break;
-    case PlotSettings::Lines::Thin:
-      graph.setPatternedLines(0);
-      graph.setThickLines(0);
-      break;
-    case PlotSettings::Lines::Patterned:
-      graph.setPatternedLines(1);
-      break;
-  }
-  if (settings.graphTitle) graph.setGraphTitle(*settings.graphTitle);
-  if (settings.bottomTitle) graph.setBottomTitle(*settings.bottomTitle);
-  if (settings.leftTitle) graph.setLeftTitle(*settings.leftTitle);
-  graph.setDrawMode(Graph::kDrawRedraw);
+  GraphStyle style = graph.graphStyle();
+  style.area = settings.areaGraph;
+  // Patterned lines keep the width chosen before.
+  style.patternedLines = settings.lines == PlotSettings::Lines::Patterned;
+  if (settings.lines != PlotSettings::Lines::Patterned) style.thickLines = settings.lines == PlotSettings::Lines::Thick;
+  GraphPicture picture = graph.picture();
+  if (settings.graphTitle) picture.title = *settings.graphTitle;
+  if (settings.bottomTitle) picture.bottomTitle = *settings.bottomTitle;
+  if (settings.leftTitle) picture.leftTitle = *settings.leftTitle;
+  graph.draw(std::move(picture), style);
 }
 
 }  // namespace corvane

@@ -35,7 +35,6 @@ PlotWindow::PlotWindow(QWidget* parent, QPrinter& printer, std::function<PlotSet
 
   m_graph = new Graph(back);
   m_graph->setObjectName(QStringLiteral("grfPlot"));
-  m_graph->setPrinter(&printer);
   widgets::PlaceTwips(m_graph, 15, 15, 8265, 4665);
 
   const auto button = [this](const char* name, const QString& caption, int left) {
@@ -64,14 +63,15 @@ PlotWindow::PlotWindow(QWidget* parent, QPrinter& printer, std::function<PlotSet
 }
 
 void PlotWindow::printGraph() {
-  m_graph->setDrawMode(Graph::kDrawPrint);
+  m_graph->print(m_printer);
   QCoreApplication::processEvents();
 }
 
 void PlotWindow::customize() {
   PlotSetupDialog& setup = m_setupDialog();
   setup.setApply([this](const PlotSettings& settings) { ApplyPlotSettings(settings, *m_graph, m_printer); });
-  setup.showTitles(m_graph->graphTitle(), m_graph->bottomTitle(), m_graph->leftTitle());
+  const GraphPicture& picture = m_graph->picture();
+  setup.showTitles(picture.title, picture.bottomTitle, picture.leftTitle);
   m_setupRunner(setup);
 }
 

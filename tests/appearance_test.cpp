@@ -295,14 +295,8 @@ class AppearanceTest : public QObject {
   // The graph says what it shows: its title, its curves and both axes.
   void graphHasADescription() {
     corvane::Graph graph;
-    graph.setNumPoints(3);
-    graph.setNumSets(2);
-    graph.setLegendText("Depth");
-    graph.setLegendText("Energy");
-    graph.setGraphTitle("CIRCULAR CHANNEL");
-    graph.setBottomTitle("Channel Length, m");
-    graph.setLeftTitle("m");
-    graph.setDrawMode(corvane::Graph::kDrawRedraw);
+    const QList<QPointF> points{{0, 1}, {1, 2}, {2, 3}};
+    graph.draw({{{"Depth", points}, {"Energy", points}}, "CIRCULAR CHANNEL", "Channel Length, m", "m"}, {});
     QCOMPARE(AccessibleName(&graph), QString("CIRCULAR CHANNEL"));
     const QString description = QAccessible::queryAccessibleInterface(&graph)->text(QAccessible::Description);
     QCOMPARE(description, QString("Line graph of Depth, Energy at 3 points; x axis: Channel Length, m; y axis: m"));

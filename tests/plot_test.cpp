@@ -174,38 +174,39 @@ class PlotTest : public QObject {
     m_form.reset();
   }
 
-  // Values written with automatic advance fill a set point by point, then the next set; legend
-  // texts go to set after set.
-  void graphAutomaticAdvance() {
+  // Each curve becomes a series with its legend and points, in the style given.
+  void graphDrawsItsPicture() {
     Graph graph;
-    graph.setNumPoints(3);
-    graph.setNumSets(2);
-    graph.setAutoInc(false);
-    graph.setAutoInc(true);
-    for (int i = 1; i <= 6; ++i) graph.setGraphData(i);
-    graph.setLegendText("first");
-    graph.setLegendText("second");
-    graph.setAutoInc(false);
-    for (int set = 1; set <= 2; ++set)
-      for (int point = 1; point <= 3; ++point) {
-        graph.setThisSet(set);
-        graph.setThisPoint(point);
-        QCOMPARE(graph.graphData(), double((set - 1) * 3 + point));
-      }
-    QCOMPARE(graph.legendText(1), QStringLiteral("first"));
-    QCOMPARE(graph.legendText(2), QStringLiteral("second"));
+    const GraphPicture picture{{{"first", {{0, 1}, {1, 2}, {2, 3}}}, {"second", {{0, 4}, {1, 5}, {2, 6}}}},
+                               "Title", "Bottom", "Left"};
+    graph.draw(picture, {true, false, false});
+    const auto series = graph.chart()->series();
+    QCOMPARE(series.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+      QVERIFY(qobject_cast<QAreaSeries*>(series[i]));
+      QCOMPARE(series[i]->name(), picture.curves[i].legend);
+      QCOMPARE(SeriesPoints(series[i]), picture.curves[i].points);
+    }
+    QCOMPARE(graph.chart()->title(), QStringLiteral("Title"));
+    QCOMPARE(AxisTitle(graph, Qt::Horizontal), QStringLiteral("Bottom"));
+    QCOMPARE(AxisTitle(graph, Qt::Vertical), QStringLiteral("Left"));
+    QVERIFY(graph.graphStyle() == (GraphStyle{true, false, false}));
   }
 
+  // A picture beyond what the graph shows is refused whole: the one before stays.
   void graphRefusals() {
     Graph graph;
-    graph.setNumPoints(2);
-    QVERIFY_THROWS_EXCEPTION(GraphError, graph.setNumPoints(0));
-    QVERIFY_THROWS_EXCEPTION(GraphError, graph.setNumSets(0));
-    QVERIFY_THROWS_EXCEPTION(GraphError, graph.setThisPoint(3));
-    QVERIFY_THROWS_EXCEPTION(GraphError, graph.setGraphType(7));
-    QVERIFY_THROWS_EXCEPTION(GraphError, graph.setDrawMode(3));
-    QVERIFY_THROWS_EXCEPTION(GraphError, graph.setGraphData(std::numeric_limits<double>::infinity()));
-    QCOMPARE(graph.numPoints(), 2);
+    const GraphPicture shown{{{"kept", {{0, 1}, {1, 2}}}}, "Shown", {}, {}};
+    graph.draw(shown, {});
+    GraphPicture tooMany;
+    tooMany.curves.resize(Graph::kMaxCurves + 1);
+    GraphPicture tooLong{{{"long", QList<QPointF>(Graph::kMaxPoints + 1)}}, {}, {}, {}};
+    GraphPicture infinite{{{"inf", {{0, std::numeric_limits<double>::infinity()}}}}, {}, {}, {}};
+    GraphPicture huge{{{"huge", {{1e300, 0}}}}, {}, {}, {}};
+    for (const GraphPicture& refused : {tooMany, tooLong, infinite, huge})
+      QVERIFY_THROWS_EXCEPTION(GraphError, graph.draw(refused, {}));
+    QCOMPARE(graph.picture().title, QStringLiteral("Shown"));
+    QCOMPARE(graph.chart()->series().size(), 1);
   }
 
   void plotsEveryRow() {
@@ -214,8 +215,7 @@ class PlotTest : public QObject {
     QVERIFY(window && window->isVisible());
     QVERIFY(m_form->messages().empty());
     const Graph& graph = window->graph();
-    QCOMPARE(graph.numPoints(), 31);
-    QCOMPARE(graph.numSets(), 5);
+    QCOMPARE(graph.picture().curves.size(), 5u);
     const auto series = graph.chart()->series();
     QCOMPARE(series.size(), 5);
     const QStringList legends{"Depth", "Energy", "Area", "Velocity", "Top"};
@@ -237,7 +237,7 @@ class PlotTest : public QObject {
     m_form->setCellText(13, 0, "");
     PlotWindow* window = plot();
     QVERIFY(window);
-    QCOMPARE(window->graph().numPoints(), 12);
+    QCOMPARE(window->graph().picture().curves[0].points.size(), 12);
   }
 
   void siUnitsTitle() {
@@ -310,13 +310,13 @@ class PlotTest : public QObject {
     Child<QPushButton>(setup, "cmdOk")->click();
     QVERIFY(setup->isHidden());
     Graph& graph = window->graph();
-    QCOMPARE(graph.graphType(), Graph::kAreaGraph);
+    QCOMPARE(graph.graphStyle().area, true);
     QVERIFY(qobject_cast<QAreaSeries*>(graph.chart()->series().value(0)));
     QCOMPARE(graph.chart()->title(), QStringLiteral("My channel"));
     QCOMPARE(AxisTitle(graph, Qt::Vertical), QStringLiteral("Depth, ft"));
 
     QCOMPARE(plot(), window);
-    QCOMPARE(graph.graphType(), Graph::kAreaGraph);
+    QCOMPARE(graph.graphStyle().area, true);
     QCOMPARE(AxisTitle(graph, Qt::Vertical), QStringLiteral("Depth, ft"));
     QCOMPARE(graph.chart()->title(), QStringLiteral("TRAPEZOIDAL CHANNEL"));
     QCOMPARE(AxisTitle(graph, Qt::Horizontal), QStringLiteral("Channel Length, ft"));
@@ -333,7 +333,7 @@ class PlotTest : public QObject {
     PlotWindow* window = plot();
     QVERIFY(window);
     Graph& graph = window->graph();
-    QCOMPARE(graph.graphTitle(), words.left(Graph::kLongestTitle));
+    QCOMPARE(graph.picture().title, words.left(Graph::kLongestTitle));
     QCOMPARE(graph.chart()->title(), words.left(Graph::kLongestTitle));
     QVERIFY(!QImage::fromData(GraphImage(graph, ImageFormat::Png)).isNull());
     qInfo() << "plotted a 1 MiB title in" << timer.elapsed() << "ms";
@@ -345,7 +345,7 @@ class PlotTest : public QObject {
     Child<QLineEdit>(setup, "txtGraphTitle")->setText("Not this");
     Child<QCheckBox>(setup, "chkGraph")->setChecked(false);
     Child<QPushButton>(setup, "cmdOk")->click();
-    QCOMPARE(window->graph().graphTitle(), QStringLiteral("TRAPEZOIDAL CHANNEL"));
+    QCOMPARE(window->graph().picture().title, QStringLiteral("TRAPEZOIDAL CHANNEL"));
   }
 
   void lineStylesFollowGraphStyle() {
@@ -387,8 +387,8 @@ class PlotTest : public QObject {
       Child<QPushButton>(setup, "cmdOk")->click();
     }
     const Graph& graph = window->graph();
-    QCOMPARE(graph.thickLines(), thick);
-    QCOMPARE(graph.patternedLines(), patterned);
+    QCOMPARE(int(graph.graphStyle().thickLines), thick);
+    QCOMPARE(int(graph.graphStyle().patternedLines), patterned);
     QList<QList<qreal>> patterns;
     for (QAbstractSeries* series : graph.chart()->series()) {
       auto* line = qobject_cast<QLineSeries*>(series);
@@ -489,7 +489,7 @@ class PlotTest : public QObject {
     QTest::mouseClick(Child<QRadioButton>(setup, "optLandscape"), Qt::LeftButton);
     Child<QPushButton>(setup, "cmdCancel")->click();
     QVERIFY(setup->isHidden());
-    QCOMPARE(window->graph().graphType(), Graph::kLineGraph);
+    QCOMPARE(window->graph().graphStyle().area, false);
     QCOMPARE(m_printer->pageLayout().orientation(), QPageLayout::Portrait);
     QCOMPARE(customize(), setup);
     QVERIFY(Child<QRadioButton>(setup, "optArea")->isChecked());
@@ -503,7 +503,7 @@ class PlotTest : public QObject {
     QVERIFY(setup->isHidden());
     QVERIFY(Child<QRadioButton>(setup, "optLandscape")->isChecked());
     QCOMPARE(m_printer->pageLayout().orientation(), QPageLayout::Landscape);
-    QCOMPARE(window->graph().graphType(), Graph::kLineGraph);
+    QCOMPARE(window->graph().graphStyle().area, false);
   }
 
   void titleBoxSelectsAllOnFocus() {
@@ -525,7 +525,7 @@ class PlotTest : public QObject {
     QTest::mouseClick(Child<QRadioButton>(setup, "optArea"), Qt::LeftButton);
     Child<QLineEdit>(setup, "txtLeftTitle")->setText("Depth");
     Child<QPushButton>(setup, "cmdOk")->click();
-    QCOMPARE(window->graph().graphType(), Graph::kAreaGraph);
+    QCOMPARE(window->graph().graphStyle().area, true);
 
     setup = customize();
     setup->close();
@@ -542,8 +542,8 @@ class PlotTest : public QObject {
     QVERIFY(!m_plot->plotWindow());
     window = plot();
     QVERIFY(window);
-    QCOMPARE(window->graph().graphType(), Graph::kLineGraph);
-    QCOMPARE(window->graph().leftTitle(), QString());
+    QCOMPARE(window->graph().graphStyle().area, false);
+    QCOMPARE(window->graph().picture().leftTitle, QString());
 
     Child<QPushButton>(window, "cmdClose")->click();
     QVERIFY(window->isHidden());

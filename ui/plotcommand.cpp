@@ -64,27 +64,21 @@ PlotSetupDialog& PlotCommand::loadSetupDialog() {
   return *m_setup;
 }
 
-void PlotCommand::fillGraph(PlotWindow& window) {
-  Graph& graph = window.graph();
-  graph.setAutoInc(false);
-  int n = 0;
-  for (int row = 1; row < kGridRows && !m_view.cellText(row, 0).empty(); ++row) n = row;
-  graph.setNumPoints(n);
-  graph.setNumSets(5);
-  for (int point = 1; point <= n; ++point) {
-    const std::string distance = m_view.cellText(point, 0);
-    graph.setThisPoint(point);
-    for (int set = 1; set <= 5; ++set) {
-      graph.setThisSet(set);
-      graph.setGraphData(ReadLeadingNumber(m_view.cellText(point, set)));
-      graph.setXPosData(ReadLeadingNumber(distance));
-    }
+// Depth, energy, area, velocity and top width against the distance, as the grid shows them; the
+// left title stays as the user set it.
+GraphPicture PlotCommand::picture(const Graph& graph) const {
+  GraphPicture picture;
+  for (int col = 1; col <= 5; ++col) picture.curves.push_back({QString::fromStdString(m_view.cellText(0, col)), {}});
+  for (int row = 1; row < kGridRows && !m_view.cellText(row, 0).empty(); ++row) {
+    const double distance = ReadLeadingNumber(m_view.cellText(row, 0));
+    for (int col = 1; col <= 5; ++col)
+      picture.curves[col - 1].points.append(QPointF(distance, ReadLeadingNumber(m_view.cellText(row, col))));
   }
-  graph.setAutoInc(true);
-  for (int set = 1; set <= 5; ++set) graph.setLegendText(QString::fromStdString(m_view.cellText(0, set)));
-  graph.setGraphTitle(QString::fromStdString(m_view.title()));
-  graph.setBottomTitle(QStringLiteral("Channel Length, ") + widgets::ToQString(LengthUnit(CheckedUnits(m_view))));
-  graph.setDrawMode(Graph::kDrawRedraw);
+  if (picture.curves[0].points.empty()) throw GraphError("The profile has no rows to plot.");
+  picture.title = QString::fromStdString(m_view.title());
+  picture.bottomTitle = QStringLiteral("Channel Length, ") + widgets::ToQString(LengthUnit(CheckedUnits(m_view)));
+  picture.leftTitle = graph.picture().leftTitle;
+  return picture;
 }
 
 void PlotCommand::run() {
@@ -92,7 +86,8 @@ void PlotCommand::run() {
   PlotWindow* window = nullptr;
   try {
     window = &loadPlotWindow();
-    fillGraph(*window);
+    Graph& graph = window->graph();
+    graph.draw(picture(graph), graph.graphStyle());
   } catch (const std::exception&) {
     if (window) window->hide();
     m_view.showMessage(CatalogueMessage(MessageId::PlotFailed));

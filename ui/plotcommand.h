@@ -15,6 +15,8 @@ class QWidget;
 
 namespace corvane {
 
+class Graph;
+struct GraphPicture;
 class PlotSetupDialog;
 class PlotWindow;
 
@@ -39,7 +41,7 @@ class PlotCommand {
  private:
   PlotWindow& loadPlotWindow();
   PlotSetupDialog& loadSetupDialog();
-  void fillGraph(PlotWindow& window);
+  GraphPicture picture(const Graph& graph) const;
 
   QWidget* m_parent;
   MainView& m_view;
