@@ -36,7 +36,7 @@ QByteArray LongSectionSvg(corvane::MainView& view) {
     return {};
   }
   return corvane::SheetImage(corvane::LongSectionOf(*analysis, std::nullopt), corvane::CrossSectionOf(*analysis, 0),
-                             corvane::kSheetImageSize, corvane::SheetFormat::Svg);
+                             corvane::kSheetImageSize, corvane::ImageFormat::Svg);
 }
 
 const DrawnFormat kFormats[] = {

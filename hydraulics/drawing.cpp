@@ -147,7 +147,7 @@ void DrawLegend(QPainter& painter, const QRectF& rect, const Legend& entries) {
 QByteArray DrawingImage(const Drawing& drawing, const QSize& size, ImageFormat format, const QString& title) {
   if (size.isEmpty() || !drawing) return {};
   const QRectF rect(QPointF(0, 0), QSizeF(size));
-  return PaintedImage(size, format == ImageFormat::Svg, {title, {}, {}}, [&](QPainter& painter, bool svg) {
+  return PaintedImage(size, format, {title, {}, {}}, [&](QPainter& painter, bool svg) {
     if (!svg) painter.setRenderHint(QPainter::Antialiasing);
     painter.setFont(widgets::SansSerifFont(false));
     if (svg) painter.fillRect(rect, Qt::white);

@@ -17,7 +17,7 @@
 
 #include "engine/records.h"
 #include "messages/message.h"
-#include "plot/graphimage.h"
+#include "report/imagebytes.h"
 #include "report/longsectiondrawing.h"
 #include "widgets/filedialog.h"
 

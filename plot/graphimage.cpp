@@ -25,16 +25,10 @@ void Render(const Graph& graph, QPainter& painter, const QSize& size) {
 
 }  // namespace
 
-std::optional<ImageFormat> ImageFormatOf(const QString& fileName) {
-  if (fileName.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) return ImageFormat::Png;
-  if (fileName.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) return ImageFormat::Svg;
-  return std::nullopt;
-}
-
 QByteArray GraphImage(const Graph& graph, ImageFormat format) {
   const QSize size = DrawnSize(graph);
   if (size.isEmpty()) return {};
-  return PaintedImage(size, format == ImageFormat::Svg, {QStringLiteral("Water Surface Profile"), graph.picture().title, {}},
+  return PaintedImage(size, format, {QStringLiteral("Water Surface Profile"), graph.picture().title, {}},
                       [&](QPainter& painter, bool svg) {
                         if (!svg) painter.setRenderHint(QPainter::Antialiasing);
                         Render(graph, painter, size);

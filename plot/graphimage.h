@@ -7,14 +7,11 @@
 #include <optional>
 #include <string>
 
+#include "report/imagebytes.h"
+
 namespace corvane {
 
 class Graph;
-
-enum class ImageFormat { Png, Svg };
-
-// The format a file name's suffix asks for (".png" or ".svg", any case); nothing for another.
-std::optional<ImageFormat> ImageFormatOf(const QString& fileName);
 
 // The graph as it is drawn on the screen, at its size there (PNG at twice the pixels, so that
 // it stays sharp on a page or a high-resolution screen).

@@ -254,8 +254,7 @@ void LongSectionWindow::saveImage() {
   const std::string error =
       SaveImageAs(this, m_lastImage, m_lastImage, m_imageDialogRunner, [this](const QString& name, ImageFormat format) {
         const QByteArray bytes =
-            SheetImage(LongSectionOf(*m_analysis, std::nullopt), CrossSectionOf(*m_analysis, m_row), kSheetImageSize,
-                       format == ImageFormat::Svg ? SheetFormat::Svg : SheetFormat::Png);
+            SheetImage(LongSectionOf(*m_analysis, std::nullopt), CrossSectionOf(*m_analysis, m_row), kSheetImageSize, format);
         return WriteImageFile(name, bytes, "The drawing could not be made into an image.");
       });
   if (!error.empty()) showMessage(WithSystemText(MessageId::ExportError, error));

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "plot/graphimage.h"
+#include "report/imagebytes.h"
 #include "widgets/filedialog.h"
 
 class QWidget;

@@ -8,8 +8,15 @@
 
 namespace corvane {
 
-QByteArray PaintedImage(const QSize& size, bool svg, const SvgHead& head,
+std::optional<ImageFormat> ImageFormatOf(const QString& fileName) {
+  if (fileName.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) return ImageFormat::Png;
+  if (fileName.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) return ImageFormat::Svg;
+  return std::nullopt;
+}
+
+QByteArray PaintedImage(const QSize& size, ImageFormat format, const SvgHead& head,
                         const std::function<void(QPainter&, bool svg)>& paint) {
+  const bool svg = format == ImageFormat::Svg;
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);

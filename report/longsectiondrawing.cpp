@@ -609,10 +609,10 @@ void PaintSheet(QPainter& painter, const QRectF& rect, const LongSectionPicture&
 }
 
 QByteArray SheetImage(const LongSectionPicture& longSection, const CrossSectionPicture& crossSection,
-                      const QSize& size, SheetFormat format) {
+                      const QSize& size, ImageFormat format) {
   if (size.isEmpty()) return {};
   const QRectF rect(QPointF(0, 0), QSizeF(size));
-  return PaintedImage(size, format == SheetFormat::Svg, {QStringLiteral("Long Section"), longSection.caption, 96},
+  return PaintedImage(size, format, {QStringLiteral("Long Section"), longSection.caption, 96},
                       [&](QPainter& painter, bool svg) {
                         if (svg) painter.fillRect(rect, Qt::white);
                         PaintSheet(painter, rect, longSection, crossSection);

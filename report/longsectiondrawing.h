@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/analysis.h"
+#include "report/imagebytes.h"
 
 class QPainter;
 
@@ -115,10 +116,9 @@ void PaintSheet(QPainter& painter, const QRectF& rect, const LongSectionPicture&
                 const CrossSectionPicture& crossSection);
 
 // The sheet as an image file's bytes, at the size given in pixels (PNG at twice that).
-enum class SheetFormat { Png, Svg };
 // The size the sheet is saved at: A4's proportions, sharp enough for a report.
 inline constexpr QSize kSheetImageSize(1123, 794);
 QByteArray SheetImage(const LongSectionPicture& longSection, const CrossSectionPicture& crossSection,
-                      const QSize& size, SheetFormat format);
+                      const QSize& size, ImageFormat format);
 
 }  // namespace corvane

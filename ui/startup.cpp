@@ -23,6 +23,7 @@
 #include "engine/version.h"
 #include "messages/catalogue.h"
 #include "messages/report.h"
+#include "ui/appicon.h"
 #include "ui/mainwindow.h"
 #include "widgets/messagebox.h"
 #include "widgets/platform.h"
@@ -163,18 +164,6 @@ void SetUpApplication() {
   // Lets the desktop match the windows to the launcher entry and its icon (Wayland's app id).
   QGuiApplication::setDesktopFileName(QStringLiteral("org.corvane.Corvane"));
   QApplication::setWindowIcon(ApplicationIcon());
-}
-
-QIcon ApplicationIcon() {
-  // The SVG is drawn only when a size is asked for; the drawn sizes, which are decoded at once,
-  // serve only when the SVG icon plug-in is missing.
-  QIcon icon(QStringLiteral(":/corvane/corvane.svg"));
-  if (icon.isNull()) {
-    icon = QIcon();
-    for (int size : {16, 32, 48, 64, 128, 256})
-      icon.addFile(QStringLiteral(":/corvane/corvane-%1.png").arg(size), QSize(size, size));
-  }
-  return icon;
 }
 
 std::unique_ptr<MainWindow> StartMainWindow(const std::function<bool()>& register3D) {

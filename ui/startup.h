@@ -54,9 +54,6 @@ int EndWithoutWindow(const CommandLine& line);
 // Name, version, desktop entry and icon of the application, for every window it opens.
 void SetUpApplication();
 
-// The application's icon: the SVG, sharp at every size.
-QIcon ApplicationIcon();
-
 // Registers the 3D look and shows the main window. When the registration fails it shows the
 // "3D registration error" message and returns null: no window has been shown, and the program
 // ends.
