@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Ends the event loop right after a window's first paint, so that start-up can be timed.
+// Ends the event loop right after the first paint of a window it watches (a top-level widget it
+// filters, or any when it filters the application), so that start-up can be timed.
 #pragma once
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
 #include <QTimer>
+#include <QWidget>
 
 namespace corvane::bench {
 
@@ -15,7 +17,8 @@ class FirstPaintQuitter : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint && !m_done) {
+    if (event->type() == QEvent::Paint && !m_done && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->isWindow()) {
       m_done = true;
       // After this paint the frame is flushed; then the loop ends.
       QTimer::singleShot(0, qApp, &QCoreApplication::quit);

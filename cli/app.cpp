@@ -449,8 +449,7 @@ void PrintOptions(std::ostream& out, const CLI::App& app) {
   }
 }
 
-// The command line in the forms the program has always taken, rewritten into the one CLI11
-// takes: options before the command moved after it ("--format json compute ..."), a long option
+// The command line in every form the program takes, rewritten into the one CLI11 takes: options before the command moved after it ("--format json compute ..."), a long option
 // with one dash ("-length 500", "-n 0.013") given its two. Every option but -h and -v takes a
 // value, so a word that is neither an option nor an option's value is the command or a file.
 std::vector<std::string> AsCli11Takes(std::vector<std::string> args, const std::set<std::string>& longNames) {
@@ -483,7 +482,7 @@ std::vector<std::string> AsCli11Takes(std::vector<std::string> args, const std::
 
 int Run(const std::vector<std::string>& givenArgs, std::ostream& out, std::ostream& err) {
   CLI::App app("Gradually varied water-surface profiles in channels and pipes, without a screen.", "corvane-cli");
-  // As the program has always taken them: the last of a repeated option counts.
+  // The last of a repeated option counts.
   app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   app.require_subcommand(1);
   app.set_version_flag("-v,--version", "corvane-cli " CORVANE_VERSION, "the program's version");

@@ -639,8 +639,8 @@ void UiTest::ribbonReleasedAfterCommand() {
 }
 
 // The grid panel keeps the designed margins to the window's edges and never gets smaller than
-// designed, in both directions, just past the sizes where the panel used to start growing too;
-// the window cannot be made smaller than designed. Checked on the real window: enlarged,
+// designed, in both directions, just past the designed size and well beyond it; the window
+// cannot be made smaller than designed. Checked on the real window: enlarged,
 // restored, shrunk below its size.
 void UiTest::resizeKeepsTheDesignedMargins() {
   using corvane::widgets::PxToTwips;
@@ -658,7 +658,7 @@ void UiTest::resizeKeepsTheDesignedMargins() {
   const QSize steps[] = {
       designed + QSize(1, 0),    // just past the designed width
       designed + QSize(0, 1),    // just past the designed height
-      designed + QSize(61, 631),  // past where the panel used to start growing (8850, 6600 twips)
+      designed + QSize(61, 631),  // well past it (8850, 6600 twips)
       designed + QSize(400, 300),
       designed,                  // restored: back to the designed panel
       designed + QSize(250, 0),

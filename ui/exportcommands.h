@@ -33,9 +33,6 @@ class ExportCommands : public QObject {
   // The name proposed before one has been chosen, for a suffix: made from the profile.
   void setNameProposal(std::function<QString(const QString& suffix)> proposal) { m_proposal = std::move(proposal); }
 
-  // The name last chosen for the table, proposed by the next dialog of that kind.
-  QString lastCsvName() const { return m_lastCsv; }
-
  public slots:
   void exportPdf();
   void exportCsv();

@@ -207,11 +207,35 @@ MainForm::MainForm(QMainWindow& window) {
   client->setAutoFillBackground(true);
   window.setCentralWidget(client);
 
-  // Menus.
-  QMenuBar* bar = window.menuBar();
-  bar->setNativeMenuBar(false);
+  buildMenus(*window.menuBar());
+  buildToolBar();
+  buildInputs();
+  buildResults();
+
+  gridBack = new Panel3D(client);
+  gridBack->setObjectName(QStringLiteral("pnlGridBack"));
+  grid = new ResultsGrid(gridBack);
+  grid->setObjectName(QStringLiteral("grdFlowData"));
+  placeGridPanel(kDesignedGridPanelWidth, kDesignedGridPanelHeight);
+
+  statusBar = new Panel3D(client, Panel3D::Bevel::Inset);
+  statusBar->setObjectName(QStringLiteral("pnlStatusBar"));
+  statusBar->setCaptionPlace(Panel3D::CaptionPlace::Left);
+
+  // Tab goes down the boxes, then into the grid.
+  QWidget* previous = nullptr;
+  for (Box box : kAllBoxes) {
+    QWidget* current = boxes[static_cast<int>(box)];
+    if (previous) QWidget::setTabOrder(previous, current);
+    previous = current;
+  }
+  QWidget::setTabOrder(previous, grid);
+}
+
+void MainForm::buildMenus(QMenuBar& bar) {
+  bar.setNativeMenuBar(false);
   const auto addMenu = [&](const MenuDesign& d) {
-    QMenu* menu = bar->addMenu(Latin1(d.caption));
+    QMenu* menu = bar.addMenu(Latin1(d.caption));
     menu->setObjectName(Latin1(d.name));
     menu->menuAction()->setObjectName(Latin1(d.name));
     menus.emplace_back(menu, Latin1(d.status));
@@ -251,6 +275,9 @@ MainForm::MainForm(QMainWindow& window) {
   addItems(addMenu(kProfileMenu), kProfileItems);
   addItems(addMenu(kHelpMenu), kHelpItems);
 
+}
+
+void MainForm::buildToolBar() {
   // The tool bar: the three buttons and the channel title.
   toolBar = new Panel3D(client);
   toolBar->setObjectName(QStringLiteral("pnlToolBar"));
@@ -274,6 +301,9 @@ MainForm::MainForm(QMainWindow& window) {
   titlePalette.setColor(QPalette::WindowText, kTitleBlue);
   title->setPalette(titlePalette);
 
+}
+
+void MainForm::buildInputs() {
   // The inputs: a box in a sunken frame, and its caption, per row.
   inputs = MakeCaptionedPanel(client, "pnlInputs", "Required Input:");
   PlaceTwips(inputs, 120, 600, 2535, 2895);
@@ -295,7 +325,9 @@ MainForm::MainForm(QMainWindow& window) {
       sidesFrame = frame;
     }
   }
+}
 
+void MainForm::buildResults() {
   // The results, and their captions.
   outputs = MakeCaptionedPanel(client, "pnlOutputs", "Program Output:");
   PlaceTwips(outputs, 120, 3600, 2550, 1815);
@@ -317,24 +349,6 @@ MainForm::MainForm(QMainWindow& window) {
     value->setAccessibleDescription(Latin1(c.description));
     caption->setBuddy(value);
   }
-
-  gridBack = new Panel3D(client);
-  gridBack->setObjectName(QStringLiteral("pnlGridBack"));
-  grid = new ResultsGrid(gridBack);
-  grid->setObjectName(QStringLiteral("grdFlowData"));
-  placeGridPanel(kDesignedGridPanelWidth, kDesignedGridPanelHeight);
-
-  statusBar = new Panel3D(client, Panel3D::Bevel::Inset);
-  statusBar->setObjectName(QStringLiteral("pnlStatusBar"));
-  statusBar->setCaptionPlace(Panel3D::CaptionPlace::Left);
-
-  QWidget* previous = nullptr;
-  for (Box box : kAllBoxes) {
-    QWidget* current = boxes[static_cast<int>(box)];
-    if (previous) QWidget::setTabOrder(previous, current);
-    previous = current;
-  }
-  QWidget::setTabOrder(previous, grid);
 }
 
 void MainForm::placeGridPanel(int widthTwips, int heightTwips) const {

@@ -15,6 +15,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QMenuBar;
 class QMainWindow;
 class QWidget;
 
@@ -65,6 +66,12 @@ struct MainForm {
   std::array<QAction*, 4> channelTypes{};  // menu items 1 to 4
   QAction* english = nullptr;
   QAction* si = nullptr;
+
+ private:
+  void buildMenus(QMenuBar& bar);
+  void buildToolBar();
+  void buildInputs();
+  void buildResults();
 };
 
 }  // namespace corvane::ui

@@ -84,7 +84,6 @@ class MainWindow : public QMainWindow, public MainView {
   void setStatusText(const QString& text);
   bool isTitleBlinking() const { return m_blink.isActive(); }
   bool isTitleShown() const;
-  int gridPanelHeightTwips() const { return m_gridPanelHeight; }
   // The channel-type menu's item by its index there (1 to 4).
   QAction* channelTypeAction(int menuIndex) const;
   ResultsGrid* grid() const { return m_form.grid; }

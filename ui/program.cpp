@@ -8,7 +8,7 @@
 
 namespace corvane::ui {
 
-int RunProgram(int argc, char** argv, const std::function<void(MainWindow&)>& started) {
+int RunProgram(int argc, char** argv) {
   if (const auto status = AnswerWithoutWindowSystem(argc, argv)) return *status;
   QApplication app(argc, argv);  // takes its own options out of argv
   SetUpApplication();
@@ -17,7 +17,6 @@ int RunProgram(int argc, char** argv, const std::function<void(MainWindow&)>& st
   auto window = StartMainWindow();
   if (!window) return 1;
   if (!line.profileFile.isEmpty()) OpenStartupFileWhenShown(*window, line.profileFile);
-  if (started) started(*window);
   return app.exec();
 }
 
