@@ -562,11 +562,13 @@ py::list RunSweep(std::size_t count, const CaseReaderFn& read, int jobs) {
   // Progress is announced every kAnnounce cases: waking a thread for each would cost more than the case.
   constexpr std::size_t kAnnounce = 256;
 
+  std::atomic<bool> stop{false};  // the sweep was interrupted: what is left is not computed
+
   auto work = [&] {
     MemoryForm form;
     for (;;) {
       const std::size_t r = next.fetch_add(1, std::memory_order_relaxed);
-      if (r >= runs) return;
+      if (r >= runs || stop.load(std::memory_order_relaxed)) return;
       const std::size_t begin = r * run, end = std::min(count, begin + run);
       for (std::size_t seen; (seen = ready.load(std::memory_order_acquire)) < end;)
         ready.wait(seen, std::memory_order_acquire);
@@ -587,29 +589,34 @@ py::list RunSweep(std::size_t count, const CaseReaderFn& read, int jobs) {
   struct Joiner {
     std::vector<std::thread>& threads;
     std::atomic<std::size_t>& ready;
+    std::atomic<bool>& stop;
     std::size_t count;
     ~Joiner() {
-      // Whatever was not read stays refused, so that every worker runs out of cases and ends.
+      // At the end every case is done; on an interruption the workers end after the run in hand.
+      stop.store(true, std::memory_order_relaxed);
       ready.store(count, std::memory_order_release);
       ready.notify_all();
       py::gil_scoped_release unlocked;
       for (std::thread& t : threads) t.join();
     }
-  } joiner{workers, ready, count};
+  } joiner{workers, ready, stop, count};
+
+  // Ctrl+C (a notebook's interrupt) ends a long sweep with KeyboardInterrupt.
+  const auto checkSignals = [] {
+    if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+  };
 
   for (std::size_t i = 0; i < count; ++i) {
     try {
       read(i, cases[i]);
     } catch (py::error_already_set& e) {
-      if (e.matches(PyExc_KeyboardInterrupt) || e.matches(PyExc_MemoryError)) {
-        for (std::size_t j = i; j < count; ++j) cases[j].error = "the sweep was interrupted";
-        throw;
-      }
+      if (e.matches(PyExc_KeyboardInterrupt) || e.matches(PyExc_MemoryError)) throw;
       cases[i].error = e.what();
     }
     if ((i + 1) % kAnnounce == 0 || i + 1 == count) {
       ready.store(i + 1, std::memory_order_release);
       ready.notify_all();
+      checkSignals();
     }
   }
   if (workers.empty()) {
@@ -619,6 +626,7 @@ py::list RunSweep(std::size_t count, const CaseReaderFn& read, int jobs) {
 
   py::list out(count);
   for (std::size_t r = 0; r < runs; ++r) {
+    if (r % 16 == 0) checkSignals();
     if (!done[r].load(std::memory_order_acquire)) {
       py::gil_scoped_release unlocked;
       for (std::size_t seen = completed.load(std::memory_order_acquire); !done[r].load(std::memory_order_acquire);

@@ -79,3 +79,21 @@ def test_jobs_outside_the_range_are_refused(jobs):
 def test_empty_and_generated_sweeps():
     assert corvane.sweep([], jobs=8) == []
     assert [p.texts for p in corvane.sweep(iter(cases()[:3]))] == [p.texts for p in corvane.sweep(cases()[:3])]
+
+
+def test_an_interrupted_sweep_raises_and_leaves_nothing_running():
+    import _thread
+    import os
+    import threading
+    import time
+    case = dict(shape="trapezoidal", length=500, discharge=300, width=10, n=0.013, slope=0.001, side=2)
+    threads = len(os.listdir("/proc/self/task"))
+    timer = threading.Timer(0.05, _thread.interrupt_main)
+    timer.start()
+    start = time.perf_counter()
+    with pytest.raises(KeyboardInterrupt):
+        corvane.sweep([case] * 300_000, jobs=2)  # some seconds on two threads
+    assert time.perf_counter() - start < 1.5
+    timer.join()
+    assert len(os.listdir("/proc/self/task")) <= threads
+    assert [p.texts for p in corvane.sweep([case] * 3, jobs=2)] == [corvane.compute(**case).texts] * 3
