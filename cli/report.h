@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <vector>
 
 #include "engine/mainview.h"
 #include "engine/memoryform.h"
@@ -42,6 +43,24 @@ Json JsonWithAnalysis(const MemoryForm& form);
 
 // JsonText of JsonWithAnalysis(form), with the final line break when pretty.
 std::string FormatJson(const MemoryForm& form, bool pretty);
+// The printed report of one copy as a line printer's lines: each line in its font, either one
+// centred text or items printed at a tab column (0: where the line stands) and followed, when
+// zone is set, by a move to the next 14-column print zone. Read from the window's texts as the
+// printout reads them; `date` is today's in the reader's language.
+struct ReportItem {
+  int tab = 0;
+  std::string text;
+  bool zone = false;
+};
+struct ReportLine {
+  int points = 10;
+  bool italic = false;
+  bool centred = false;
+  std::vector<ReportItem> items;  // a centred line holds one
+};
+std::vector<ReportLine> ReportLines(const MainView& view, const std::string& date);
+Json ReportJson(const std::vector<ReportLine>& lines);
+
 // A readable summary for a terminal, its control characters escaped (EscapedText).
 std::string FormatText(const MemoryForm& form);
 // The grid with its heading row, comma-separated.

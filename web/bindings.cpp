@@ -51,6 +51,10 @@ void SavedAs(Session& s, const std::string& name) { s.savedAs(name); }
 std::string RatingJson(Session& s, const std::string& from, const std::string& to, const std::string& steps) {
   return s.ratingJson(from, to, steps);
 }
+std::string JumpDrawingJson(Session& s, const std::string& up, const std::string& down) {
+  return s.jumpDrawingJson(up, down);
+}
+std::string ReportJson(const Session& s, const std::string& date) { return s.reportJson(date); }
 std::string JumpJson(Session& s, const std::string& up, const std::string& down) { return s.jumpJson(up, down); }
 
 }  // namespace
@@ -84,6 +88,10 @@ EMSCRIPTEN_BINDINGS(corvane) {
       .function("analysisJson", &Session::analysisJson)
       .function("ratingJson", &RatingJson)
       .function("jumpJson", &JumpJson)
+      .function("reportJson", &ReportJson)
+      .function("crossSectionJson", &Session::crossSectionJson)
+      .function("drawingJson", &Session::drawingJson)
+      .function("jumpDrawingJson", &JumpDrawingJson)
       .function("takeMessages", &Session::takeMessages);
 }
 

@@ -72,6 +72,22 @@ export class Session {
   ratingJson(from: string, to: string, steps: string): string;
   /** corvane-cli jump --format json for the boxes shown. */
   jumpJson(upstream: string, downstream: string): string;
+  /** The printed report of one copy, date as the reader writes today's: its lines, each in its
+   *  font (points, italic), either one centred text or items at a tab column (0: where the line
+   *  stands), each followed by a move to the next 14-column print zone when zone is set. */
+  reportJson(date: string): string;
+  /** The cross-section at row (0: the control row) of the long section, to scale in the
+   *  profile's length unit: {outline, water: [x, y][], depth, height, halfWidth, normalDepth |
+   *  null, criticalDepth}, or null. */
+  crossSectionJson(row: number): string;
+  /** The shown profile's numbers, for drawing: {rows: number[7][] in the grid's columns,
+   *  longSection: null | {caption, length, normalDepth | null, criticalDepth, rows: [{station,
+   *  depth, invert, surface, energyLine, froude | null, regime}]}}, or null. */
+  drawingJson(): string;
+  /** The jump's picture: {outcome: 'jump' | 'swept out' | 'drowned', length, unit, criticalDepth,
+   *  normalDepth | null, crown | null, jump: null | {station, depthBefore, depthAfter, length},
+   *  supercritical, subcritical: [station, depth][]}, or null when refused. */
+  jumpDrawingJson(upstream: string, downstream: string): string;
   /** The messages shown since the last call, as a JSON array of Message. */
   takeMessages(): string;
 }

@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -12,10 +14,12 @@
 #include "cli/caseinput.h"
 #include "cli/hydraulics.h"
 #include "cli/report.h"
-#include "engine/shape.h"
+#include "engine/analysis.h"
 #include "engine/commands.h"
+#include "engine/crosssection.h"
 #include "engine/jump.h"
 #include "engine/rating.h"
+#include "engine/shape.h"
 #include "files/profilefile.h"
 #include "files/tablecsv.h"
 #include "messages/catalogue.h"
@@ -243,6 +247,80 @@ std::string Session::ratingJson(std::string_view from, std::string_view to, std:
 
 std::string Session::jumpJson(std::string_view upstream, std::string_view downstream) {
   return cli::JsonText(cli::JumpJson(m_form, LocateJump(m_form, upstream, downstream)), false);
+}
+
+std::string Session::reportJson(std::string_view date) const {
+  return cli::JsonText(cli::ReportJson(cli::ReportLines(m_form, std::string(date))), false);
+}
+
+std::string Session::crossSectionJson(int row) const {
+  const auto analysis = AnalyseProfile(m_form);
+  if (!analysis || row < 0 || row >= static_cast<int>(analysis->rows.size())) return "null";
+  const double depth = analysis->rows[static_cast<std::size_t>(row)].depth;
+  // As the window draws it: room above the highest of the depths shown.
+  const double top = std::max({depth, analysis->criticalDepth, analysis->normalDepth.value_or(0.0), 0.0}) * 1.3;
+  const CrossSectionShape shape = CrossSection(analysis->section, depth, top > 0 ? top : 1.0);
+  const auto points = [](const std::vector<SectionPoint>& polygon) {
+    cli::Json out = cli::Json::array();
+    for (const SectionPoint& p : polygon) out.push_back(cli::Json::array({p.x, p.y}));
+    return out;
+  };
+  cli::Json json{{"outline", points(shape.outline)}, {"water", points(shape.water)},
+                 {"depth", shape.depth}, {"height", shape.height}, {"halfWidth", shape.halfWidth},
+                 {"normalDepth", nullptr}, {"criticalDepth", analysis->criticalDepth}};
+  if (analysis->normalDepth) json["normalDepth"] = *analysis->normalDepth;
+  return cli::JsonText(json, false);
+}
+
+std::string Session::drawingJson() const {
+  const ComputedProfile* profile = m_form.computedProfile();
+  if (!profile) return "null";
+  cli::Json rows = cli::Json::array();
+  for (const ProfileRow& r : profile->rows)
+    rows.push_back(cli::Json::array({r.distance, r.depth, r.energy, r.area, r.velocity, r.topWidth, r.forceMomentum}));
+  cli::Json json{{"rows", std::move(rows)}, {"longSection", nullptr}};
+  if (const auto analysis = AnalyseProfile(*profile)) {
+    cli::Json section{{"caption", ProfileCaption(*analysis)},
+                      {"length", analysis->length},
+                      {"normalDepth", nullptr},
+                      {"criticalDepth", analysis->criticalDepth},
+                      {"rows", cli::Json::array()}};
+    if (analysis->normalDepth) section["normalDepth"] = *analysis->normalDepth;
+    for (const AnalysisRow& r : analysis->rows) {
+      cli::Json row{{"station", r.station}, {"depth", r.depth}, {"invert", r.invert}, {"surface", r.surface},
+                    {"energyLine", r.energyLine}, {"froude", nullptr}, {"regime", RegimeWord(r.regime)}};
+      if (r.froude) row["froude"] = *r.froude;
+      section["rows"].push_back(std::move(row));
+    }
+    json["longSection"] = std::move(section);
+  }
+  return cli::JsonText(json, false);
+}
+
+std::string Session::jumpDrawingJson(std::string_view upstream, std::string_view downstream) {
+  const JumpResult r = LocateJump(m_form, upstream, downstream);
+  m_form.clearMessages();  // jumpJson shows the refusal; this is only the picture
+  if (r.refusal) return "null";
+  const auto points = [](const TracedProfile& p) {
+    cli::Json out = cli::Json::array();
+    for (const SurfacePoint& q : p.points) out.push_back(cli::Json::array({q.station, q.depth}));
+    return out;
+  };
+  cli::Json json{{"outcome", JumpOutcomeWord(r.outcome)},
+                 {"length", r.channel.length},
+                 {"unit", r.channel.units == UnitSystem::English ? "ft" : "m"},
+                 {"criticalDepth", r.criticalDepth},
+                 {"normalDepth", nullptr},
+                 {"crown", nullptr},
+                 {"jump", nullptr},
+                 {"supercritical", points(r.supercritical)},
+                 {"subcritical", points(r.subcritical)}};
+  if (r.normalDepth) json["normalDepth"] = *r.normalDepth;
+  if (r.crown) json["crown"] = *r.crown;
+  if (r.jump)
+    json["jump"] = cli::Json{{"station", r.jump->station}, {"depthBefore", r.jump->depthBefore},
+                             {"depthAfter", r.jump->depthAfter}, {"length", r.jump->length}};
+  return cli::JsonText(json, false);
 }
 
 std::string Session::takeMessages() {

@@ -67,6 +67,21 @@ class Session {
   std::string analysisJson() const;  // the long section's rows, null without a profile
   std::string ratingJson(std::string_view from, std::string_view to, std::string_view steps);
   std::string jumpJson(std::string_view upstream, std::string_view downstream);
+  // The printed report, one copy, as the line printer's lines (cli::ReportJson); date is today's
+  // as the reader writes it.
+  std::string reportJson(std::string_view date) const;
+  // The cross-section at a row of the long section, to scale: {outline, water: [[x, y]...],
+  // depth, height, halfWidth, normalDepth (null on an adverse slope), criticalDepth}; null when
+  // there is no profile or no such row.
+  std::string crossSectionJson(int row) const;
+  // The shown profile's numbers for drawing it: {rows: [[distance, depth, energy, area, velocity,
+  // top, F+M]...], longSection: null or {caption, length, normalDepth, criticalDepth, rows:
+  // [{station, depth, invert, surface, energyLine, froude, regime}]}}; null without a profile.
+  std::string drawingJson() const;
+  // The jump's two traced profiles for drawing it: {outcome, length, unit, criticalDepth,
+  // normalDepth, crown, jump: null or {station, depthBefore, depthAfter, length}, supercritical,
+  // subcritical: [[station, depth]...]}; null when the jump is refused (jumpJson says why).
+  std::string jumpDrawingJson(std::string_view upstream, std::string_view downstream);
 
   // The messages shown since they were last taken, as a JSON array of {icon, title, text}.
   std::string takeMessages();
