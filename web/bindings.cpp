@@ -54,6 +54,7 @@ std::string RatingJson(Session& s, const std::string& from, const std::string& t
 std::string JumpDrawingJson(Session& s, const std::string& up, const std::string& down) {
   return s.jumpDrawingJson(up, down);
 }
+bool RequireProfileFor(Session& s, const std::string& command) { return s.requireProfile(command); }
 std::string ReportJson(const Session& s, const std::string& date) { return s.reportJson(date); }
 std::string JumpJson(Session& s, const std::string& up, const std::string& down) { return s.jumpJson(up, down); }
 
@@ -82,6 +83,9 @@ EMSCRIPTEN_BINDINGS(corvane) {
       .function("exportCsv", &ExportCsv)
       .function("exportName", &Session::exportName)
       .function("copyText", &Session::copyText)
+      .function("requireProfile", &RequireProfileFor)
+      .function("ratingDefaults", &Session::ratingDefaults)
+      .function("jumpDefaults", &Session::jumpDefaults)
       .function("formJson", &Session::formJson)
       .function("viewJson", &Session::viewJson)
       .function("summaryText", &Session::summaryText)

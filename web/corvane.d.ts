@@ -58,6 +58,13 @@ export class Session {
   /** Ctrl+C over a block of the grid: its columns' headings and its rows with data, tab-separated. */
   copyText(row1: number, col1: number, row2: number, col2: number): string;
 
+  /** Print, Plot and Long Section's precondition: false, with the refusal shown, without a profile. */
+  requireProfile(command: 'print' | 'plot' | 'longSection'): boolean;
+  /** What Rating Curve opens with ({from, to, steps}) and Hydraulic Jump ({upstream, downstream}),
+   *  as JSON texts; "null", with the refusal shown, when the boxes describe no channel. */
+  ratingDefaults(): string;
+  jumpDefaults(): string;
+
   /** corvane-cli's JSON (compute --format json, compact): units, shape, title, inputs, results,
    *  rows, messages, analysis. */
   formJson(): string;
@@ -78,7 +85,7 @@ export class Session {
   reportJson(date: string): string;
   /** The cross-section at row (0: the control row) of the long section, to scale in the
    *  profile's length unit: {outline, water: [x, y][], depth, height, halfWidth, normalDepth |
-   *  null, criticalDepth}, or null. */
+   *  null, criticalDepth, texts: {depth, normalDepth, criticalDepth} as shown}, or null. */
   crossSectionJson(row: number): string;
   /** The shown profile's numbers, for drawing: {rows: number[7][] in the grid's columns,
    *  longSection: null | {caption, length, normalDepth | null, criticalDepth, rows: [{station,

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -15,9 +16,13 @@
 #include "cli/hydraulics.h"
 #include "cli/report.h"
 #include "engine/analysis.h"
+#include "engine/boxread.h"
+#include "engine/channelinput.h"
 #include "engine/commands.h"
 #include "engine/crosssection.h"
+#include "engine/format.h"
 #include "engine/jump.h"
+#include "engine/profile.h"
 #include "engine/rating.h"
 #include "engine/shape.h"
 #include "files/profilefile.h"
@@ -221,6 +226,54 @@ std::string Session::copyText(int row1, int col1, int row2, int col2) const {
   return any ? out : std::string();
 }
 
+bool Session::requireProfile(std::string_view command) {
+  if (command == "print") return RequireProfile(m_form, MessageId::PrintingError);
+  if (command == "plot") return RequireProfile(m_form, MessageId::PlottingError);
+  if (command != "longSection" || !RequireProfile(m_form, MessageId::LongSectionError)) return false;
+  // Labels that are no profile's (a file made by hand) are refused the same way.
+  if (AnalyseProfile(m_form)) return true;
+  m_form.showMessage(CatalogueMessage(MessageId::LongSectionError));
+  return false;
+}
+
+std::string Session::ratingDefaults() {
+  const ChannelInput in = ReadChannelInput(m_form, ChannelNeeds::Geometry, MessageId::RatingInsufficientInput);
+  if (in.refusal) {
+    m_form.showMessage(*in.refusal);
+    return "null";
+  }
+  // A tenth to twice the discharge shown; without one the user types the range.
+  const double q = ReadBoxNumber(m_form.boxText(Box::Q)).value_or(0);
+  const bool known = q > 0 && std::isfinite(q);
+  return cli::JsonText(cli::Json{{"from", known ? DischargeText(q / 10) : ""},
+                                 {"to", known ? DischargeText(q * 2) : ""},
+                                 {"steps", "20"}},
+                       false);
+}
+
+std::string Session::jumpDefaults() {
+  const ChannelInput in = ReadChannelInput(m_form, ChannelNeeds::GeometryLengthDischarge, MessageId::JumpInsufficientInput);
+  if (in.refusal) {
+    m_form.showMessage(*in.refusal);
+    return "null";
+  }
+  const ProfileResult depths = ChannelDepths(in.problem);
+  if (depths.failure != GeometryFailure::None || depths.labelCount < 4) {
+    const bool closed = in.problem.channelType == ChannelType::Circular || in.problem.channelType == ChannelType::Elongated;
+    m_form.showMessage(CatalogueMessage(closed ? MessageId::GeometryLong : MessageId::GeometryShort));
+    return "null";
+  }
+  const float yc = depths.labels[2];
+  const std::optional<float> yn = depths.hasNormalDepth ? std::optional<float>(depths.labels[0]) : std::nullopt;
+  const double control = ReadBoxNumber(m_form.boxText(Box::YCont)).value_or(0);
+  // Compared as shown: a depth whose text equals the critical depth's would be refused.
+  const auto above = [yc](double y) { return FormatFixed2(y) != FormatFixed2(yc) && y > yc; };
+  const std::string downstream = above(control) ? FormatFixed2(control)
+                                 : yn && above(*yn) ? FormatFixed2(*yn)
+                                                    : FormatFixed2(1.5 * yc);
+  return cli::JsonText(cli::Json{{"upstream", FormatFixed2(0.5 * yc)}, {"downstream", downstream}}, false);
+}
+
 std::string Session::formJson() const { return cli::FormatJson(m_form, false); }
 
 std::string Session::viewJson() const {
@@ -267,7 +320,10 @@ std::string Session::crossSectionJson(int row) const {
   };
   cli::Json json{{"outline", points(shape.outline)}, {"water", points(shape.water)},
                  {"depth", shape.depth}, {"height", shape.height}, {"halfWidth", shape.halfWidth},
-                 {"normalDepth", nullptr}, {"criticalDepth", analysis->criticalDepth}};
+                 {"normalDepth", nullptr}, {"criticalDepth", analysis->criticalDepth},
+                 {"texts", cli::Json{{"depth", FormatFixed2(shape.depth)},
+                                     {"normalDepth", analysis->normalDepth ? FormatFixed2(*analysis->normalDepth) : "----"},
+                                     {"criticalDepth", FormatFixed2(analysis->criticalDepth)}}}};
   if (analysis->normalDepth) json["normalDepth"] = *analysis->normalDepth;
   return cli::JsonText(json, false);
 }

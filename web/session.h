@@ -60,6 +60,15 @@ class Session {
   // data, tab-separated, one line each.
   std::string copyText(int row1, int col1, int row2, int col2) const;
 
+  // The precondition of Print, Plot and Long Section ("print", "plot", "longSection"): false, with
+  // the command's refusal shown, when there is no profile to act on.
+  bool requireProfile(std::string_view command);
+  // What the Rating Curve and Hydraulic Jump windows open with, from the boxes shown: {from, to,
+  // steps} and {upstream, downstream} as texts; null, with the refusal shown, when the boxes do not
+  // describe a channel.
+  std::string ratingDefaults();
+  std::string jumpDefaults();
+
   // corvane-cli's outputs of what the window shows.
   std::string formJson() const;      // compute --format json (with the analysis), compact
   std::string viewJson() const;      // the window's state: formJson's keys and the captions

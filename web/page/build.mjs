@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Builds the page into a folder of static files: the bundle, its style sheet, the module beside
+// it, the help document, the icons, the manifest and the service worker that keeps them offline.
+//   node web/page/build.mjs MODULE_FOLDER SITE_FOLDER
+import { createHash } from 'node:crypto';
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import * as esbuild from 'esbuild';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const web = path.dirname(here);
+const root = path.dirname(web);
+const [moduleFolder, site] = process.argv.slice(2).map((p) => path.resolve(p));
+if (!moduleFolder || !site) {
+  console.error('usage: node web/page/build.mjs MODULE_FOLDER SITE_FOLDER');
+  process.exit(2);
+}
+fs.mkdirSync(site, { recursive: true });
+
+await esbuild.build({
+  entryPoints: [path.join(here, 'main.ts')],
+  bundle: true,
+  minify: true,
+  format: 'iife',
+  target: 'es2022',
+  outfile: path.join(site, 'page.js'),
+  legalComments: 'none',
+  logLevel: 'warning',
+});
+await esbuild.build({
+  entryPoints: [path.join(here, 'corvane.css')],
+  bundle: true,
+  minify: true,
+  outfile: path.join(site, 'corvane.css'),
+  logLevel: 'warning',
+});
+
+const copies = [
+  [path.join(web, 'index.html'), 'index.html'],
+  [path.join(here, 'manifest.webmanifest'), 'manifest.webmanifest'],
+  [path.join(here, 'corvane-192.png'), 'corvane-192.png'],
+  [path.join(here, 'corvane-512.png'), 'corvane-512.png'],
+  [path.join(root, 'desktop', 'corvane.svg'), 'corvane.svg'],
+  [path.join(root, 'ui', 'corvane.html'), 'corvane-help.html'],
+  [path.join(moduleFolder, 'corvane.js'), 'corvane.js'],
+  [path.join(moduleFolder, 'corvane.wasm'), 'corvane.wasm'],
+];
+for (const [from, to] of copies) fs.copyFileSync(from, path.join(site, to));
+
+// The service worker caches exactly these files; its cache's name changes with their bytes.
+const files = ['index.html', 'page.js', 'corvane.css', ...copies.slice(1).map(([, to]) => to)];
+const hash = createHash('sha256');
+for (const f of files) hash.update(f).update(fs.readFileSync(path.join(site, f)));
+const worker = fs.readFileSync(path.join(here, 'sw.js'), 'utf8')
+  .replace('@VERSION@', hash.digest('hex').slice(0, 16))
+  .replace('@FILES@', JSON.stringify(['./', ...files]));
+fs.writeFileSync(path.join(site, 'sw.js'), worker);
