@@ -44,10 +44,11 @@ function showMessage(m: Message): Promise<void> {
   });
 }
 
-// Shows the messages the last command left, one box after another.
-function flushMessages(): Promise<void> {
-  const messages = JSON.parse(session.takeMessages()) as Message[];
-  for (const m of messages) messageChain = messageChain.then(() => showMessage(m));
+// Shows the messages the last command left, one box after another; the analysis windows' JSON
+// lists its own.
+function flushMessages(listed?: Message[]): Promise<void> {
+  const shown = JSON.parse(session.takeMessages()) as Message[];
+  for (const m of listed ?? shown) messageChain = messageChain.then(() => showMessage(m));
   return messageChain;
 }
 
@@ -87,20 +88,26 @@ function showBoxes() {
 
 function showResults() {
   for (const label of kLabels) $(label).textContent = session.labelText(label);
-  const body = $('grdFlowData').querySelector('tbody') as HTMLElement;
-  const rows: HTMLTableRowElement[] = [];
+  // The rows there are stay and take the new texts: a compute redraws only what changed.
+  const body = $('grdFlowData').querySelector('tbody') as HTMLTableSectionElement;
+  let count = 0;
   for (let r = 1; r < 50; ++r) {
-    if (session.cellText(r, 0) === '') break;
-    const tr = document.createElement('tr');
-    for (let c = 0; c < 7; ++c) {
-      const td = document.createElement('td');
-      td.textContent = session.cellText(r, c);
-      tr.append(td);
+    const first = session.cellText(r, 0);
+    if (first === '') break;
+    let tr = body.rows[count];
+    if (!tr) {
+      tr = body.insertRow();
+      for (let c = 0; c < 7; ++c) tr.insertCell();
     }
-    rows.push(tr);
+    for (let c = 0; c < 7; ++c) {
+      const text = c === 0 ? first : session.cellText(r, c);
+      const td = tr.cells[c];
+      if (td.textContent !== text) td.textContent = text;
+    }
+    ++count;
   }
-  body.replaceChildren(...rows);
-  dataRows = rows.length;
+  while (body.rows.length > count) body.deleteRow(count);
+  dataRows = count;
   anchor = [1, 0];
   focusCell = [1, 0];
   showSelection();
@@ -141,6 +148,7 @@ function download(bytes: Uint8Array, name: string, type: string) {
 function compute() {
   const t0 = performance.now();
   session.compute();
+  performance.measure('corvane-engine-compute', { start: t0, end: performance.now() });
   showBoxes();
   showResults();
   performance.measure('corvane-compute', { start: t0, end: performance.now() });
@@ -207,7 +215,6 @@ function openPlot() {
   plot.title = session.labelText('lblChanTitle');
   plot.bottomTitle = units === 'english' ? 'Channel Length, ft' : 'Channel Length, m';
   $('grfPlot').innerHTML = plotPicture();
-  $('grfPlot').setAttribute('aria-label', $('grfPlot').querySelector('title')?.textContent ?? 'Graph');
   $<HTMLDialogElement>('frmPlot').showModal();
 }
 
@@ -301,7 +308,7 @@ function openRating() {
 function calculateRating() {
   const value = (id: string) => $<HTMLInputElement>(id).value;
   const rating = JSON.parse(session.ratingJson(value('txtFrom'), value('txtTo'), value('txtSteps')));
-  void flushMessages();
+  void flushMessages(rating.messages);
   if (!rating.rows?.length) return;
   const u = lengthUnit(), q = flowUnit();
   const headings = [`Discharge, ${q}`, `Normal Depth, ${u}`, `Normal Area, ${u}²`, `Critical Depth, ${u}`, `Critical Area, ${u}²`,
@@ -329,7 +336,7 @@ function openJump() {
 function locateJump() {
   const up = $<HTMLInputElement>('txtUpstream').value, down = $<HTMLInputElement>('txtDownstream').value;
   const result = JSON.parse(session.jumpJson(up, down));
-  void flushMessages();
+  void flushMessages(result.messages);
   const u = lengthUnit();
   const j = result.jump;
   $('lblOutcome').textContent =
@@ -438,6 +445,13 @@ function openMenu(title: HTMLElement, focusItem: 'first' | 'last' | null) {
 }
 
 function wireMenus() {
+  // Marks and shortcuts are shown, not named: the names stay the menu's captions.
+  for (const item of document.querySelectorAll<HTMLElement>('.menu-items [aria-checked]'))
+    item.prepend(Object.assign(document.createElement('span'), { className: 'mark', textContent: '✓', ariaHidden: 'true' }));
+  for (const item of document.querySelectorAll<HTMLElement>('.menu-items [data-keys]')) {
+    item.setAttribute('aria-keyshortcuts', (item.dataset.keys ?? '').replace('Ctrl', 'Control'));
+    item.append(Object.assign(document.createElement('kbd'), { textContent: item.dataset.keys, ariaHidden: 'true' }));
+  }
   const titles = [...document.querySelectorAll<HTMLElement>('.menu-title')];
   titles.forEach((title, i) => {
     title.addEventListener('click', () => {
@@ -506,7 +520,6 @@ function showSelection() {
   rows.forEach((tr, i) => [...(tr as HTMLTableRowElement).cells].forEach((td, c) => {
     const on = i + 1 >= r1 && i + 1 <= r2 && c >= c1 && c <= c2;
     td.classList.toggle('selected', on);
-    td.setAttribute('aria-selected', String(on));
   }));
 }
 
@@ -685,6 +698,9 @@ async function start() {
   wireFiles();
   showAll();
   $('txtXL').focus();
+  // What the benchmark reads: the module's memory beside the JavaScript heap.
+  (window as unknown as { corvaneMemory: () => number }).corvaneMemory = () => (corvane as unknown as { HEAP8?: Int8Array }).HEAP8?.length ?? 0;
+  performance.mark('corvane-ready');
   document.body.dataset.ready = 'true';
   if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
 }

@@ -14,6 +14,13 @@ const kTypes = {
 
 export function serveSite(site) {
   const sent = { bytes: 0, files: [] };
+  // Compressed once per file and version, as a server with precompressed files would.
+  const compressed = new Map();
+  const gzip = (file, bytes) => {
+    const key = `${file}:${fs.statSync(file).mtimeMs}`;
+    if (!compressed.has(key)) compressed.set(key, zlib.gzipSync(bytes, { level: 9 }));
+    return compressed.get(key);
+  };
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
     const file = path.join(site, path.normalize(decodeURIComponent(url.pathname)).replace(/^(\.\.[/\\])+/, ''));
@@ -23,9 +30,11 @@ export function serveSite(site) {
       return;
     }
     let body = fs.readFileSync(target);
-    const headers = { 'Content-Type': kTypes[path.extname(target)] ?? 'application/octet-stream', 'Cache-Control': 'no-cache' };
+    // Cross-origin isolated, so that the page's clock reads to microseconds for the benchmark.
+    const headers = { 'Content-Type': kTypes[path.extname(target)] ?? 'application/octet-stream', 'Cache-Control': 'no-cache',
+                      'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp' };
     if (/\bgzip\b/.test(req.headers['accept-encoding'] ?? '') && !target.endsWith('.png')) {
-      body = zlib.gzipSync(body, { level: 9 });
+      body = gzip(target, body);
       headers['Content-Encoding'] = 'gzip';
     }
     sent.bytes += body.length;

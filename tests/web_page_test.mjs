@@ -1,0 +1,382 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page in headless chromium, used as a person uses it: menus, typing, Enter and F9, the file
+// picker, downloads, the printout, the analysis windows, a reload without network, and an
+// accessibility audit. What it shows and the bytes it gives are held against corvane-cli.
+//   node web_page_test.mjs NATIVE_CORVANE_CLI DATA_DIR SITE_DIR
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const web = path.join(here, '..', 'web');
+const [native, dataDir, site] = process.argv.slice(2);
+const chromiumPath = ['/usr/bin/chromium', '/usr/bin/chromium-browser'].find((p) => fs.existsSync(p));
+if (!chromiumPath) {
+  console.log('SKIP: no chromium');
+  process.exit(77);
+}
+assert.ok(fs.existsSync(path.join(site, 'index.html')), `no page built in ${site}`);
+const require = createRequire(path.join(web, 'package.json'));
+const { chromium } = require('playwright-core');
+const { serveSite } = await import(path.join(web, 'page', 'serve.mjs'));
+const pdfjs = await import(path.join(web, 'node_modules', 'pdfjs-dist', 'legacy', 'build', 'pdf.mjs'));
+
+function cli(...args) {
+  const run = spawnSync(native, args, { encoding: 'buffer' });
+  return { status: run.status, out: run.stdout };
+}
+const cliJson = (...args) => JSON.parse(cli(...args, '--format', 'json').out.toString());
+
+const server = await serveSite(path.resolve(site));
+// A closed network: nothing in the background, nothing but the page's own host.
+const browser = await chromium.launch({
+  executablePath: chromiumPath,
+  args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
+         '--disable-default-apps', '--disable-domain-reliability', '--metrics-recording-only'],
+});
+const failures = [];
+async function step(name, body) {
+  if (process.env.CORVANE_ONLY && !name.includes(process.env.CORVANE_ONLY)) return;
+  const started = Date.now();
+  try {
+    await body();
+    console.log(`ok   ${name} (${Date.now() - started} ms)`);
+  } catch (e) {
+    failures.push(name);
+    console.log(`FAIL ${name}\n${e.stack ?? e}`);
+  }
+}
+
+async function newPage(options = {}) {
+  const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1280, height: 900 }, ...options });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.on('request', (r) => { if (!r.url().startsWith(server.url) && !r.url().startsWith('blob:') && !r.url().startsWith('data:')) errors.push(`request to ${r.url()}`); });
+  await page.goto(server.url);
+  await page.waitForSelector('body[data-ready]');
+  return { page, context, errors };
+}
+
+async function menu(page, title, item, role = 'menuitem') {
+  await page.getByRole('menuitem', { name: title, exact: true }).click();
+  await page.getByRole(role, { name: item, exact: true }).click();
+}
+
+const gridTexts = (page) => page.$$eval('#grdFlowData tbody tr', (rows) => rows.map((r) => [...r.cells].map((c) => c.textContent)));
+const labelTexts = (page) => page.$$eval(['lblNormalDepth', 'lblNormalArea', 'lblCriticalDepth', 'lblCriticalArea', 'lblControl'].map((id) => `#${id}`).join(','),
+                                         (els) => els.map((e) => e.textContent));
+const resultsOf = (json) => ['normalDepth', 'normalArea', 'criticalDepth', 'criticalArea', 'control'].map((k) => json.results[k]);
+const worked = ['--shape', 'trapezoidal', '--length', '500', '--discharge', '500', '--width', '10', '--n', '0.013', '--slope', '0.001', '--side', '2'];
+
+async function messageBox(page) {
+  const dialog = page.locator('#dlgMessage');
+  await dialog.waitFor({ state: 'visible' });
+  const shown = { title: await page.textContent('#dlgMessageTitle'), text: await page.textContent('#dlgMessageText') };
+  await dialog.getByRole('button', { name: 'OK' }).click();
+  await dialog.waitFor({ state: 'hidden' });
+  return shown;
+}
+
+async function typeWorkedExample(page) {
+  await menu(page, 'Channel Type', 'Trapezoidal', 'menuitemradio');
+  // The Enter walk from box to box, as the window's.
+  await page.getByLabel('Channel Length', { exact: true }).focus();
+  for (const text of ['500', '500', '10', '0.013', '0.001', '', '2']) {
+    if (text) await page.keyboard.type(text);
+    await page.keyboard.press('Enter');
+  }
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'txtXL', 'Enter after the last box goes back to the first');
+}
+
+await step('the worked example typed and computed with each control depth', async () => {
+  const { page, context, errors } = await newPage();
+  await typeWorkedExample(page);
+  for (const control of ['', '5', '2']) {
+    await page.getByLabel('Control Depth', { exact: true }).fill(control);
+    await page.keyboard.press('F9');
+    const expected = cliJson('compute', ...worked, ...(control ? ['--control', control] : []));
+    assert.deepEqual(await gridTexts(page), expected.rows, `grid, control '${control}'`);
+    assert.deepEqual(await labelTexts(page), resultsOf(expected));
+    assert.equal(await page.inputValue('#txtYCont'), expected.inputs.control);
+  }
+  assert.deepEqual(await page.$$eval('#grdFlowData thead th', (t) => t.map((c) => c.textContent)),
+                   ['Distance', 'Depth', 'Energy', 'Area', 'Velocity', 'Top', 'F+M']);
+  assert.equal(await page.textContent('#lblChanTitle'), 'TRAPEZOIDAL CHANNEL');
+  // Compute by its button too, and Copy the first two columns of the grid as the window does.
+  await page.getByRole('button', { name: 'Compute', exact: true }).click();
+  await page.click('#grdFlowData tbody tr:nth-child(1) td:nth-child(1)');
+  await page.click('#grdFlowData tbody tr:nth-child(2) td:nth-child(2)', { modifiers: ['Shift'] });
+  await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+  await menu(page, 'File', 'Copy');
+  const copied = await page.evaluate(() => navigator.clipboard.readText());
+  const rows = cliJson('compute', ...worked, '--control', '2').rows;
+  assert.equal(copied, `Distance\tDepth\n${rows[0][0]}\t${rows[0][1]}\n${rows[1][0]}\t${rows[1][1]}`);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+await step('a letter typed: the message, the box emptied; captions follow the type and units', async () => {
+  const { page, context, errors } = await newPage();
+  const cases = [
+    ['Discharge', '12a'], ['Channel Length', 'x'], ['Invert Slope', '1e'],
+  ];
+  for (const [caption, typed] of cases) {
+    const box = page.getByLabel(caption, { exact: true });
+    await box.focus();
+    await page.keyboard.type(typed);
+    assert.deepEqual(await messageBox(page), { title: 'Input Error', text: 'Only numbers can be used in this field.' });
+    assert.equal(await box.inputValue(), '');
+    assert.equal(await page.evaluate(() => document.activeElement.getAttribute('aria-label') ?? document.activeElement.labels?.[0]?.textContent), caption);
+  }
+  // The beginnings of a number stay.
+  await page.getByLabel('Discharge', { exact: true }).fill('-.');
+  assert.equal(await page.inputValue('#txtQ'), '-.');
+  // Compute without a type: the engine's refusal in its box.
+  await page.keyboard.press('F9');
+  const refusal = await messageBox(page);
+  assert.ok(refusal.title.length && refusal.text.length);
+  await menu(page, 'Units', 'SI', 'menuitemradio');
+  await menu(page, 'Channel Type', 'Elongated Circular', 'menuitemradio');
+  assert.equal(await page.textContent('#lblSides'), 'Side Height, m');
+  assert.equal(await page.textContent('#lblDiamWidth'), 'Diameter');
+  await menu(page, 'Channel Type', 'Circular', 'menuitemradio');
+  assert.equal(await page.isVisible('#txtSlope'), false);
+  // With the side row hidden, Enter in Control Depth goes back to the first box.
+  await page.getByLabel('Control Depth', { exact: true }).focus();
+  await page.keyboard.press('Enter');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'txtXL');
+  // Status help of the menus and panels.
+  await page.getByRole('menuitem', { name: 'Units', exact: true }).click();
+  assert.equal(await page.textContent('#pnlStatusBar'), 'Select a system of units.');
+  await page.keyboard.press('Escape');
+  await page.hover('#grdFlowData');
+  assert.equal(await page.textContent('#pnlStatusBar'), 'Flow profile data.');
+  await page.hover('#pnlInputs legend', { position: { x: 2, y: 2 } });
+  await page.hover('#pnlInputs', { position: { x: 4, y: 40 } });
+  assert.equal(await page.textContent('#pnlStatusBar'), 'Enter the channel geometry, using meters and cubic meters per second.');
+  // The custom channel name dialog, by keyboard.
+  await menu(page, 'Channel Type', 'Custom Channel Name…');
+  assert.equal(await page.inputValue('#txtNewlbl'), 'CIRCULAR CHANNEL');
+  assert.equal(await page.isChecked('#frmChanName input[value=circular]'), true);
+  await page.fill('#txtNewlbl', 'Culvert under Mill Lane');
+  await page.keyboard.press('Enter');
+  assert.equal(await page.textContent('#lblChanTitle'), 'Culvert under Mill Lane');
+  assert.equal(await page.textContent('#pnlStatusBar'), 'Choose a channel type and enter a channel name.');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+await step('a .flo opened through the file input and by drag and drop; Save gives the same bytes', async () => {
+  const { page, context, errors } = await newPage();
+  for (const name of ['circular.flo', 'elongated.flo', 'trapezoid.flo']) {
+    const file = path.join(dataDir, name);
+    await page.setInputFiles('#fileOpen', file);
+    const expected = cliJson('open', file);
+    await page.waitForFunction((t) => document.getElementById('lblChanTitle').textContent === t, expected.title);
+    assert.deepEqual(await gridTexts(page), expected.rows, name);
+    assert.deepEqual(await labelTexts(page), resultsOf(expected));
+    const boxes = await page.$$eval('#pnlInputs input', (b) => b.map((x) => x.value));
+    assert.deepEqual(boxes, ['length', 'discharge', 'width', 'n', 'slope', 'control', 'side'].map((k) => expected.inputs[k]));
+    assert.equal(await page.isVisible('#txtSlope'), expected.shape !== 'circular' && expected.shape !== 'ushaped');
+    const [download] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('Control+s')]);
+    assert.equal(download.suggestedFilename(), name);
+    assert.deepEqual(fs.readFileSync(await download.path()), cli('open', file, '--format', 'flo').out, `${name} saved`);
+  }
+  // Dropped on the page.
+  const bytes = [...fs.readFileSync(path.join(dataDir, 'ushaped.flo'))];
+  await page.evaluate((b) => {
+    const data = new DataTransfer();
+    data.items.add(new File([new Uint8Array(b)], 'ushaped.flo'));
+    document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+  }, bytes);
+  const expected = cliJson('open', path.join(dataDir, 'ushaped.flo'));
+  await page.waitForFunction((t) => document.getElementById('lblChanTitle').textContent === t, expected.title);
+  assert.deepEqual(await gridTexts(page), expected.rows);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+await step('Save and Export CSV of a computed profile: the desktop\'s bytes and name', async () => {
+  const { page, context, errors } = await newPage();
+  await menu(page, 'File', 'Save to Disk');
+  assert.equal((await messageBox(page)).title, 'Saving Error');
+  await typeWorkedExample(page);
+  await menu(page, 'Profile', 'Compute');
+  const [flo] = await Promise.all([page.waitForEvent('download'), menu(page, 'File', 'Save to Disk')]);
+  assert.equal(flo.suggestedFilename(), 'TRAPEZOIDAL CHANNEL.flo');
+  assert.deepEqual(fs.readFileSync(await flo.path()), cli('compute', ...worked, '--format', 'flo').out);
+  const [csv] = await Promise.all([page.waitForEvent('download'), menu(page, 'File', 'Export Table as CSV…')]);
+  assert.equal(csv.suggestedFilename(), 'TRAPEZOIDAL CHANNEL.csv');
+  assert.ok(fs.readFileSync(await csv.path()).toString().includes('Distance'));
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+async function pdfText(bytes) {
+  const doc = await pdfjs.getDocument({ data: new Uint8Array(bytes), useSystemFonts: true }).promise;
+  const pages = [];
+  for (let i = 1; i <= doc.numPages; ++i) {
+    const content = await (await doc.getPage(i)).getTextContent();
+    // Items grouped into lines by their baseline, left to right.
+    const lines = new Map();
+    for (const item of content.items) {
+      const y = Math.round(item.transform[5]);
+      if (!lines.has(y)) lines.set(y, []);
+      lines.get(y).push({ x: item.transform[4], s: item.str });
+    }
+    pages.push([...lines.entries()].sort((a, b) => b[0] - a[0]).map(([, items]) => items.sort((a, b) => a.x - b.x)));
+  }
+  return pages;
+}
+
+await step('Print: the report\'s texts on paper, the plot on a page of its own', async () => {
+  const { page, context, errors } = await newPage();
+  await page.evaluate(() => { window.print = () => { document.body.dataset.printed = 'true'; }; });
+  await menu(page, 'File', 'Print');
+  assert.equal((await messageBox(page)).title, 'Printing Error');
+  await typeWorkedExample(page);
+  await page.keyboard.press('F9');
+  await page.keyboard.press('Control+p');
+  await page.waitForSelector('body[data-printed]');
+  const pages = await pdfText(await page.pdf({ format: 'Letter' }));
+  assert.ok(pages.length >= 2, 'the plot on a page of its own');
+  const lines = pages[0].map((items) => items.map((i) => i.s).join(' ').replace(/\s+/g, ' ').trim()).filter(Boolean);
+  const expected = cliJson('compute', ...worked);
+  assert.equal(lines[0], 'STEADY-STATE WATER-SURFACE PROFILE');
+  assert.equal(lines[1], 'TRAPEZOIDAL CHANNEL');
+  assert.equal(lines[3], 'English Units');
+  assert.equal(lines[4], 'Length = 500 Normal Depth = 4.04 XSec Area = 73.10');
+  assert.equal(lines[5], 'Discharge = 500 Critical Depth = 3.38 XSec Area = 56.75');
+  assert.equal(lines[6], 'Width = 10 Control Depth = 3.38 Control is downstream');
+  assert.equal(lines[7], "Manning's n = 0.013 Invert Slope = 0.001 Side Slope = 2");
+  assert.equal(lines[8], 'Distance Depth Energy Area Velocity Top F+M');
+  assert.deepEqual(lines.slice(9, 9 + expected.rows.length), expected.rows.map((r) => r.join(' ')));
+  // The table's columns fall on the print zones: each column's texts start at one x.
+  const table = pages[0].slice(pages[0].findIndex((l) => l[0].s.startsWith('Distance')));
+  for (let col = 0; col < 7; ++col) {
+    const xs = new Set(table.slice(0, expected.rows.length + 1).map((l) => Math.round(l.filter((i) => i.s.trim())[col].x)));
+    assert.equal(xs.size, 1, `column ${col} starts at one place`);
+  }
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+await step('the plot with Plot Setup\'s choices, the long section, the rating curve and the jump', async () => {
+  const { page, context, errors } = await newPage();
+  await typeWorkedExample(page);
+  await page.keyboard.press('F9');
+  await menu(page, 'Profile', 'Plot');
+  const plot = page.locator('#frmPlot');
+  assert.equal(await plot.locator('path[stroke="#0000c0"]').count(), 1);
+  assert.equal(await plot.locator('text', { hasText: 'Channel Length, ft' }).count(), 1);
+  await plot.getByRole('button', { name: 'Customize' }).click();
+  assert.equal(await page.inputValue('#txtGraphTitle'), 'TRAPEZOIDAL CHANNEL');
+  assert.equal(await page.isChecked('#chkGraph'), true);
+  assert.equal(await page.isChecked('#chkYaxis'), false);
+  await page.fill('#txtLeftTitle', 'Depth and more');
+  await page.check('#optPtrnLines');
+  await page.getByRole('button', { name: 'OK' }).click();
+  assert.equal(await plot.locator('text', { hasText: 'Depth and more' }).count(), 1);
+  assert.ok(await plot.locator('path[stroke="#c00000"][stroke-dasharray]').count() >= 1, 'patterned lines');
+  const [svg] = await Promise.all([page.waitForEvent('download'), plot.getByRole('button', { name: 'Save Image (SVG)' }).click()]);
+  assert.match(fs.readFileSync(await svg.path()).toString(), /^<\?xml[^]*<svg[^]*Depth and more/);
+  const [png] = await Promise.all([page.waitForEvent('download'), plot.getByRole('button', { name: 'Save Image (PNG)' }).click()]);
+  assert.deepEqual([...fs.readFileSync(await png.path()).subarray(0, 4)], [0x89, 0x50, 0x4e, 0x47]);
+  await page.keyboard.press('Escape');
+
+  await menu(page, 'Profile', 'Long Section…');
+  const analysis = cliJson('compute', ...worked).analysis;
+  const rows = await page.$$eval('#grdLongSection tbody tr', (t) => t.map((r) => [...r.cells].map((c) => c.textContent)));
+  assert.deepEqual(rows.map((r) => [r[0], r[2], r[3], r[4], r[5]]),
+                   analysis.rows.map((r) => [r.station, r.surface, r.energyLine, r.froude, r.regime]));
+  assert.match(await page.textContent('#lblProfileCaption'), /^M2 profile/);
+  await page.click('#grdLongSection tbody tr:nth-child(5)');
+  assert.equal(await page.locator('#picCrossSection text', { hasText: `y = ${rows[4][1]} ft` }).count(), 1);
+  assert.equal(await page.locator('#picCrossSection text', { hasText: 'N = 4.04 ft' }).count(), 1);
+  await page.keyboard.press('Escape');
+
+  await menu(page, 'Profile', 'Rating Curve…');
+  const { from, to } = { from: await page.inputValue('#txtFrom'), to: await page.inputValue('#txtTo') };
+  const rating = cliJson('rating', '--shape', 'trapezoidal', '--width', '10', '--n', '0.013', '--slope', '0.001', '--side', '2',
+                         '--from', from, '--to', to, '--steps', await page.inputValue('#txtSteps'));
+  const ratingRows = await page.$$eval('#grdRating tbody tr', (t) => t.map((r) => [...r.cells].map((c) => c.textContent)));
+  assert.deepEqual(ratingRows.map((r) => r.slice(0, 5)),
+                   rating.rows.map((r) => [r.discharge, r.normalDepth, r.normalArea, r.criticalDepth, r.criticalArea]));
+  assert.ok(await page.locator('#grfRating path').count() >= 2);
+  await page.keyboard.press('Escape');
+
+  await page.fill('#txtSO', '0.01');
+  await page.fill('#txtQ', '200');
+  await menu(page, 'Profile', 'Hydraulic Jump…');
+  await page.fill('#txtUpstream', '0.8');
+  await page.fill('#txtDownstream', '3.2');
+  await page.getByRole('button', { name: 'Locate' }).click();
+  const jump = cliJson('jump', '--shape', 'trapezoidal', '--length', '500', '--discharge', '200', '--width', '10', '--n', '0.013',
+                       '--slope', '0.01', '--side', '2', '--upstream', '0.8', '--downstream', '3.2');
+  assert.equal(jump.outcome, 'jump');
+  const outcome = await page.textContent('#lblOutcome');
+  for (const key of ['station', 'depthBefore', 'depthAfter', 'froudeBefore', 'energyLoss', 'length']) assert.ok(outcome.includes(jump.jump[key]), key);
+  assert.equal(await page.locator('#grfJump text', { hasText: 'Jump' }).count() >= 1, true);
+  // A refused depth: the engine's message.
+  await page.fill('#txtDownstream', '1');
+  await page.getByRole('button', { name: 'Locate' }).click();
+  assert.equal((await messageBox(page)).title, 'Downstream Depth Error');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+await step('a reload with the network off: the service worker serves the page', async () => {
+  const { page, context, errors } = await newPage();
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null || (location.reload(), false), null, { timeout: 10_000 }).catch(() => {});
+  await page.reload();
+  await page.waitForSelector('body[data-ready]');
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  await context.setOffline(true);
+  await page.reload();
+  await page.waitForSelector('body[data-ready]');
+  await typeWorkedExample(page);
+  await page.keyboard.press('F9');
+  assert.deepEqual(await gridTexts(page), cliJson('compute', ...worked).rows);
+  const manifest = await page.evaluate(() => fetch('manifest.webmanifest').then((r) => r.json()));
+  assert.equal(manifest.display, 'standalone');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+for (const colorScheme of ['light', 'dark']) {
+  await step(`axe-core finds no serious or critical violation (${colorScheme}), 360 px and 1280 px`, async () => {
+    for (const width of [360, 1280]) {
+      const { page, context } = await newPage({ colorScheme, viewport: { width, height: 800 } });
+      await typeWorkedExample(page);
+      await page.keyboard.press('F9');
+      await page.addScriptTag({ content: axeSource });
+      const audit = async (what) => {
+        const result = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
+        const bad = result.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical');
+        assert.deepEqual(bad.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`), [], what);
+      };
+      await audit('main window');
+      for (const item of ['Long Section…', 'Rating Curve…', 'Hydraulic Jump…']) {
+        await menu(page, 'Profile', item);
+        await audit(item);
+        await page.keyboard.press('Escape');
+      }
+      // Nothing wider than the screen but the grid, which scrolls in its own panel.
+      assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= innerWidth), `no sideways scrolling at ${width} px`);
+      await context.close();
+    }
+  });
+}
+
+await browser.close();
+await server.close();
+if (failures.length) {
+  console.log(`${failures.length} failed: ${failures.join('; ')}`);
+  process.exit(1);
+}
