@@ -132,7 +132,7 @@ async function pageComputes(count) {
   const times = await page.evaluate((n) => {
     const control = document.getElementById('txtYCont');
     const button = document.getElementById('cmdCompute');
-    const whole = [], engine = [];
+    const whole = [], engine = [], around = [];
     const batch = 500;
     for (let done = 0; done < n; done += batch) {
       performance.clearMeasures();
@@ -143,16 +143,17 @@ async function pageComputes(count) {
         control.dispatchEvent(new Event('input'));
         button.click();
       }
-      whole.push((performance.now() - t0) / batch);
+      whole.push(performance.getEntriesByName('corvane-compute').reduce((sum, e) => sum + e.duration, 0) / batch);
+      around.push((performance.now() - t0) / batch);
       engine.push(performance.getEntriesByName('corvane-engine-compute').reduce((sum, e) => sum + e.duration, 0) / batch);
     }
-    return { whole, engine, crossOriginIsolated };
+    return { whole, engine, around, crossOriginIsolated };
   }, count);
   await collect();
   const after = await memory();
   const rows = await page.$$eval('#grdFlowData tbody tr', (r) => r.length);
   await context.close();
-  return { compute: median(times.whole), engine: median(times.engine), isolated: times.crossOriginIsolated, before, after, rows };
+  return { compute: median(times.whole), engine: median(times.engine), around: median(times.around), isolated: times.crossOriginIsolated, before, after, rows };
 }
 
 const nativeTime = nativeCompute();
@@ -167,6 +168,7 @@ const kB = (b) => `${(b / 1024).toFixed(1)} kB`;
 console.log(`compute, worked example (${inPage.rows} rows), medians of batches (10,000 in one page; clock to the microsecond: ${inPage.isolated}):`);
 console.log(`  in the page: the engine's compute            ${ms(inPage.engine)}`);
 console.log(`  in the page: Compute pressed, texts shown    ${ms(inPage.compute)}`);
+console.log(`  in the page: with typing the control depth  ${ms(inPage.around)}`);
 console.log(`  corvane-cli, in its process (with its JSON)  ${ms(nativeTime)}`);
 console.log(`  ratio, engine / corvane-cli                  ${(inPage.engine / nativeTime).toFixed(2)} (goal: at most 2)`);
 console.log(`  ratio, whole / corvane-cli                   ${(inPage.compute / nativeTime).toFixed(2)}`);

@@ -87,6 +87,7 @@ EMSCRIPTEN_BINDINGS(corvane) {
       .function("ratingDefaults", &Session::ratingDefaults)
       .function("jumpDefaults", &Session::jumpDefaults)
       .function("formJson", &Session::formJson)
+      .function("shownJson", &Session::shownJson)
       .function("viewJson", &Session::viewJson)
       .function("summaryText", &Session::summaryText)
       .function("analysisJson", &Session::analysisJson)

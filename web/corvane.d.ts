@@ -68,6 +68,8 @@ export class Session {
   /** corvane-cli's JSON (compute --format json, compact): units, shape, title, inputs, results,
    *  rows, messages, analysis. */
   formJson(): string;
+  /** formJson without the analysis: the boxes, labels and rows a compute changes, in one call. */
+  shownJson(): string;
   /** formJson's keys and "view": {titleVisible, titleBlinking, diamWidthCaption, sideCaption,
    *  sideRowVisible, headings}. */
   viewJson(): string;

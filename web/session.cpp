@@ -276,6 +276,8 @@ std::string Session::jumpDefaults() {
 
 std::string Session::formJson() const { return cli::FormatJson(m_form, false); }
 
+std::string Session::shownJson() const { return cli::JsonText(cli::JsonOf(m_form), false); }
+
 std::string Session::viewJson() const {
   cli::Json json = cli::JsonOf(m_form);
   json["analysis"] = cli::AnalysisJson(m_form);

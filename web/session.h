@@ -71,6 +71,7 @@ class Session {
 
   // corvane-cli's outputs of what the window shows.
   std::string formJson() const;      // compute --format json (with the analysis), compact
+  std::string shownJson() const;     // the same without the analysis: what a compute changes
   std::string viewJson() const;      // the window's state: formJson's keys and the captions
   std::string summaryText() const;   // --format text
   std::string analysisJson() const;  // the long section's rows, null without a profile

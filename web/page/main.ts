@@ -78,36 +78,40 @@ function showCaptions() {
   head.replaceChildren(...view.view.headings.map((h: string) => Object.assign(document.createElement('th'), { scope: 'col', textContent: h })));
 }
 
-function showBoxes() {
-  for (const box of kBoxes) {
-    const input = $<HTMLInputElement>(box);
-    const text = session.boxText(box);
-    if (input.value !== text) input.value = text;
-  }
+interface Shown {
+  title: string;
+  inputs: Record<string, string>;
+  results: Record<string, string>;
+  rows: string[][];
 }
 
+const kInputKeys = ['length', 'discharge', 'width', 'n', 'slope', 'control', 'side'];
+const kResultKeys = ['normalDepth', 'normalArea', 'criticalDepth', 'criticalArea', 'control'];
+
+// The boxes, the labels and the grid in one call to the engine.
 function showResults() {
-  for (const label of kLabels) $(label).textContent = session.labelText(label);
+  const shown = JSON.parse(session.shownJson()) as Shown;
+  kBoxes.forEach((box, i) => {
+    const input = $<HTMLInputElement>(box);
+    const text = shown.inputs[kInputKeys[i]] ?? '';
+    if (input.value !== text) input.value = text;
+  });
+  kLabels.forEach((label, i) => { $(label).textContent = shown.results[kResultKeys[i]] ?? ''; });
   // The rows there are stay and take the new texts: a compute redraws only what changed.
   const body = $('grdFlowData').querySelector('tbody') as HTMLTableSectionElement;
-  let count = 0;
-  for (let r = 1; r < 50; ++r) {
-    const first = session.cellText(r, 0);
-    if (first === '') break;
-    let tr = body.rows[count];
+  shown.rows.forEach((row, r) => {
+    let tr = body.rows[r];
     if (!tr) {
       tr = body.insertRow();
       for (let c = 0; c < 7; ++c) tr.insertCell();
     }
-    for (let c = 0; c < 7; ++c) {
-      const text = c === 0 ? first : session.cellText(r, c);
+    row.forEach((text, c) => {
       const td = tr.cells[c];
       if (td.textContent !== text) td.textContent = text;
-    }
-    ++count;
-  }
-  while (body.rows.length > count) body.deleteRow(count);
-  dataRows = count;
+    });
+  });
+  while (body.rows.length > shown.rows.length) body.deleteRow(shown.rows.length);
+  dataRows = shown.rows.length;
   anchor = [1, 0];
   focusCell = [1, 0];
   showSelection();
@@ -115,7 +119,6 @@ function showResults() {
 
 function showAll() {
   showCaptions();
-  showBoxes();
   showResults();
 }
 
@@ -149,7 +152,6 @@ function compute() {
   const t0 = performance.now();
   session.compute();
   performance.measure('corvane-engine-compute', { start: t0, end: performance.now() });
-  showBoxes();
   showResults();
   performance.measure('corvane-compute', { start: t0, end: performance.now() });
   void flushMessages();
