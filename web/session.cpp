@@ -264,12 +264,11 @@ std::string Session::jumpDefaults() {
     return "null";
   }
   const float yc = depths.labels[2];
-  const std::optional<float> yn = depths.hasNormalDepth ? std::optional<float>(depths.labels[0]) : std::nullopt;
   const double control = ReadBoxNumber(m_form.boxText(Box::YCont)).value_or(0);
   // Compared as shown: a depth whose text equals the critical depth's would be refused.
   const auto above = [yc](double y) { return FormatFixed2(y) != FormatFixed2(yc) && y > yc; };
   const std::string downstream = above(control) ? FormatFixed2(control)
-                                 : yn && above(*yn) ? FormatFixed2(*yn)
+                                 : depths.hasNormalDepth && above(depths.labels[0]) ? FormatFixed2(depths.labels[0])
                                                     : FormatFixed2(1.5 * yc);
   return cli::JsonText(cli::Json{{"upstream", FormatFixed2(0.5 * yc)}, {"downstream", downstream}}, false);
 }
