@@ -164,7 +164,8 @@ await step('a letter typed: the message, the box emptied; captions follow the ty
   assert.equal(await page.isChecked('#frmChanName input[value=circular]'), true);
   await page.fill('#txtNewlbl', 'Culvert under Mill Lane');
   await page.keyboard.press('Enter');
-  assert.equal(await page.textContent('#lblChanTitle'), 'Culvert under Mill Lane');
+  await page.locator('#frmChanName').waitFor({ state: 'hidden' });
+  await page.waitForFunction(() => document.getElementById('lblChanTitle').textContent === 'Culvert under Mill Lane');
   assert.equal(await page.textContent('#pnlStatusBar'), 'Choose a channel type and enter a channel name.');
   assert.deepEqual(errors, []);
   await context.close();

@@ -53,7 +53,8 @@ interface Frame {
 // Axes with their grid, tick labels and titles inside a width x height picture.
 function axes(width: number, height: number, xr: [number, number], yr: [number, number],
               titles: { title: string; bottom: string; left: string }, legendRows: number): Frame {
-  const left = titles.left ? 78 : 62, right = 18, top = titles.title ? 40 : 16, bottom = 52 + legendRows * 20;
+  // The y axis's title stands above the axis, level, where it is read without turning the head.
+  const left = 62, right = 18, top = (titles.title ? 40 : 16) + (titles.left ? 20 : 0), bottom = 52 + legendRows * 20;
   const xt = niceTicks(xr[0], xr[1], 8), yt = niceTicks(yr[0], yr[1], 6);
   const x = (v: number) => left + ((v - xt.lo) / (xt.hi - xt.lo)) * (width - left - right);
   const y = (v: number) => height - bottom - ((v - yt.lo) / (yt.hi - yt.lo)) * (height - top - bottom);
@@ -70,7 +71,7 @@ function axes(width: number, height: number, xr: [number, number], yr: [number, 
   if (titles.bottom)
     parts.push(`<text x="${(left + width - right) / 2}" y="${height - bottom + 36}" text-anchor="middle" font-size="13" fill="${kInk}">${escapeXml(titles.bottom)}</text>`);
   if (titles.left)
-    parts.push(`<text transform="translate(16 ${(top + height - bottom) / 2}) rotate(-90)" text-anchor="middle" font-size="13" fill="${kInk}">${escapeXml(titles.left)}</text>`);
+    parts.push(`<text x="${left}" y="${top - 8}" text-anchor="start" font-size="13" fill="${kInk}">${escapeXml(titles.left)}</text>`);
   return { x, y, parts };
 }
 
