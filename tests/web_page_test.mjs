@@ -281,6 +281,7 @@ await step('the plot with Plot Setup\'s choices, the long section, the rating cu
   await page.fill('#txtLeftTitle', 'Depth and more');
   await page.check('#optPtrnLines');
   await page.getByRole('button', { name: 'OK' }).click();
+  await page.locator('#frmPlotSetup').waitFor({ state: 'hidden' });
   assert.equal(await plot.locator('text', { hasText: 'Depth and more' }).count(), 1);
   assert.ok(await plot.locator('path[stroke="#c00000"][stroke-dasharray]').count() >= 1, 'patterned lines');
   const [svg] = await Promise.all([page.waitForEvent('download'), plot.getByRole('button', { name: 'Save Image (SVG)' }).click()]);

@@ -242,7 +242,10 @@ function lineStylesEnabled() {
   for (const id of ['optThickLines', 'optThinLines', 'optPtrnLines']) $<HTMLInputElement>(id).disabled = area;
 }
 
+let applied = false;
+
 function applyPlotSetup() {
+  applied = true;
   const checked = (id: string) => $<HTMLInputElement>(id).checked;
   plot.orientation = checked('optPortrait') ? 'portrait' : 'landscape';
   plot.area = !checked('optLine');
@@ -598,7 +601,9 @@ function wireDialogs() {
   });
 
   const setup = $<HTMLDialogElement>('frmPlotSetup');
-  setup.addEventListener('close', () => { if (setup.returnValue === 'ok') applyPlotSetup(); });
+  // OK applies at once, as the button is pressed; the dialog closes after.
+  setup.querySelector('form')?.addEventListener('submit', (e) => { if (e.submitter?.id === 'cmdOk') applyPlotSetup(); });
+  setup.addEventListener('close', () => { if (setup.returnValue === 'ok' && !applied) applyPlotSetup(); applied = false; });
   for (const id of ['optLine', 'optArea']) $(id).addEventListener('change', lineStylesEnabled);
   for (const [box, check] of [['txtGraphTitle', 'chkGraph'], ['txtBottomTitle', 'chkXaxis'], ['txtLeftTitle', 'chkYaxis']]) {
     $(box).addEventListener('input', () => { $<HTMLInputElement>(check).checked = true; });
