@@ -8,6 +8,8 @@
 //   - the bytes the page transfers on a first visit, gzip and brotli;
 //   - the JavaScript heap and the module's memory before and after 10,000 computes in one page.
 //   node bench/web_page.mjs NATIVE_CORVANE_CLI [SITE_DIR]      (medians; CORVANE_BENCH_RUNS)
+// Where bench_web is built (build/dev/bench), its in-process figures stand beside: the native
+// Session's compute and corvane-cli's compute --format json run in its own process.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
@@ -46,6 +48,19 @@ function nativeCompute() {
   const perCase = [];
   for (let i = 0; i < Math.max(5, Math.floor(runs / 2)); ++i) perCase.push((time(n) - time(1)) / (n - 1));
   return median(perCase);
+}
+
+// The native Session's compute and corvane-cli's in-process compute, medians of repetitions.
+function nativeBench() {
+  const bench = path.join(root, 'build', 'dev', 'bench', 'bench_web');
+  if (!fs.existsSync(bench)) return null;
+  const run = spawnSync(bench, ['--benchmark_format=json', '--benchmark_min_time=0.2', '--benchmark_repetitions=5',
+                                '--benchmark_report_aggregates_only=true'], { encoding: 'utf8' });
+  if (run.status !== 0) return null;
+  const found = {};
+  for (const b of JSON.parse(run.stdout).benchmarks)
+    if (b.aggregate_name === 'median') found[b.run_name] = b.real_time / 1e6;  // ns -> ms
+  return { session: found.BM_SessionCompute, cli: found.BM_CliCompute };
 }
 
 const server = await serveSite(site);
@@ -157,6 +172,7 @@ async function pageComputes(count) {
 }
 
 const nativeTime = nativeCompute();
+const inProcess = nativeBench();
 const inPage = await pageComputes(10_000);
 const cold = await navigation(false);
 const warm = await navigation(true);
@@ -169,9 +185,14 @@ console.log(`compute, worked example (${inPage.rows} rows), medians of batches (
 console.log(`  in the page: the engine's compute            ${ms(inPage.engine)}`);
 console.log(`  in the page: Compute pressed, texts shown    ${ms(inPage.compute)}`);
 console.log(`  in the page: with typing the control depth  ${ms(inPage.around)}`);
-console.log(`  corvane-cli, in its process (with its JSON)  ${ms(nativeTime)}`);
-console.log(`  ratio, engine / corvane-cli                  ${(inPage.engine / nativeTime).toFixed(2)} (goal: at most 2)`);
-console.log(`  ratio, whole / corvane-cli                   ${(inPage.compute / nativeTime).toFixed(2)}`);
+console.log(`  corvane-cli batch, one job, per case         ${ms(nativeTime)}`);
+if (inProcess) {
+  console.log(`  native Session compute (bench_web)           ${ms(inProcess.session)}`);
+  console.log(`  corvane-cli compute --format json, in-process (bench_web)  ${ms(inProcess.cli)}`);
+  console.log(`  ratio, the page's Compute / corvane-cli's in-process compute  ${(inPage.compute / inProcess.cli).toFixed(2)} (goal: at most 2)`);
+  console.log(`  ratio, the engine in the page / the native Session            ${(inPage.engine / inProcess.session).toFixed(2)}`);
+}
+console.log(`  ratio, the page's Compute / a batch case                      ${(inPage.compute / nativeTime).toFixed(2)}`);
 console.log(`navigation to a page ready to compute, median of ${runs}:`);
 console.log(`  first visit                                  ${ms(cold)} (goal: at most 300 ms)`);
 console.log(`  served by the service worker                 ${ms(warm)}`);
