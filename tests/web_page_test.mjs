@@ -106,6 +106,15 @@ await step('the worked example typed and computed with each control depth', asyn
   assert.deepEqual(await page.$$eval('#grdFlowData thead th', (t) => t.map((c) => c.textContent)),
                    ['Distance', 'Depth', 'Energy', 'Area', 'Velocity', 'Top', 'F+M']);
   assert.equal(await page.textContent('#lblChanTitle'), 'TRAPEZOIDAL CHANNEL');
+  // By keyboard alone: Tab back to the menu bar, down into Profile, Compute.
+  await page.getByLabel('Channel Length', { exact: true }).fill('400');
+  const shorter = [...worked.slice(0, 2), '--length', '400', ...worked.slice(4), '--control', await page.inputValue('#txtYCont')];
+  await page.getByRole('menuitem', { name: 'Profile', exact: true }).focus();
+  await page.keyboard.press('Enter');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'mnuCompute');
+  await page.keyboard.press('Enter');
+  assert.deepEqual(await gridTexts(page), cliJson('compute', ...shorter).rows);
+  await page.getByLabel('Channel Length', { exact: true }).fill('500');
   // Compute by its button too, and Copy the first two columns of the grid as the window does.
   await page.getByRole('button', { name: 'Compute', exact: true }).click();
   await page.click('#grdFlowData tbody tr:nth-child(1) td:nth-child(1)');
