@@ -6,10 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/commands.h"
-#include "engine/memoryform.h"
+#include "form/commands.h"
+#include "form/memoryform.h"
 #include "engine/jump.h"
 #include "engine/rating.h"
+#include "form/viewanalyses.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "cli/batch.h"
 #include "cli/report.h"
-#include "engine/commands.h"
-#include "engine/memoryform.h"
+#include "form/commands.h"
+#include "form/memoryform.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <new>
 
-#include "engine/commands.h"
-#include "engine/display.h"
-#include "engine/grid.h"
-#include "engine/memoryform.h"
+#include "form/commands.h"
+#include "form/display.h"
+#include "form/grid.h"
+#include "form/memoryform.h"
 #include "engine/profile.h"
 
 // Counts heap allocations, so the bare drivers can show that they make none.

@@ -11,9 +11,9 @@
 #include <fstream>
 #include <string>
 
-#include "engine/commands.h"
+#include "form/commands.h"
 #include "engine/format.h"
-#include "engine/memoryform.h"
+#include "form/memoryform.h"
 #include "files/profilefile.h"
 #include "files/qt/qsavefile.h"
 

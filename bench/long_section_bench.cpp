@@ -11,8 +11,8 @@
 #include <memory>
 #include <utility>
 
-#include "engine/commands.h"
-#include "engine/memoryform.h"
+#include "form/commands.h"
+#include "form/memoryform.h"
 #include "plot/longsectionview.h"
 #include "plot/longsectionwindow.h"
 #include "ui/longsectioncommand.h"

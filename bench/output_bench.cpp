@@ -9,9 +9,9 @@
 #include <QDir>
 #include <QPrinter>
 
-#include "engine/commands.h"
-#include "engine/grid.h"
-#include "engine/memoryform.h"
+#include "form/commands.h"
+#include "form/grid.h"
+#include "form/memoryform.h"
 #include "files/tablecsv.h"
 #include "plot/graphimage.h"
 #include "ui/plotcommand.h"

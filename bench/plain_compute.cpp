@@ -6,9 +6,10 @@
 #include <string>
 
 #include "engine/analysis.h"
-#include "engine/commands.h"
-#include "engine/grid.h"
-#include "engine/memoryform.h"
+#include "form/commands.h"
+#include "form/grid.h"
+#include "form/memoryform.h"
+#include "form/viewanalyses.h"
 
 namespace {
 

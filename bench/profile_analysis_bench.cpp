@@ -4,8 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/analysis.h"
-#include "engine/commands.h"
-#include "engine/memoryform.h"
+#include "form/commands.h"
+#include "form/memoryform.h"
+#include "form/viewanalyses.h"
 
 namespace {
 

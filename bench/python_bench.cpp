@@ -5,8 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include "cli/caseinput.h"
-#include "engine/commands.h"
-#include "engine/memoryform.h"
+#include "form/commands.h"
+#include "form/memoryform.h"
 
 namespace {
 

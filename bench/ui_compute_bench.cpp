@@ -5,7 +5,7 @@
 #include <QAction>
 #include <QApplication>
 
-#include "engine/commands.h"
+#include "form/commands.h"
 #include "ui/mainwindow.h"
 #include "widgets/platform.h"
 

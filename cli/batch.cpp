@@ -23,9 +23,9 @@
 #include "cli/caseinput.h"
 #include "cli/report.h"
 #include "engine/charconv.h"
-#include "engine/commands.h"
-#include "engine/grid.h"
-#include "engine/memoryform.h"
+#include "form/commands.h"
+#include "form/grid.h"
+#include "form/memoryform.h"
 #include "files/tablecsv.h"
 
 namespace corvane::cli {

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "engine/shape.h"
-#include "engine/commands.h"
+#include "form/commands.h"
 #include "engine/texts.h"
 #include "files/profilefile.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/memoryform.h"
+#include "form/memoryform.h"
 
 namespace corvane::cli {
 

@@ -8,9 +8,10 @@
 
 #include "cli/drawabi.h"
 #include "engine/shape.h"
-#include "engine/display.h"
-#include "engine/memoryform.h"
+#include "form/display.h"
+#include "form/memoryform.h"
 #include "engine/analysis.h"
+#include "form/viewanalyses.h"
 #include "messages/catalogue.h"
 #include "report/longsectiondrawing.h"
 #include "report/reportpdf.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "cli/drawabi.h"
-#include "engine/commands.h"
+#include "form/commands.h"
 
 namespace corvane::cli {
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/memoryform.h"
+#include "form/memoryform.h"
 
 namespace corvane::cli {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "cli/caseinput.h"
-#include "engine/commands.h"
+#include "form/commands.h"
 #include "engine/format.h"
 #include "engine/texts.h"
 

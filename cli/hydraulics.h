@@ -7,7 +7,7 @@
 
 #include "cli/report.h"
 #include "engine/jump.h"
-#include "engine/memoryform.h"
+#include "form/memoryform.h"
 #include "engine/rating.h"
 
 namespace corvane::cli {

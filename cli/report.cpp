@@ -6,9 +6,10 @@
 #include "cli/caseinput.h"
 #include "engine/analysis.h"
 #include "engine/shape.h"
-#include "engine/commands.h"
-#include "engine/grid.h"
+#include "form/commands.h"
+#include "form/grid.h"
 #include "engine/texts.h"
+#include "form/viewanalyses.h"
 #include "files/tablecsv.h"
 
 namespace corvane::cli {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/mainview.h"
-#include "engine/memoryform.h"
+#include "form/mainview.h"
+#include "form/memoryform.h"
 
 namespace corvane::cli {
 

@@ -137,12 +137,6 @@ std::optional<ProfileAnalysis> AnalyseProfile(const ComputedProfile& p) {
   return a;
 }
 
-std::optional<ProfileAnalysis> AnalyseProfile(const MainView& view) {
-  const ComputedProfile* profile = view.computedProfile();
-  if (!profile) return std::nullopt;
-  return AnalyseProfile(*profile);
-}
-
 std::string ProfileCaption(const ProfileAnalysis& a) {
   std::string caption = a.profile.type == "uniform" ? std::string("Uniform flow")
                                                     : std::string(a.profile.type) + " profile";

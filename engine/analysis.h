@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "engine/computedprofile.h"
-#include "engine/mainview.h"
 #include "engine/records.h"
 #include "engine/shape.h"
 #include "engine/texts.h"
@@ -75,8 +74,6 @@ struct ProfileAnalysis {
 
 // Null for a profile without a control or a row (a run that failed before its first row).
 std::optional<ProfileAnalysis> AnalyseProfile(const ComputedProfile& profile);
-// The same of the view's current profile; null when it holds none.
-std::optional<ProfileAnalysis> AnalyseProfile(const MainView& view);
 
 // "M1 profile — mild slope, subcritical flow, control downstream".
 std::string ProfileCaption(const ProfileAnalysis& analysis);

@@ -7,7 +7,6 @@
 
 #include "engine/boxread.h"
 #include "engine/shape.h"
-#include "engine/channelinput.h"
 #include "engine/format.h"
 #include "engine/fp.h"
 #include "engine/profile.h"
@@ -341,18 +340,6 @@ JumpResult LocateJump(const ChannelProblem& channel, std::string_view upstreamDe
     return r;
   }
   return LocateJump(channel, *y1, *y2);
-}
-
-JumpResult LocateJump(const MainView& view, std::string_view upstreamDepth, std::string_view downstreamDepth) {
-  const ChannelInput in =
-      ReadChannelInput(view, ChannelNeeds::GeometryLengthDischarge, MessageId::JumpInsufficientInput);
-  if (in.refusal) {
-    JumpResult r;
-    r.channel = in.problem;
-    r.refusal = in.refusal;
-    return r;
-  }
-  return LocateJump(in.problem, upstreamDepth, downstreamDepth);
 }
 
 std::vector<std::string> JumpReportLines(const JumpResult& r) {

@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/mainview.h"
 #include "engine/records.h"
 #include "messages/message.h"
 
@@ -72,7 +71,5 @@ JumpResult LocateJump(const ChannelProblem& channel, float upstreamDepth, float 
 JumpResult LocateJump(const ChannelProblem& channel, std::string_view upstreamDepth,
                       std::string_view downstreamDepth);
 
-// The jump for the main window's channel, discharge and length, and the two depths as typed.
-JumpResult LocateJump(const MainView& view, std::string_view upstreamDepth, std::string_view downstreamDepth);
 
 }  // namespace corvane

@@ -5,6 +5,7 @@
 
 #include "engine/depth.h"
 #include "engine/energy.h"
+#include "engine/format.h"
 #include "engine/fp.h"
 #include "engine/profiletrace.h"
 #include "engine/section.h"
@@ -200,6 +201,12 @@ ProfileResult ChannelDepths(const ChannelProblem& p) {
     return RunDepths<decltype(Driver::Bind(p, {}))>(p.units, p.manningN, p.invertSlope,
                                                     [&](UnitConstants c) { return Driver::Bind(p, c); });
   });
+}
+
+std::string DepthLabelText(const ProfileResult& result, int i) {
+  if (i < 0 || i >= result.labelCount || i >= 4) return {};
+  const bool absent = !result.hasNormalDepth && i < 2;
+  return absent ? "----" : FormatFixed2(result.labels[i]);
 }
 
 }  // namespace corvane

@@ -2,6 +2,8 @@
 // The four profile drivers: critical and normal depth, control, Simpson stepping of the surface.
 #pragma once
 
+#include <string>
+
 #include "engine/computedprofile.h"
 #include "engine/records.h"
 
@@ -30,5 +32,9 @@ ComputedProfile ProfileOfRun(const ChannelProblem& problem, const ProfileResult&
 // normal depth labels exactly as the driver sets them, and the failure a run would stop with
 // there. No control, no rows. Length and control depth are not read.
 ProfileResult ChannelDepths(const ChannelProblem& problem);
+
+// The caption of depth label i (normal depth, normal area, critical depth, critical area) as the
+// window shows it: "0.00", "----" without a normal depth, "" when the run did not get that far.
+std::string DepthLabelText(const ProfileResult& result, int i);
 
 }  // namespace corvane

@@ -9,8 +9,6 @@
 #include "engine/boxread.h"
 #include "engine/charconv.h"
 #include "engine/shape.h"
-#include "engine/channelinput.h"
-#include "engine/display.h"
 #include "engine/format.h"
 #include "engine/fp.h"
 #include "engine/texts.h"
@@ -186,18 +184,6 @@ RatingOutcome ComputeRating(const ChannelProblem& channel, std::string_view from
       break;
     }
   return out;
-}
-
-RatingOutcome ComputeRating(const MainView& view, std::string_view from, std::string_view to,
-                            std::string_view steps) {
-  ChannelInput in = ReadChannelInput(view, ChannelNeeds::Geometry, MessageId::RatingInsufficientInput);
-  if (in.refusal) {
-    RatingOutcome out;
-    out.refusal = in.refusal;
-    out.curve.channel = in.problem;
-    return out;
-  }
-  return ComputeRating(in.problem, from, to, steps);
 }
 
 const Message* RatingRowMessage(const RatingRow& row) {

@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/mainview.h"
 #include "engine/records.h"
 #include "messages/message.h"
 
@@ -81,8 +80,5 @@ std::optional<double> FullFlowCapacity(const ChannelProblem& channel);
 RatingOutcome ComputeRating(const ChannelProblem& channel, std::string_view from, std::string_view to,
                             std::string_view steps);
 
-// The curve for the main window's channel (type, units, width or diameter, n, slope, side).
-RatingOutcome ComputeRating(const MainView& view, std::string_view from, std::string_view to,
-                            std::string_view steps);
 
 }  // namespace corvane

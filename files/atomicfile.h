@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/mainview.h"
+#include "form/mainview.h"
 #include "messages/catalogue.h"
 
 namespace corvane {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/mainview.h"
+#include "form/mainview.h"
 #include "files/atomicfile.h"
 
 namespace corvane {

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/shape.h"
-#include "engine/commands.h"
+#include "form/commands.h"
 #include "engine/format.h"
 #include "engine/texts.h"
 #include "files/atomicfile.h"

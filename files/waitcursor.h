@@ -2,7 +2,7 @@
 // The hourglass pointer of work that may take a moment.
 #pragma once
 
-#include "engine/mainview.h"
+#include "form/mainview.h"
 
 namespace corvane {
 

@@ -9,7 +9,7 @@
 #include <exception>
 
 #include "engine/shape.h"
-#include "engine/commands.h"
+#include "form/commands.h"
 #include "engine/texts.h"
 #include "files/waitcursor.h"
 #include "messages/catalogue.h"

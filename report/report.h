@@ -7,7 +7,7 @@
 #include <QFont>
 #include <QString>
 
-#include "engine/mainview.h"
+#include "form/mainview.h"
 #include "messages/catalogue.h"
 
 class QDate;

@@ -6,7 +6,7 @@
 #include <QPageLayout>
 #include <string>
 
-#include "engine/mainview.h"
+#include "form/mainview.h"
 #include "files/atomicfile.h"
 
 namespace corvane {

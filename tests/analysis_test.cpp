@@ -13,12 +13,13 @@
 #include <string>
 
 #include "engine/analysis.h"
-#include "engine/commands.h"
+#include "form/commands.h"
 #include "engine/crosssection.h"
 #include "engine/format.h"
-#include "engine/grid.h"
-#include "engine/memoryform.h"
+#include "form/grid.h"
+#include "form/memoryform.h"
 #include "engine/section.h"
+#include "form/viewanalyses.h"
 #include "files/profilefile.h"
 
 namespace corvane {

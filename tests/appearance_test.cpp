@@ -22,8 +22,8 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/commands.h"
-#include "engine/memoryform.h"
+#include "form/commands.h"
+#include "form/memoryform.h"
 #include "plot/graph.h"
 #include "plot/plotsetupdialog.h"
 #include "ui/aboutdialog.h"

@@ -15,10 +15,10 @@
 
 #include "tests/support/channeltype.h"
 #include "engine/boxread.h"
-#include "engine/commands.h"
+#include "form/commands.h"
 #include "engine/format.h"
-#include "engine/grid.h"
-#include "engine/memoryform.h"
+#include "form/grid.h"
+#include "form/memoryform.h"
 #include "messages/catalogue.h"
 
 using corvane::testing::TypeAt;

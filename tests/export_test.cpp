@@ -25,7 +25,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/grid.h"
+#include "form/grid.h"
 #include "files/tablecsv.h"
 #include "messages/catalogue.h"
 #include "widgets/twips.h"

@@ -25,8 +25,8 @@
 #include <optional>
 #include <thread>
 
-#include "engine/commands.h"
-#include "engine/memoryform.h"
+#include "form/commands.h"
+#include "form/memoryform.h"
 #include "ui/filecommands.h"
 #include "files/profilefile.h"
 #include "messages/catalogue.h"

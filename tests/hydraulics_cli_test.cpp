@@ -13,12 +13,13 @@
 #include <vector>
 
 #include "cli/app.h"
-#include "engine/commands.h"
+#include "form/commands.h"
 #include "engine/format.h"
 #include "engine/jump.h"
-#include "engine/memoryform.h"
+#include "form/memoryform.h"
 #include "engine/rating.h"
 #include "tests/support/cli.h"
+#include "form/viewanalyses.h"
 
 namespace corvane {
 namespace {

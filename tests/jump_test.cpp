@@ -10,11 +10,12 @@
 
 #include "tests/support/channeltype.h"
 #include "engine/shape.h"
-#include "engine/commands.h"
+#include "form/commands.h"
 #include "engine/format.h"
 #include "engine/jump.h"
-#include "engine/memoryform.h"
+#include "form/memoryform.h"
 #include "engine/profile.h"
+#include "form/viewanalyses.h"
 #include "messages/catalogue.h"
 
 using corvane::testing::TypeAt;

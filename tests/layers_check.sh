@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Fails on an #include that crosses a layer the wrong way:
 #   layers_check.sh SOURCE_DIR QT_INCLUDE_DIR
-# The engine, the messages and the files core include no Qt and no higher layer; files, report and
+# The engine (the hydraulics), the form above it, the messages and the files core include no Qt
+# and no higher layer; files, report and
 # plot include nothing of the window; the report and the headless program nothing that needs
 # widgets. A folder inside a layer with a CMakeLists.txt of its own is a layer of its own, named by
 # its path (files/qt).
@@ -54,16 +55,17 @@ check() {
 
 check messages none
 check engine none messages
-check files none engine messages
-check files/qt gui engine messages files
-check report gui engine messages files
-check cli gui engine messages files report
-check web none cli engine messages files
+check form none engine messages
+check files none form engine messages
+check files/qt gui form engine messages files
+check report gui form engine messages files
+check cli gui form engine messages files report
+check web none cli form engine messages files
 check widgets any messages
-check plot any widgets report engine messages files files/qt
-check hydraulics any widgets plot report files files/qt engine messages
-check python none cli engine messages files
-check ui any hydraulics widgets plot report files files/qt engine messages
+check plot any widgets report form engine messages files files/qt
+check hydraulics any widgets plot report files files/qt form engine messages
+check python none cli form engine messages files
+check ui any hydraulics widgets plot report files files/qt form engine messages
 
 [[ $status == 0 ]] && echo "PASS: every include stays within its layer"
 exit $status

@@ -28,8 +28,9 @@
 #include <vector>
 
 #include "engine/analysis.h"
-#include "engine/commands.h"
+#include "form/commands.h"
 #include "engine/format.h"
+#include "form/viewanalyses.h"
 #include "files/profilefile.h"
 #include "messages/catalogue.h"
 #include "plot/longsectionview.h"

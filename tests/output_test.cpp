@@ -13,7 +13,7 @@
 #include <QtTest>
 #include <cmath>
 
-#include "engine/grid.h"
+#include "form/grid.h"
 #include "messages/catalogue.h"
 #include "ui/printcommand.h"
 #include "report/report.h"

@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "engine/grid.h"
+#include "form/grid.h"
 #include "messages/catalogue.h"
 #include "widgets/twips.h"
 #include "plot/graph.h"

@@ -6,9 +6,10 @@
 #include <cmath>
 #include <string>
 
-#include "engine/commands.h"
-#include "engine/memoryform.h"
+#include "form/commands.h"
+#include "form/memoryform.h"
 #include "engine/rating.h"
+#include "form/viewanalyses.h"
 #include "messages/catalogue.h"
 
 namespace corvane {

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "engine/analysis.h"
-#include "engine/commands.h"
+#include "form/commands.h"
 #include "engine/crosssection.h"
-#include "engine/memoryform.h"
+#include "form/memoryform.h"
 #include "engine/profile.h"
 #include "engine/rating.h"
 #include "engine/shape.h"

@@ -20,7 +20,7 @@
 #include <unistd.h>
 
 #include "tests/support/channeltype.h"
-#include "engine/mainview.h"
+#include "form/mainview.h"
 #include "ui/filecommands.h"
 #include "messages/catalogue.h"
 #include "ui/helpviewer.h"

@@ -20,9 +20,9 @@
 
 #include "tests/support/channeltype.h"
 #include "tests/support/worked_example.h"
-#include "engine/commands.h"
-#include "engine/grid.h"
-#include "engine/memoryform.h"
+#include "form/commands.h"
+#include "form/grid.h"
+#include "form/memoryform.h"
 #include "ui/filecommands.h"
 #include "messages/catalogue.h"
 #include "ui/channamedialog.h"

@@ -4,7 +4,7 @@
 #include <QAction>
 #include <QPrinter>
 
-#include "engine/mainview.h"
+#include "form/mainview.h"
 #include "report/reportpdf.h"
 #include "ui/hydraulicscommands.h"
 #include "ui/longsectioncommand.h"

@@ -3,8 +3,8 @@
 
 #include <QWidget>
 
-#include "engine/commands.h"
-#include "engine/mainview.h"
+#include "form/commands.h"
+#include "form/mainview.h"
 #include "files/qt/qsavefile.h"
 #include "files/tablecsv.h"
 #include "messages/catalogue.h"

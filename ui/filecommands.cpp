@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QWidget>
 
-#include "engine/commands.h"
-#include "engine/mainview.h"
+#include "form/commands.h"
+#include "form/mainview.h"
 #include "files/profilefile.h"
 #include "files/qt/qsavefile.h"
 #include "messages/catalogue.h"

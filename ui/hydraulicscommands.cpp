@@ -2,7 +2,7 @@
 #include "ui/hydraulicscommands.h"
 
 #include "engine/boxread.h"
-#include "engine/channelinput.h"
+#include "form/channelinput.h"
 #include "engine/profile.h"
 #include "engine/shape.h"
 #include "hydraulics/jumpwindow.h"

@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <functional>
 
-#include "engine/mainview.h"
+#include "form/mainview.h"
 #include "widgets/filedialog.h"
 
 class QPrinter;

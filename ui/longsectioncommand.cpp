@@ -3,7 +3,8 @@
 
 #include "engine/analysis.h"
 #include "engine/computedprofile.h"
-#include "engine/commands.h"
+#include "form/commands.h"
+#include "form/viewanalyses.h"
 #include "messages/catalogue.h"
 #include "plot/longsectionwindow.h"
 #include "report/drawingpage.h"

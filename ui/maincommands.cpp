@@ -11,8 +11,8 @@
 
 #include <stdexcept>
 
-#include "engine/commands.h"
-#include "engine/mainview.h"
+#include "form/commands.h"
+#include "form/mainview.h"
 #include "messages/report.h"
 #include "ui/aboutdialog.h"
 #include "ui/channamedialog.h"

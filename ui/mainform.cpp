@@ -10,7 +10,7 @@
 #include <QMenuBar>
 
 #include "engine/shape.h"
-#include "engine/commands.h"
+#include "form/commands.h"
 #include "engine/texts.h"
 #include "ui/appicon.h"
 #include "ui/resultsgrid.h"

@@ -9,7 +9,7 @@
 
 #include <QString>
 
-#include "engine/mainview.h"
+#include "form/mainview.h"
 #include "ui/maincommands.h"
 
 class QAction;

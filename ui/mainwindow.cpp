@@ -14,8 +14,8 @@
 #include <QResizeEvent>
 
 #include "engine/shape.h"
-#include "engine/commands.h"
-#include "engine/grid.h"
+#include "form/commands.h"
+#include "form/grid.h"
 #include "engine/texts.h"
 #include "ui/helpviewer.h"
 #include "ui/resultsgrid.h"

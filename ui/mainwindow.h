@@ -13,7 +13,7 @@
 #include <QSize>
 #include <QTimer>
 
-#include "engine/mainview.h"
+#include "form/mainview.h"
 #include "ui/maincommands.h"
 #include "ui/mainform.h"
 

@@ -7,7 +7,7 @@
 #include <exception>
 
 #include "engine/boxread.h"
-#include "engine/commands.h"
+#include "form/commands.h"
 #include "engine/shape.h"
 #include "engine/texts.h"
 #include "messages/catalogue.h"

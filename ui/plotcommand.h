@@ -7,7 +7,7 @@
 
 #include <QPointer>
 
-#include "engine/mainview.h"
+#include "form/mainview.h"
 #include "widgets/modalrunner.h"
 
 class QPrinter;

@@ -4,7 +4,7 @@
 #include <QPrinter>
 #include <exception>
 
-#include "engine/commands.h"
+#include "form/commands.h"
 #include "messages/catalogue.h"
 #include "report/report.h"
 #include "ui/profilecommand.h"

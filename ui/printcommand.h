@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "engine/mainview.h"
+#include "form/mainview.h"
 
 class QPrintDialog;
 class QPrinter;

@@ -6,8 +6,8 @@
 
 #include <optional>
 
-#include "engine/commands.h"
-#include "engine/mainview.h"
+#include "form/commands.h"
+#include "form/mainview.h"
 
 namespace corvane {
 

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <set>
 
-#include "engine/mainview.h"
+#include "form/mainview.h"
 
 namespace corvane::ui {
 namespace {

@@ -9,7 +9,7 @@
 
 #include <QTableWidget>
 
-#include "engine/cellblock.h"
+#include "form/cellblock.h"
 
 namespace corvane::ui {
 

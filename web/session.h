@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/memoryform.h"
+#include "form/memoryform.h"
 
 namespace corvane::web {
 

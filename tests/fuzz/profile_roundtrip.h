@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/shape.h"
-#include "engine/commands.h"
-#include "engine/memoryform.h"
+#include "form/commands.h"
+#include "form/memoryform.h"
 #include "files/profilefile.h"
 #include "messages/catalogue.h"
 

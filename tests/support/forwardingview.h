@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/mainview.h"
-#include "engine/memoryform.h"
+#include "form/mainview.h"
+#include "form/memoryform.h"
 
 namespace corvane::testing {
 

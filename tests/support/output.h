@@ -12,8 +12,8 @@
 #include <QStringList>
 #include <memory>
 
-#include "engine/commands.h"
-#include "engine/memoryform.h"
+#include "form/commands.h"
+#include "form/memoryform.h"
 #include "report/report.h"
 #include "tests/support/worked_example.h"
 

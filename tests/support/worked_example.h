@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/commands.h"
-#include "engine/mainview.h"
+#include "form/commands.h"
+#include "form/mainview.h"
 
 namespace corvane::testdata {
 

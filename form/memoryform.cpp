@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "engine/memoryform.h"
+#include "form/memoryform.h"
 
 #include <algorithm>
 
 #include "engine/shape.h"
-#include "engine/commands.h"
+#include "form/commands.h"
 
 namespace corvane {
 

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "engine/display.h"
+#include "form/display.h"
 
 #include <cfloat>
 #include <cmath>
 
 #include "engine/boxread.h"
 #include "engine/shape.h"
-#include "engine/channelinput.h"
+#include "form/channelinput.h"
 #include "engine/format.h"
 #include "engine/fp.h"
-#include "engine/grid.h"
+#include "form/grid.h"
 #include "engine/profile.h"
 #include "messages/catalogue.h"
 
@@ -128,12 +128,6 @@ std::optional<ComputedProfile> ProfileFromShownDepths(const MainView& view, cons
 }
 
 }  // namespace
-
-std::string DepthLabelText(const ProfileResult& result, int i) {
-  if (i < 0 || i >= result.labelCount || i >= 4) return {};
-  const bool absent = !result.hasNormalDepth && i < 2;
-  return absent ? "----" : FormatFixed2(result.labels[i]);
-}
 
 void ShowProfileResult(MainView& view, const ProfileResult& result) {
   WriteProfileTexts(view, result);

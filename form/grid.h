@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "engine/mainview.h"
+#include "form/mainview.h"
 #include "engine/records.h"
 
 namespace corvane {

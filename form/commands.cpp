@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "engine/commands.h"
+#include "form/commands.h"
 
 #include <cmath>
 #include <string>
 
 #include "engine/boxread.h"
-#include "engine/channelinput.h"
+#include "form/channelinput.h"
 #include "engine/shape.h"
-#include "engine/display.h"
-#include "engine/grid.h"
+#include "form/display.h"
+#include "form/grid.h"
 #include "engine/profile.h"
 #include "engine/texts.h"
 #include "messages/catalogue.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/mainview.h"
+#include "form/mainview.h"
 
 namespace corvane {
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "engine/channelinput.h"
+#include "form/channelinput.h"
 
 #include <cfloat>
 #include <cmath>
 
 #include "engine/boxread.h"
-#include "engine/commands.h"
+#include "form/commands.h"
 #include "engine/shape.h"
 
 namespace corvane {

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "engine/mainview.h"
+#include "form/mainview.h"
 #include "engine/records.h"
 #include "messages/catalogue.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/cellblock.h"
-#include "engine/mainview.h"
+#include "form/cellblock.h"
+#include "form/mainview.h"
 #include "engine/shape.h"
 #include "engine/texts.h"
 
