@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QPrinter>
+#include <QSet>
 
 #include <memory>
 #include <utility>
@@ -37,18 +38,22 @@ class PaintCounter : public QObject {
   explicit PaintCounter(QString window) : m_window(std::move(window)) { qApp->installEventFilter(this); }
   ~PaintCounter() override { qApp->removeEventFilter(this); }
   int paints() const { return m_paints; }
+  bool hasPainted(const QObject* widget) const { return m_painted.contains(widget); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Paint && watched->isWidgetType() &&
-        static_cast<QWidget*>(watched)->window()->objectName() == m_window)
+        static_cast<QWidget*>(watched)->window()->objectName() == m_window) {
       ++m_paints;
+      m_painted.insert(watched);
+    }
     return false;
   }
 
  private:
   QString m_window;
   int m_paints = 0;
+  QSet<const QObject*> m_painted;
 };
 
 // Lets the shown window lay out and paint, as the event loop would before the user acts.
@@ -88,7 +93,7 @@ void BM_LongSectionWindowToFirstPaint(benchmark::State& state) {
     LongSectionCommand command(nullptr, *form, printer);
     command.run();
     LongSectionWindow* window = command.window();
-    if (!window || !UntilPainted(counter) || window->longSectionView()->paintCount() == 0) {
+    if (!window || !UntilPainted(counter) || !counter.hasPainted(window->longSectionView())) {
       state.SkipWithError("the long section window was not drawn");
       break;
     }

@@ -27,7 +27,6 @@ void LongSectionView::setPicture(std::optional<LongSectionPicture> picture) {
 }
 
 void LongSectionView::paintEvent(QPaintEvent*) {
-  ++m_paints;
   QPainter painter(this);
   painter.fillRect(rect(), Qt::white);
   if (m_picture) PaintLongSection(painter, QRectF(rect()), *m_picture);

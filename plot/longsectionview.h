@@ -19,8 +19,6 @@ class LongSectionView : public QWidget {
   // Nothing: the note is shown instead.
   void setPicture(std::optional<LongSectionPicture> picture);
   const std::optional<LongSectionPicture>& picture() const { return m_picture; }
-  // How many times the widget has painted itself.
-  int paintCount() const { return m_paints; }
 
   QSize sizeHint() const override { return {640, 300}; }
   QSize minimumSizeHint() const override { return {320, 160}; }
@@ -30,7 +28,6 @@ class LongSectionView : public QWidget {
 
  private:
   std::optional<LongSectionPicture> m_picture;
-  int m_paints = 0;
 };
 
 class CrossSectionView : public QWidget {

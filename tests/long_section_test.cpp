@@ -4,6 +4,7 @@
 // the drawings saved and printed, the sheet's line weights on paper.
 #include <QAction>
 #include <QBuffer>
+#include <QEvent>
 #include <QPainter>
 #include <QApplication>
 #include <QClipboard>
@@ -52,6 +53,23 @@ using corvane::ui::MainWindow;
 namespace {
 
 std::vector<Message> g_messages;
+
+// Counts the paints of every long section view, from the application's event stream.
+class ViewPaints : public QObject {
+ public:
+  ViewPaints() { qApp->installEventFilter(this); }
+  ~ViewPaints() override { qApp->removeEventFilter(this); }
+  int count() const { return m_paints; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && qobject_cast<LongSectionView*>(watched)) ++m_paints;
+    return false;
+  }
+
+ private:
+  int m_paints = 0;
+};
 
 // The dialog runner that picks a name, as a user would in the Save Image dialog.
 widgets::FileDialogRunner Choose(const QString& name) {
@@ -131,6 +149,7 @@ class LongSectionTest : public QObject {
   }
 
   void opensOnTheShownProfile() {
+    ViewPaints paints;
     compute("");
     LongSectionWindow* w = openWindow();
     QVERIFY(w);
@@ -154,7 +173,7 @@ class LongSectionTest : public QObject {
     QCOMPARE(picture.markers.size(), 1u);
     QCOMPARE(picture.markers[0].label, QStringLiteral("Control section, downstream"));
     QCOMPARE(picture.markers[0].station, 500.0);
-    QVERIFY(w->longSectionView()->paintCount() > 0);
+    QVERIFY(paints.count() > 0);
     // Escape closes it; the menu item opens it again.
     QTest::keyClick(w, Qt::Key_Escape);
     QVERIFY(!w->isVisible());
@@ -211,18 +230,19 @@ class LongSectionTest : public QObject {
 
   // Open, it follows every compute and open of the main window.
   void redrawnAfterComputeAndOpen() {
+    ViewPaints viewPaints;
     compute("");
     LongSectionWindow* w = openWindow();
     QVERIFY(QTest::qWaitForWindowExposed(w));
     w->chooseRow(3);
-    const int paints = w->longSectionView()->paintCount();
+    const int paints = viewPaints.count();
 
     m_window->setBoxText(Box::YCont, "5");
     action("mnuCompute")->trigger();
     QCOMPARE(caption(*w), QStringLiteral("M1 profile \u2014 mild slope, subcritical flow, control downstream"));
     QCOMPARE(w->table()->rowCount(), 7);
     QCOMPARE(w->chosenRow(), 0);
-    QTRY_VERIFY(w->longSectionView()->paintCount() > paints);
+    QTRY_VERIFY(viewPaints.count() > paints);
 
     // A run that fails before its first row leaves nothing to draw, and the window says so.
     m_window->channelTypeAction(2)->trigger();

@@ -376,12 +376,14 @@ void UiTest::filterJudgesTheWholeText() {
   QFETCH(QString, typed);
   QFETCH(QString, left);
   QFETCH(int, messages);
+  int beeps = 0;
+  window().setBeeper([&beeps] { ++beeps; });
   auto* box = qobject_cast<QLineEdit*>(child("txtQ"));
   box->setFocus();
   QTest::keyClicks(box, typed);
   QCOMPARE(box->text(), left);
   QCOMPARE(static_cast<int>(g_messages.size()), messages);
-  QCOMPARE(window().beepCount(), messages);
+  QCOMPARE(beeps, messages);
   for (const Message& m : g_messages) QCOMPARE(m, corvane::CatalogueMessage(MessageId::InputError));
   // A program write of a formatted number passes silently.
   g_messages.clear();

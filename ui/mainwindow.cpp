@@ -235,8 +235,8 @@ void MainWindow::setSideRowVisible(bool visible) {
 }
 
 void MainWindow::beep() {
-  ++m_beeps;
-  QApplication::beep();
+  if (m_beeper) m_beeper();
+  else QApplication::beep();
 }
 
 void MainWindow::setWaitCursor(bool on) {

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include <QMainWindow>
 #include <QString>
@@ -69,6 +71,8 @@ class MainWindow : public QMainWindow, public MainView {
   bool isSideRowVisible() const override;
   void setSideRowVisible(bool visible) override;
   void beep() override;
+  // What beep() sounds instead of the platform's beep (empty: the platform's).
+  void setBeeper(std::function<void()> beeper) { m_beeper = std::move(beeper); }
   void setWaitCursor(bool on) override;
   void processPendingEvents() override;
   void showMessage(const Message& message) override;
@@ -87,7 +91,6 @@ class MainWindow : public QMainWindow, public MainView {
   // The channel-type menu's item by its index there (1 to 4).
   QAction* channelTypeAction(int menuIndex) const;
   ResultsGrid* grid() const { return m_form.grid; }
-  int beepCount() const { return m_beeps; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -107,7 +110,7 @@ class MainWindow : public QMainWindow, public MainView {
   int m_gridPanelWidth;
   int m_gridPanelHeight = kDesignedGridPanelHeight;
   bool m_waitCursor = false;
-  int m_beeps = 0;
+  std::function<void()> m_beeper;
   std::optional<ComputedProfile> m_profile;
 };
 
