@@ -268,6 +268,13 @@ std::optional<float> ReadDepth(double v) {
 
 }  // namespace
 
+JumpDepths DefaultJumpDepths(float yc, std::optional<float> yn, double control) {
+  // Compared as shown: a depth whose text equals the critical depth's would be refused.
+  const auto above = [yc](double y) { return FormatFixed2(y) != FormatFixed2(yc) && y > yc; };
+  const double downstream = above(control) ? control : yn && above(*yn) ? static_cast<double>(*yn) : 1.5 * yc;
+  return {FormatFixed2(0.5 * yc), FormatFixed2(downstream)};
+}
+
 JumpResult LocateJump(const ChannelProblem& channel, float y1, float y2) {
   JumpResult r;
   r.channel = channel;

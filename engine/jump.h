@@ -64,6 +64,13 @@ struct JumpResult {
 // The outcome in words and numbers ("0.00"), one line each, as the window and the report show it.
 std::vector<std::string> JumpReportLines(const JumpResult& result);
 
+// The depths a jump opens with: half the critical depth below the gate; as tailwater the control
+// depth when it is subcritical, else the normal depth when it is, else 1.5 x critical. "0.00".
+struct JumpDepths {
+  std::string upstream, downstream;
+};
+JumpDepths DefaultJumpDepths(float criticalDepth, std::optional<float> normalDepth, double controlDepth);
+
 // The jump on a checked channel (length and discharge set). The depths are as stored floats.
 JumpResult LocateJump(const ChannelProblem& channel, float upstreamDepth, float downstreamDepth);
 

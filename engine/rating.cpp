@@ -63,6 +63,12 @@ std::string DischargeText(double q) {
   return text;
 }
 
+RatingRange DefaultRatingRange(std::string_view dischargeText) {
+  const double q = ReadBoxNumber(dischargeText).value_or(0);
+  if (!(q > 0 && std::isfinite(q))) return {{}, {}, "20"};
+  return {DischargeText(q / 10), DischargeText(q * 2), "20"};
+}
+
 RatingRow ComputeRatingRow(const ChannelProblem& channel, std::string_view dischargeText) {
   RatingRow row;
   row.discharge = dischargeText;

@@ -68,6 +68,13 @@ double RatingDischarge(double from, double to, int steps, int i);
 // trailing zeros): what a user could type into the Discharge box.
 std::string DischargeText(double q);
 
+// The range a rating opens with for the Discharge box's text: a tenth of that discharge to twice
+// it in 20 steps. From and To stay empty without a discharge, for the user to type.
+struct RatingRange {
+  std::string from, to, steps;
+};
+RatingRange DefaultRatingRange(std::string_view dischargeText);
+
 // One row for a discharge text, on an already checked channel.
 RatingRow ComputeRatingRow(const ChannelProblem& channel, std::string_view dischargeText);
 

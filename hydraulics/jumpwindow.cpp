@@ -36,16 +36,6 @@ QString MessageLines(const Message& m) { return Q(m.text).replace(QLatin1Char('\
 
 }  // namespace
 
-QString DefaultUpstreamDepth(float yc) { return Q(FormatFixed2(0.5 * yc)); }
-
-QString DefaultDownstreamDepth(float yc, std::optional<float> yn, double control) {
-  // Compared as shown: a depth whose text equals the critical depth's would be refused.
-  const auto above = [yc](double y) { return FormatFixed2(y) != FormatFixed2(yc) && y > yc; };
-  if (above(control)) return Q(FormatFixed2(control));
-  if (yn && above(*yn)) return Q(FormatFixed2(*yn));
-  return Q(FormatFixed2(1.5 * yc));
-}
-
 JumpWindow::JumpWindow(QWidget* parent, QPrinter& printer)
     : QDialog(parent),
       m_printer(printer),

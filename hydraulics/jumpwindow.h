@@ -87,9 +87,4 @@ class JumpWindow : public QDialog, public MessageSink {
   QString m_lastImage;
 };
 
-// The depths the window proposes: half the critical depth below the gate; as tailwater the
-// control depth when it is subcritical, else the normal depth when it is, else 1.5 x critical.
-QString DefaultUpstreamDepth(float criticalDepth);
-QString DefaultDownstreamDepth(float criticalDepth, std::optional<float> normalDepth, double controlDepth);
-
 }  // namespace corvane::hydraulics

@@ -13,9 +13,7 @@
 #include <QRegularExpressionValidator>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <cmath>
 
-#include "engine/boxread.h"
 #include "engine/format.h"
 #include "engine/texts.h"
 #include "files/qt/qsavefile.h"
@@ -54,16 +52,6 @@ QStringList TableHeadings(UnitSystem units) {
 }
 
 }  // namespace
-
-QString DefaultFrom(const std::string& text) {
-  const double q = ReadBoxNumber(text).value_or(0);
-  return q > 0 && std::isfinite(q) ? Q(DischargeText(q / 10)) : QString();
-}
-
-QString DefaultTo(const std::string& text) {
-  const double q = ReadBoxNumber(text).value_or(0);
-  return q > 0 && std::isfinite(q) ? Q(DischargeText(q * 2)) : QString();
-}
 
 RatingWindow::RatingWindow(QWidget* parent, QPrinter& printer)
     : QDialog(parent),

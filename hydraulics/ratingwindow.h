@@ -84,8 +84,4 @@ class RatingWindow : public QDialog, public MessageSink {
   QString m_lastImage, m_lastCsv;
 };
 
-// The From and To a rating proposes for a discharge box text: a tenth of it and twice it.
-QString DefaultFrom(const std::string& dischargeText);
-QString DefaultTo(const std::string& dischargeText);
-
 }  // namespace corvane::hydraulics

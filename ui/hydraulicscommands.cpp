@@ -45,12 +45,12 @@ void HydraulicsCommands::ratingCurve() {
     m_rating->setComputeAction([this] { if (m_compute) m_compute(); });
   }
   m_rating->setChannel(in.problem, m_view.title());
-  const std::string q = m_view.boxText(Box::Q);
-  const QString from = hydraulics::DefaultFrom(q), to = hydraulics::DefaultTo(q);
-  m_rating->setRange(from, to, QStringLiteral("20"));
+  const RatingRange range = DefaultRatingRange(m_view.boxText(Box::Q));
+  m_rating->setRange(QString::fromStdString(range.from), QString::fromStdString(range.to),
+                     QString::fromStdString(range.steps));
   present(*m_rating);
   // Without a discharge the user types the range first.
-  if (!from.isEmpty()) m_rating->calculate();
+  if (!range.from.empty()) m_rating->calculate();
 }
 
 void HydraulicsCommands::hydraulicJump() {
@@ -69,8 +69,8 @@ void HydraulicsCommands::hydraulicJump() {
     m_jump->setComputeAction([this] { if (m_compute) m_compute(); });
   }
   m_jump->setChannel(in.problem, m_view.title());
-  m_jump->setDepths(hydraulics::DefaultUpstreamDepth(yc),
-                    hydraulics::DefaultDownstreamDepth(yc, yn, ReadBoxNumber(m_view.boxText(Box::YCont)).value_or(0)));
+  const JumpDepths start = DefaultJumpDepths(yc, yn, ReadBoxNumber(m_view.boxText(Box::YCont)).value_or(0));
+  m_jump->setDepths(QString::fromStdString(start.upstream), QString::fromStdString(start.downstream));
   present(*m_jump);
   m_jump->locate();
 }

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -242,13 +241,8 @@ std::string Session::ratingDefaults() {
     m_form.showMessage(*in.refusal);
     return "null";
   }
-  // A tenth to twice the discharge shown; without one the user types the range.
-  const double q = ReadBoxNumber(m_form.boxText(Box::Q)).value_or(0);
-  const bool known = q > 0 && std::isfinite(q);
-  return cli::JsonText(cli::Json{{"from", known ? DischargeText(q / 10) : ""},
-                                 {"to", known ? DischargeText(q * 2) : ""},
-                                 {"steps", "20"}},
-                       false);
+  const RatingRange range = DefaultRatingRange(m_form.boxText(Box::Q));
+  return cli::JsonText(cli::Json{{"from", range.from}, {"to", range.to}, {"steps", range.steps}}, false);
 }
 
 std::string Session::jumpDefaults() {
@@ -263,14 +257,10 @@ std::string Session::jumpDefaults() {
     m_form.showMessage(CatalogueMessage(closed ? MessageId::GeometryLong : MessageId::GeometryShort));
     return "null";
   }
-  const float yc = depths.labels[2];
-  const double control = ReadBoxNumber(m_form.boxText(Box::YCont)).value_or(0);
-  // Compared as shown: a depth whose text equals the critical depth's would be refused.
-  const auto above = [yc](double y) { return FormatFixed2(y) != FormatFixed2(yc) && y > yc; };
-  const std::string downstream = above(control) ? FormatFixed2(control)
-                                 : depths.hasNormalDepth && above(depths.labels[0]) ? FormatFixed2(depths.labels[0])
-                                                    : FormatFixed2(1.5 * yc);
-  return cli::JsonText(cli::Json{{"upstream", FormatFixed2(0.5 * yc)}, {"downstream", downstream}}, false);
+  const JumpDepths start =
+      DefaultJumpDepths(depths.labels[2], depths.hasNormalDepth ? std::optional<float>(depths.labels[0]) : std::nullopt,
+                        ReadBoxNumber(m_form.boxText(Box::YCont)).value_or(0));
+  return cli::JsonText(cli::Json{{"upstream", start.upstream}, {"downstream", start.downstream}}, false);
 }
 
 std::string Session::formJson() const { return cli::FormatJson(m_form, false); }
