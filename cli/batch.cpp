@@ -127,13 +127,6 @@ bool SplitCsv(std::string_view line, std::vector<std::string>& fields) {
   return true;
 }
 
-// A JSON number as the plain decimal text a user would type.
-std::string PlainNumber(double v) {
-  char buf[400];
-  auto [end, ec] = ToCharsFixed(buf, buf + sizeof buf, v);
-  return ec == std::errc{} ? std::string(buf, end) : std::string();
-}
-
 // The library's description of a parse failure, without its own error number, and short.
 std::string ParseFailure(const nlohmann::json::exception& e) {
   std::string_view what = e.what();

@@ -192,4 +192,10 @@ std::from_chars_result FromChars(const char* first, const char* last, double& va
 }
 
 }  // namespace portable
+std::string PlainNumber(double value) {
+  char buf[400];  // the longest, the smallest subnormal, takes 327
+  const auto [end, ec] = ToCharsFixed(buf, buf + sizeof buf, value);
+  return ec == std::errc{} ? std::string(buf, end) : std::string();
+}
+
 }  // namespace corvane

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <charconv>
+#include <string>
 
 namespace corvane {
 
@@ -18,6 +19,10 @@ std::to_chars_result ToCharsScientific(char* first, char* last, double value, in
 // std::from_chars(first, last, value, format), for the fixed, scientific and general formats.
 std::from_chars_result FromChars(const char* first, const char* last, double& value,
                                  std::chars_format format = std::chars_format::general);
+
+// The shortest plain decimal (no exponent) that reads back as the same double: a number written
+// as a user would type it.
+std::string PlainNumber(double value);
 
 // The same without the standard library's floating-point conversions: what the functions above
 // are where it has none, compiled everywhere so that a test can hold them against it.

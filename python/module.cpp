@@ -53,11 +53,7 @@ constexpr const char* kFieldNames[kFieldCount] = {"units", "shape", "title", "le
 
 // A box reads its text as a double (and stores most of them as a float): the shortest text that
 // reads back to the same double is one a box turns into the same value, whichever it stores.
-std::string PlainNumber(double v) {
-  char buf[400];
-  const auto r = ToCharsFixed(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
-}
+using corvane::PlainNumber;
 
 // A 32-bit value (numpy.float32) needs only as many digits as bring the box back to that float.
 // The box rounds through a double first; where that would land on the neighbouring float, the
