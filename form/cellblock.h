@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <set>
 #include <string>
 
 #include "form/mainview.h"
@@ -38,5 +39,32 @@ struct CellBlock {
       for (int c = col1; c <= col2; ++c) visit(r, c);
   }
 };
+
+// What Copy puts on the clipboard for the cells picked from data rows and columns: the columns'
+// headings, then a line for each row that holds data (the empty ones below the profile are left
+// out); cells joined by tabs, lines by line feeds. A cell left unpicked within those rows and
+// columns copies empty, keeping the columns. Nothing without a row of data.
+template <class Picked, class CellText>
+std::string CopiedCellsText(std::set<int> rows, const std::set<int>& cols, Picked&& picked, CellText&& cellText) {
+  std::erase_if(rows, [&](int r) {
+    for (int c = 0; c < kGridCols; ++c)
+      if (!cellText(r, c).empty()) return false;
+    return true;
+  });
+  if (rows.empty() || cols.empty()) return {};
+  std::string out;
+  for (int c : cols) {
+    if (c != *cols.begin()) out += '\t';
+    out += cellText(0, c);
+  }
+  for (int r : rows) {
+    out += '\n';
+    for (int c : cols) {
+      if (c != *cols.begin()) out += '\t';
+      if (picked(r, c)) out += cellText(r, c);
+    }
+  }
+  return out;
+}
 
 }  // namespace corvane

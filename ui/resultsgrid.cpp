@@ -93,32 +93,17 @@ void ResultsGrid::setColumnWidthPx(int col, int px) {
 }
 
 QString ResultsGrid::selectionClipboardText() const {
-  std::set<int> rows, cols;
+  std::set<int> rows, cols;  // as the view counts them: data rows from 1
   for (const QTableWidgetSelectionRange& range : selectedRanges()) {
-    for (int r = range.topRow(); r <= range.bottomRow(); ++r) rows.insert(r);
+    for (int r = range.topRow(); r <= range.bottomRow(); ++r) rows.insert(r + 1);
     for (int c = range.leftColumn(); c <= range.rightColumn(); ++c) cols.insert(c);
   }
-  // Only rows that hold data: the empty ones below the profile are left out.
-  std::erase_if(rows, [this](int r) {
-    for (int c = 0; c < columnCount(); ++c)
-      if (const QTableWidgetItem* cell = item(r, c); cell && !cell->text().isEmpty()) return false;
-    return true;
-  });
-  if (rows.empty() || cols.empty()) return {};
-  QStringList lines;
-  QStringList cells;
-  for (int c : cols) cells << (horizontalHeaderItem(c) ? horizontalHeaderItem(c)->text() : QString());
-  lines << cells.join(QLatin1Char('\t'));
-  for (int r : rows) {
-    cells.clear();
-    for (int c : cols) {
-      // A cell outside the selection within its bounds stays an empty cell, keeping the columns.
-      const QTableWidgetItem* cell = item(r, c);
-      cells << (cell && cell->isSelected() ? cell->text() : QString());
-    }
-    lines << cells.join(QLatin1Char('\t'));
-  }
-  return lines.join(QLatin1Char('\n'));
+  const auto picked = [this](int r, int c) {
+    const QTableWidgetItem* cell = item(r - 1, c);
+    return cell && cell->isSelected();
+  };
+  return QString::fromStdString(
+      CopiedCellsText(std::move(rows), cols, picked, [this](int r, int c) { return cellText(r, c); }));
 }
 
 void ResultsGrid::copySelection() const {

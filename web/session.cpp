@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include "cli/app.h"
@@ -15,6 +16,7 @@
 #include "cli/report.h"
 #include "engine/analysis.h"
 #include "engine/boxread.h"
+#include "form/cellblock.h"
 #include "form/channelinput.h"
 #include "form/commands.h"
 #include "engine/crosssection.h"
@@ -205,24 +207,11 @@ std::string Session::exportName() const {
 
 std::string Session::copyText(int row1, int col1, int row2, int col2) const {
   const CellBlock block = CellBlock::Spanning(row1, col1, row2, col2);
-  std::string out;
-  for (int c = block.col1; c <= block.col2; ++c) {
-    if (c > block.col1) out += '\t';
-    out += m_form.cellText(0, c);
-  }
-  bool any = false;
-  for (int r = std::max(block.row1, 1); r <= block.row2; ++r) {
-    bool data = false;
-    for (int c = 0; c < kGridCols && !data; ++c) data = !m_form.cellView(r, c).empty();
-    if (!data) continue;
-    any = true;
-    out += '\n';
-    for (int c = block.col1; c <= block.col2; ++c) {
-      if (c > block.col1) out += '\t';
-      out += m_form.cellText(r, c);
-    }
-  }
-  return any ? out : std::string();
+  std::set<int> rows, cols;
+  for (int r = std::max(block.row1, 1); r <= block.row2; ++r) rows.insert(r);
+  for (int c = block.col1; c <= block.col2; ++c) cols.insert(c);
+  return CopiedCellsText(
+      std::move(rows), cols, [](int, int) { return true; }, [this](int r, int c) { return m_form.cellView(r, c); });
 }
 
 bool Session::requireProfile(std::string_view command) {
