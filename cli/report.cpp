@@ -73,6 +73,15 @@ class PrettyLayout {
   Json m_key = "";
 };
 
+const char* FitName(ReportFit fit) {
+  switch (fit) {
+    case ReportFit::Whole: return "whole";
+    case ReportFit::Column: return "column";
+    case ReportFit::PageEdge: break;
+  }
+  return "pageEdge";
+}
+
 }  // namespace
 
 std::string UnitsName(const MainView& view) { return std::string(UnitsCliName(CheckedUnits(view))); }
@@ -215,63 +224,17 @@ std::string FormatCsv(const MemoryForm& form) {
   return out;
 }
 
-std::vector<ReportLine> ReportLines(const MainView& view, const std::string& date) {
-  std::vector<ReportLine> lines;
-  const auto centred = [&lines](int points, bool italic, std::string text) {
-    lines.push_back({points, italic, true, {{0, std::move(text), false}}});
-  };
-  const auto empty = [&lines](int points) { lines.push_back({points, false, false, {}}); };
-  // An input at column 35, a result or input at 65, and one more item in the next zone.
-  const auto threeColumns = [&lines](std::string first, std::string second, std::string third) {
-    lines.push_back({10, false, false, {{35, std::move(first), true}, {65, std::move(second), true}, {0, std::move(third), false}}});
-  };
-  const auto box = [&view](Box b) { return view.boxText(b); };
-  const auto label = [&view](ResultLabel l) { return view.labelText(l); };
-
-  empty(12);
-  empty(12);
-  centred(12, false, "STEADY-STATE WATER-SURFACE PROFILE");
-  centred(12, true, view.title());
-  centred(10, false, date);
-  centred(10, false, std::string(UnitsHeading(CheckedUnits(view))));
-  empty(10);
-  // The trapezoid's size is its width; every other shape's, a diameter.
-  const ChannelType sized = view.isChannelTypeChecked(ChannelType::Trapezoidal) ? ChannelType::Trapezoidal
-                                                                              : ChannelType::Circular;
-  threeColumns("Length = " + box(Box::XL), "Normal Depth = " + label(ResultLabel::NormalDepth),
-               "XSec Area = " + label(ResultLabel::NormalArea));
-  threeColumns("Discharge = " + box(Box::Q), "Critical Depth = " + label(ResultLabel::CriticalDepth),
-               "XSec Area = " + label(ResultLabel::CriticalArea));
-  threeColumns(std::string(FactsOf(sized).sizeCaption) + " = " + box(Box::D), "Control Depth = " + box(Box::YCont),
-               "Control is " + label(ResultLabel::Control));
-  std::string side;
-  for (ChannelType type : {ChannelType::Trapezoidal, ChannelType::Elongated}) {
-    if (!view.isChannelTypeChecked(type)) continue;
-    side = std::string(FactsOf(type).sideHeading) + " = " + box(Box::Slope);
-    break;
-  }
-  threeColumns("Manning's n = " + box(Box::RN), "Invert Slope = " + box(Box::SO), side);
-  empty(10);
-
-  const auto tableLine = [&lines](const auto& cellText) {
-    ReportLine line{10, false, false, {}};
-    for (int col = 0; col < kGridCols; ++col)
-      line.items.push_back({col == 0 ? 28 : 0, cellText(col), col + 1 < kGridCols});
-    lines.push_back(std::move(line));
-  };
-  tableLine([](int col) { return std::string(kGridHeadings[col]); });
-  for (int row = 1; row < kGridRows && !view.cellText(row, 0).empty(); ++row)
-    tableLine([&view, row](int col) { return view.cellText(row, col); });
-  return lines;
-}
-
 Json ReportJson(const std::vector<ReportLine>& lines) {
   Json out = Json::array();
   for (const ReportLine& line : lines) {
     Json items = Json::array();
     for (const ReportItem& item : line.items)
-      items.push_back(Json{{"tab", item.tab}, {"text", item.text}, {"zone", item.zone}});
-    out.push_back(Json{{"points", line.points}, {"italic", line.italic}, {"centred", line.centred}, {"items", std::move(items)}});
+      items.push_back(Json{{"tab", item.tab}, {"text", item.text}, {"zone", item.zone}, {"fit", FitName(item.fit)}});
+    out.push_back(Json{{"points", line.points},
+                       {"italic", line.italic},
+                       {"centred", line.centred},
+                       {"items", std::move(items)},
+                       {"wrapLines", line.wrapLines}});
   }
   return out;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "files/reportlines.h"
 #include "form/mainview.h"
 #include "form/memoryform.h"
 
@@ -43,22 +44,9 @@ Json JsonWithAnalysis(const MemoryForm& form);
 
 // JsonText of JsonWithAnalysis(form), with the final line break when pretty.
 std::string FormatJson(const MemoryForm& form, bool pretty);
-// The printed report of one copy as a line printer's lines: each line in its font, either one
-// centred text or items printed at a tab column (0: where the line stands) and followed, when
-// zone is set, by a move to the next 14-column print zone. Read from the window's texts as the
-// printout reads them; `date` is today's in the reader's language.
-struct ReportItem {
-  int tab = 0;
-  std::string text;
-  bool zone = false;
-};
-struct ReportLine {
-  int points = 10;
-  bool italic = false;
-  bool centred = false;
-  std::vector<ReportItem> items;  // a centred line holds one
-};
-std::vector<ReportLine> ReportLines(const MainView& view, const std::string& date);
+// The report's lines (ReportLines) as JSON: per line its points, italic, centred and items (tab,
+// text, zone), then how many lines a centred text may wrap onto and per item where it is cut
+// ("pageEdge", "column" or "whole"); the measuring is the reader's.
 Json ReportJson(const std::vector<ReportLine>& lines);
 
 // A readable summary for a terminal, its control characters escaped (EscapedText).

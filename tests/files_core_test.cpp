@@ -10,11 +10,14 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "form/commands.h"
+#include "form/grid.h"
 #include "engine/format.h"
 #include "form/memoryform.h"
 #include "files/profilefile.h"
+#include "files/reportlines.h"
 #include "files/tablecsv.h"
 #include "tests/support/tempdir.h"
 
@@ -54,6 +57,70 @@ TEST(FilesCore, SavesAndOpensWithoutQt) {
   const std::string maps = ReadBytes("/proc/self/maps");
   ASSERT_FALSE(maps.empty());
   EXPECT_EQ(maps.find("libQt"), std::string::npos) << maps;
+}
+
+// The lines that the paper, the PDF and the web page lay out: the title may wrap, the table's
+// cells keep under the headings, and the size and side items follow the channel type.
+TEST(FilesCore, ReportLinesDescribeThePrintout) {
+  MemoryForm form;
+  SelectChannelType(form, ChannelType::Trapezoidal);
+  const char* boxes[] = {"500", "500", "10", "0.013", "0.001", "", "2"};
+  for (int i = 0; i < 7; ++i) form.setBoxText(kAllBoxes[i], boxes[i]);
+  ComputeProfile(form);
+  ASSERT_EQ(form.profileRowCount(), 14);
+
+  const std::vector<ReportLine> lines = ReportLines(form, "Friday, December 25, 2026");
+  ASSERT_EQ(lines.size(), 13u + 14u);
+  const auto texts = [](const ReportLine& line) {
+    std::vector<std::string> out;
+    for (const ReportItem& item : line.items) out.push_back(item.text);
+    return out;
+  };
+  using Texts = std::vector<std::string>;
+  EXPECT_TRUE(lines[0].items.empty());
+  EXPECT_EQ(texts(lines[2]), Texts{"STEADY-STATE WATER-SURFACE PROFILE"});
+  EXPECT_TRUE(lines[3].centred && lines[3].italic);
+  EXPECT_EQ(lines[3].points, 12);
+  EXPECT_EQ(lines[3].wrapLines, 3);
+  EXPECT_EQ(texts(lines[3]), Texts{form.title()});
+  EXPECT_EQ(texts(lines[4]), Texts{"Friday, December 25, 2026"});
+  for (const std::size_t i : {2u, 4u, 5u}) EXPECT_EQ(lines[i].wrapLines, 1) << i;
+  EXPECT_EQ(texts(lines[9]), (Texts{"Width = 10", "Control Depth = 3.38", "Control is downstream"}));
+  EXPECT_EQ(texts(lines[10]), (Texts{"Manning's n = 0.013", "Invert Slope = 0.001", "Side Slope = 2"}));
+  EXPECT_EQ(lines[10].items[0].tab, 35);
+  EXPECT_EQ(lines[10].items[1].tab, 65);
+  EXPECT_TRUE(lines[10].items[1].zone && !lines[10].items[2].zone);
+
+  for (std::size_t i = 12; i < lines.size(); ++i) {
+    const ReportLine& line = lines[i];
+    ASSERT_TRUE(line.tableRow) << i;
+    ASSERT_EQ(line.items.size(), std::size_t{kGridCols}) << i;
+    EXPECT_EQ(line.items[0].tab, 28);
+    for (int col = 0; col < kGridCols; ++col) {
+      const ReportItem& item = line.items[static_cast<std::size_t>(col)];
+      EXPECT_EQ(item.fit, i == 12 ? ReportFit::Whole : ReportFit::Column);
+      EXPECT_EQ(item.zone, col + 1 < kGridCols);
+      EXPECT_EQ(item.text, i == 12 ? std::string(kGridHeadings[col]) : form.cellText(static_cast<int>(i) - 12, col));
+    }
+  }
+  for (std::size_t i = 0; i < 12; ++i) EXPECT_FALSE(lines[i].tableRow) << i;
+
+  // Every type but the trapezoid sizes by a diameter; only the trapezoid and the elongated circle
+  // have a side item.
+  const struct {
+    int menuIndex;  // 0: none chosen
+    const char* side;
+  } shapes[] = {{0, ""}, {2, ""}, {3, ""}, {4, "Side Height = 3"}};
+  for (const auto& shape : shapes) {
+    MemoryForm empty;
+    SelectChannelType(empty, shape.menuIndex);
+    empty.setBoxText(Box::D, "10");
+    empty.setBoxText(Box::Slope, "3");
+    const std::vector<ReportLine> bare = ReportLines(empty, "");
+    ASSERT_EQ(bare.size(), 13u) << shape.menuIndex;
+    EXPECT_EQ(texts(bare[9]), (Texts{"Diameter = 10", "Control Depth = ", "Control is "})) << shape.menuIndex;
+    EXPECT_EQ(bare[10].items[2].text, shape.side) << shape.menuIndex;
+  }
 }
 
 // A spreadsheet runs a cell that begins with = + - @ as a formula; numbers are left as numbers.

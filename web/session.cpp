@@ -283,7 +283,7 @@ std::string Session::jumpJson(std::string_view upstream, std::string_view downst
 }
 
 std::string Session::reportJson(std::string_view date) const {
-  return cli::JsonText(cli::ReportJson(cli::ReportLines(m_form, std::string(date))), false);
+  return cli::JsonText(cli::ReportJson(ReportLines(m_form, std::string(date))), false);
 }
 
 std::string Session::crossSectionJson(int row) const {
