@@ -271,6 +271,20 @@ await step('Print: the report\'s texts on paper, the plot on a page of its own',
     const xs = new Set(table.slice(0, expected.rows.length + 1).map((l) => Math.round(l.filter((i) => i.s.trim())[col].x)));
     assert.equal(xs.size, 1, `column ${col} starts at one place`);
   }
+  // A long title wraps onto at most three lines, as on the desktop's paper, the last one cut.
+  await menu(page, 'Channel Type', 'Custom Channel Name…');
+  await page.fill('#txtNewlbl', 'Culvert under Mill Lane '.repeat(40).trim());
+  await page.keyboard.press('Enter');
+  await page.locator('#frmChanName').waitFor({ state: 'hidden' });
+  await page.evaluate(() => { delete document.body.dataset.printed; });
+  await page.keyboard.press('Control+p');
+  await page.waitForSelector('body[data-printed]');
+  const long = await pdfText(await page.pdf({ format: 'Letter' }));
+  const texts = long[0].map((items) => items.map((i) => i.s).join(' ').replace(/\s+/g, ' ').trim()).filter(Boolean);
+  const dateLine = texts.indexOf(lines[2]);
+  assert.equal(dateLine, 4, texts.slice(0, 6).join('\n'));
+  assert.match(texts[1], /^Culvert under Mill Lane/);
+  assert.match(texts[3], /…$/);
   assert.deepEqual(errors, []);
   await context.close();
 });

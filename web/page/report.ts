@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The printed report laid out in the manner of a line printer with proportional fonts: the lines,
-// their fonts, tab columns and print zones come from the engine; this only measures the texts.
+// their fonts, tab columns, print zones, how far a title wraps and where an item is cut come from
+// the report's lines (reportJson); this only measures the texts, and CSS wraps and cuts them.
 
-export interface ReportItem { tab: number; text: string; zone: boolean }
-export interface ReportLine { points: number; italic: boolean; centred: boolean; items: ReportItem[] }
+export interface ReportItem { tab: number; text: string; zone: boolean; fit: 'whole' | 'pageEdge' | 'column' }
+export interface ReportLine { points: number; italic: boolean; centred: boolean; items: ReportItem[]; wrapLines: number }
 
 const kFamily = '"Liberation Serif", "Times New Roman", Times, serif';
 const kZoneColumns = 14;
@@ -19,6 +20,8 @@ const font = (line: ReportLine) => `${line.italic ? 'italic ' : ''}${line.points
 export function layOutReport(target: HTMLElement, lines: ReportLine[]) {
   const g = document.createElement('canvas').getContext('2d') as CanvasRenderingContext2D;
   const out: HTMLElement[] = [];
+  // Where the last line of headings put its items: the lines below it keep to those columns.
+  let starts: number[] = [];
   for (const line of lines) {
     const div = document.createElement('div');
     div.className = line.centred ? 'line centred' : 'line';
@@ -26,6 +29,11 @@ export function layOutReport(target: HTMLElement, lines: ReportLine[]) {
     div.style.height = `${line.points * 1.15}pt`;
     if (line.centred) {
       div.textContent = line.items[0]?.text ?? '';
+      // Wrapped at blanks, or anywhere in a word wider than the page; the last line cut when more is left.
+      if (line.wrapLines > 1) {
+        div.classList.add('wrapped');
+        div.style.setProperty('-webkit-line-clamp', String(line.wrapLines));
+      }
       out.push(div);
       continue;
     }
@@ -34,17 +42,26 @@ export function layOutReport(target: HTMLElement, lines: ReportLine[]) {
     const width = (text: string) => g.measureText(text).width * 0.75;
     const column = kWeights.reduce((sum, [c, w]) => sum + width(c) * w, 0) / 1000;
     let x = 0;
-    for (const item of line.items) {
+    const heading = line.items[0]?.fit === 'whole';
+    if (heading) starts = [];
+    line.items.forEach((item, i) => {
       if (item.tab > 0) x = Math.max(x, (item.tab - 1) * column);
+      if (heading) starts.push(x);
+      // A cell is cut a column short of the next heading; anything else that is cut, at the page's edge.
+      const right = item.fit === 'column' && i + 1 < starts.length ? starts[i + 1] - column : undefined;
       if (item.text) {
         const span = document.createElement('span');
         span.style.left = `${x}pt`;
+        if (item.fit !== 'whole') {
+          span.className = 'cut';
+          span.style.maxWidth = right !== undefined ? `${Math.max(0, right - x)}pt` : `calc(100% - ${x}pt)`;
+        }
         span.textContent = item.text;
         div.append(span);
-        x += width(item.text);
+        x += right !== undefined ? Math.min(width(item.text), Math.max(0, right - x)) : width(item.text);
       }
       if (item.zone) x = (Math.floor(x / (kZoneColumns * column) + 1e-9) + 1) * kZoneColumns * column;
-    }
+    });
     out.push(div);
   }
   target.replaceChildren(...out);
