@@ -172,12 +172,14 @@ class ExportTest : public QObject {
   QTemporaryDir m_dir;
   QString path(const QString& name) const { return m_dir.filePath(name); }
   std::vector<Message> m_shown;  // what the real window showed
+  void recordMessages(QWidget& window) {
+    widgets::SetMessagePresenter(window, [this](QWidget*, const Message& m) { m_shown.push_back(m); });
+  }
 
  private slots:
   void initTestCase() {
     QVERIFY(m_dir.isValid());
     QVERIFY(widgets::Register3D());
-    widgets::SetMessagePresenter([this](QWidget*, const Message& m) { m_shown.push_back(m); });
   }
   void init() { m_shown.clear(); }
 
@@ -533,6 +535,7 @@ class ExportTest : public QObject {
 
   void fileMenuEntries() {
     ui::MainWindow w;
+    recordMessages(w);
     const QList<QAction*> file = w.findChild<QMenu*>("mnuFile")->actions();
     QStringList names, captions;
     for (QAction* a : file) names << a->objectName(), captions << a->text();
@@ -580,6 +583,7 @@ class ExportTest : public QObject {
   // saved under; a name once chosen is proposed again.
   void windowProposesNamesFromTheProfile() {
     ui::MainWindow w;
+    recordMessages(w);
     SelectChannelType(w, 1);
     const char* texts[] = {"500", "500", "10", "0.013", "0.001", "", "2"};
     for (int i = 0; i < 7; ++i) w.setBoxText(kAllBoxes[i], texts[i]);
@@ -633,6 +637,7 @@ class ExportTest : public QObject {
     QFETCH(QString, item);
     QFETCH(QString, name);
     ui::MainWindow w;
+    recordMessages(w);
     FakeDialog dialog;
     dialog.name = path(name);
     w.commands().exportCommands().setDialogRunner(dialog.runner());
@@ -675,6 +680,7 @@ class ExportTest : public QObject {
     QFETCH(QRect, cells);
     QFETCH(QString, text);
     ui::MainWindow w;
+    recordMessages(w);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     SelectChannelType(w, 1);
@@ -698,6 +704,7 @@ class ExportTest : public QObject {
 
   void copyWithoutSelectionLeavesTheClipboard() {
     ui::MainWindow w;
+    recordMessages(w);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QGuiApplication::clipboard()->setText("before");

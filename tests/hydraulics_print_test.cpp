@@ -52,13 +52,13 @@ class HydraulicsPrintTest : public QObject {
       QSKIP("no print queue script (CORVANE_PRINT_QUEUE_SCRIPT)");
     if (QPrinterInfo::defaultPrinter().isNull()) QSKIP("no default printer: the print queue is not running");
     QVERIFY(widgets::Register3D());
-    widgets::SetMessagePresenter([this](QWidget*, const Message& m) { m_messages.push_back(m); });
   }
 
   void init() {
     QCOMPARE(QProcess::execute(m_script, {"mark"}), 0);
     m_messages.clear();
     m_window = std::make_unique<ui::MainWindow>();
+    widgets::SetMessagePresenter(*m_window, [this](QWidget*, const Message& m) { m_messages.push_back(m); });
     m_window->show();
   }
   void cleanup() { m_window.reset(); }

@@ -145,11 +145,11 @@ class HydraulicsTest : public QObject {
  private slots:
   void initTestCase() {
     QVERIFY(widgets::Register3D());
-    widgets::SetMessagePresenter([](QWidget*, const Message& m) { g_messages.push_back(m); });
   }
   void init() {
     g_messages.clear();
     m_window = std::make_unique<MainWindow>();
+    widgets::SetMessagePresenter(*m_window, [](QWidget*, const Message& m) { g_messages.push_back(m); });
     m_window->show();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
   }

@@ -111,13 +111,13 @@ class LongSectionTest : public QObject {
  private slots:
   void initTestCase() {
     QVERIFY(widgets::Register3D());
-    widgets::SetMessagePresenter([](QWidget*, const Message& m) { g_messages.push_back(m); });
     QVERIFY(m_dir.isValid());
   }
 
   void init() {
     g_messages.clear();
     m_window = std::make_unique<MainWindow>();
+    widgets::SetMessagePresenter(*m_window, [](QWidget*, const Message& m) { g_messages.push_back(m); });
     m_window->show();
   }
 

@@ -61,6 +61,7 @@ QStringList Snapshot(const MainWindow& w) {
 
 std::unique_ptr<MainWindow> ShownWindow() {
   auto w = std::make_unique<MainWindow>();
+  corvane::widgets::SetMessagePresenter(*w, [](QWidget*, const Message& m) { g_messages.push_back(m); });
   w->show();
   return w;
 }
@@ -101,7 +102,6 @@ void StartupTest::initTestCase() {
   QVERIFY(m_dir.isValid());
   QVERIFY(corvane::widgets::Register3D());
   corvane::ui::SetUpApplication();
-  corvane::widgets::SetMessagePresenter([](QWidget*, const Message& m) { g_messages.push_back(m); });
 }
 
 void StartupTest::commandLine_data() {

@@ -134,12 +134,12 @@ class UiTest : public QObject {
 
 void UiTest::initTestCase() {
   QVERIFY(corvane::widgets::Register3D());
-  corvane::widgets::SetMessagePresenter([](QWidget*, const Message& m) { g_messages.push_back(m); });
 }
 
 void UiTest::init() {
   g_messages.clear();
   m_window = std::make_unique<MainWindow>(nullptr, kBlink);
+  corvane::widgets::SetMessagePresenter(*m_window, [](QWidget*, const Message& m) { g_messages.push_back(m); });
   m_window->show();
   m_window->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
@@ -159,7 +159,7 @@ static void EnterWorkedExample(corvane::MainView& w) { corvane::testdata::TypeWo
 void UiTest::startUpFailsWithoutThe3DLook() {
   m_window.reset();
   g_messages.clear();
-  auto started = corvane::ui::StartMainWindow([] { return false; });
+  auto started = corvane::ui::StartMainWindow([] { return false; }, [](QWidget*, const Message& m) { g_messages.push_back(m); });
   QVERIFY(!started);
   QCOMPARE(g_messages.size(), 1u);
   QCOMPARE(g_messages[0], corvane::CatalogueMessage(MessageId::ThreeDRegistration));

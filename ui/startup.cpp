@@ -166,12 +166,16 @@ void SetUpApplication() {
   QApplication::setWindowIcon(ApplicationIcon());
 }
 
-std::unique_ptr<MainWindow> StartMainWindow(const std::function<bool()>& register3D) {
+std::unique_ptr<MainWindow> StartMainWindow(const std::function<bool()>& register3D,
+                                            const widgets::MessagePresenter& presenter) {
   if (!register3D()) {
-    widgets::ShowMessageBox(nullptr, CatalogueMessage(MessageId::ThreeDRegistration));
+    const Message refusal = CatalogueMessage(MessageId::ThreeDRegistration);
+    if (presenter) presenter(nullptr, refusal);
+    else widgets::ShowMessageBox(nullptr, refusal);
     return nullptr;
   }
   auto window = std::make_unique<MainWindow>();
+  widgets::SetMessagePresenter(*window, presenter);
   const QString help = window->commands().helpFile();
   qCInfo(lcStartup).noquote() << "help file" << help << (QFileInfo::exists(help) ? "found" : "missing");
   window->show();

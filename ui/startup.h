@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "widgets/messagebox.h"
 #include "widgets/platform.h"
 
 class QWidget;
@@ -56,8 +57,9 @@ void SetUpApplication();
 
 // Registers the 3D look and shows the main window. When the registration fails it shows the
 // "3D registration error" message and returns null: no window has been shown, and the program
-// ends.
-std::unique_ptr<MainWindow> StartMainWindow(const std::function<bool()>& register3D = &widgets::Register3D);
+// ends. A presenter shows that message and the window's own (empty: modal boxes).
+std::unique_ptr<MainWindow> StartMainWindow(const std::function<bool()>& register3D = &widgets::Register3D,
+                                            const widgets::MessagePresenter& presenter = {});
 
 // Opens the file as the Open command does once its dialog has returned the name: the window shows
 // the profile or the file's message, and both file dialogs propose the name from then on.

@@ -17,23 +17,36 @@ void ShowModalBox(QWidget* parent, const Message& message) {
   box.exec();
 }
 
-MessagePresenter& Presenter() {
-  static MessagePresenter presenter;
-  return presenter;
+// A child of the window, so that the presenter goes with it.
+class PresenterHolder : public QObject {
+ public:
+  PresenterHolder(QObject* window, MessagePresenter presenter) : QObject(window), present(std::move(presenter)) {
+    setObjectName(kName);
+  }
+  static constexpr const char* kName = "corvaneMessagePresenter";
+  MessagePresenter present;
+};
+
+PresenterHolder* HolderOf(const QObject* window) {
+  return dynamic_cast<PresenterHolder*>(
+      window->findChild<QObject*>(QLatin1String(PresenterHolder::kName), Qt::FindDirectChildrenOnly));
 }
 
 }  // namespace
 
 void ShowMessageBox(QWidget* parent, const Message& message) {
-  if (const MessagePresenter& p = Presenter()) {
-    p(parent, message);
-  } else {
-    ShowModalBox(parent, message);
+  for (const QObject* o = parent; o; o = o->parent()) {
+    if (PresenterHolder* holder = HolderOf(o)) {
+      holder->present(parent, message);
+      return;
+    }
   }
+  ShowModalBox(parent, message);
 }
 
-MessagePresenter SetMessagePresenter(MessagePresenter presenter) {
-  return std::exchange(Presenter(), std::move(presenter));
+void SetMessagePresenter(QWidget& window, MessagePresenter presenter) {
+  delete HolderOf(&window);
+  if (presenter) new PresenterHolder(&window, std::move(presenter));
 }
 
 QString MessageBoxText(const Message& message) {

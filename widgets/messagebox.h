@@ -12,14 +12,16 @@ class QWidget;
 
 namespace corvane::widgets {
 
-// Shows the message modally and returns once it has been dismissed.
+// Shows a message in place of the modal box (a test records it instead of blocking).
 using MessagePresenter = std::function<void(QWidget* parent, const Message& message)>;
 
+// Shows the message through the presenter of the parent or its nearest ancestor that has one,
+// else modally; returns once it has been dismissed.
 void ShowMessageBox(QWidget* parent, const Message& message);
 
-// Replaces how messages are shown (tests record them instead of blocking); an empty presenter
-// restores the modal box. Returns the presenter that was in place.
-MessagePresenter SetMessagePresenter(MessagePresenter presenter);
+// How the messages of this window and the windows it owns are shown; an empty presenter
+// restores the modal box.
+void SetMessagePresenter(QWidget& window, MessagePresenter presenter);
 
 // The message text with its carriage-return line breaks as Qt line breaks.
 QString MessageBoxText(const Message& message);
