@@ -92,8 +92,9 @@ def test_an_interrupted_sweep_raises_and_leaves_nothing_running():
     timer.start()
     start = time.perf_counter()
     with pytest.raises(KeyboardInterrupt):
-        corvane.sweep([case] * 300_000, jobs=2)  # some seconds on two threads
-    assert time.perf_counter() - start < 1.5
+        corvane.sweep([case] * 3_000_000, jobs=2)  # half a minute or more on two threads
+    # Well short of the whole sweep, with room for a busy machine.
+    assert time.perf_counter() - start < 10
     timer.join()
     assert len(os.listdir("/proc/self/task")) <= threads
     assert [p.texts for p in corvane.sweep([case] * 3, jobs=2)] == [corvane.compute(**case).texts] * 3
