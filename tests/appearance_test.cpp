@@ -308,17 +308,17 @@ class AppearanceTest : public QObject {
     viewer.showContents(QStringLiteral(CORVANE_HELP_FILE));
     QTextBrowser* browser = viewer.browser();
     const QUrl contents = browser->source();
-    QVERIFY(!viewer.backButton()->isEnabled());
+    QVERIFY(!viewer.findChild<QPushButton*>("cmdBack")->isEnabled());
     QUrl keys = contents;
     keys.setFragment("keys");
     browser->setSource(keys);
     QUrl cli = contents;
     cli.setFragment("cli");
     browser->setSource(cli);
-    QVERIFY(viewer.backButton()->isEnabled());
-    viewer.backButton()->click();
+    QVERIFY(viewer.findChild<QPushButton*>("cmdBack")->isEnabled());
+    viewer.findChild<QPushButton*>("cmdBack")->click();
     QCOMPARE(browser->source(), keys);
-    viewer.homeButton()->click();
+    viewer.findChild<QPushButton*>("cmdHome")->click();
     QCOMPARE(browser->source().adjusted(QUrl::RemoveFragment), contents.adjusted(QUrl::RemoveFragment));
     QCOMPARE(browser->source().fragment(), contents.fragment());
     QTest::keyClick(browser, Qt::Key_Left, Qt::AltModifier);  // Alt+Left: back once more

@@ -351,7 +351,7 @@ void UiTest::customNameStatusAfterDialogCloses() {
   OnModalDialog<corvane::ui::ChanNameDialog>(this, [&](corvane::ui::ChanNameDialog* dialog) {
     sawDialog = true;
     whileOpen = window().statusText();
-    dialog->cancelButton()->click();
+    dialog->findChild<QPushButton*>("cmdCancel")->click();
   });
   action("mnuChannelName")->trigger();
   QVERIFY(sawDialog);
@@ -512,7 +512,7 @@ void UiTest::dialogPreselection() {
   QCOMPARE(dialog.windowTitle(), QStringLiteral("Custom Channel Name"));
   QVERIFY(dialog.chanType() == TypeAt(preselected));
   for (int i = 1; i <= 4; ++i) QCOMPARE(dialog.option(i)->isChecked(), i == preselected);
-  QCOMPARE(dialog.titleBox()->text(), proposed);
+  QCOMPARE(dialog.findChild<QLineEdit*>("txtNewlbl")->text(), proposed);
   QVERIFY(!(dialog.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
   QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
 }
@@ -536,11 +536,11 @@ void UiTest::dialogOkAndCancel() {
   OnModalDialog<corvane::ui::ChanNameDialog>(this, [&](corvane::ui::ChanNameDialog* dialog) {
     sawDialog = true;
     dialog->option(3)->click();
-    dialog->titleBox()->setText("Culvert A");
-    if (how == "ok") dialog->okButton()->click();
-    if (how == "enter title") QTest::keyClick(dialog->titleBox(), Qt::Key_Return);
+    dialog->findChild<QLineEdit*>("txtNewlbl")->setText("Culvert A");
+    if (how == "ok") dialog->findChild<QPushButton*>("cmdOK")->click();
+    if (how == "enter title") QTest::keyClick(dialog->findChild<QLineEdit*>("txtNewlbl"), Qt::Key_Return);
     if (how == "enter option") QTest::keyClick(dialog->option(3), Qt::Key_Enter);
-    if (how == "cancel") dialog->cancelButton()->click();
+    if (how == "cancel") dialog->findChild<QPushButton*>("cmdCancel")->click();
     if (how == "close") dialog->close();
   });
   action("mnuChannelName")->trigger();
@@ -588,11 +588,11 @@ void UiTest::dialogRefusesTitlesAFileCannotHold() {
     QString afterwards;
     OnModalDialog<corvane::ui::ChanNameDialog>(this, [&](corvane::ui::ChanNameDialog* dialog) {
       dialog->option(1)->click();
-      dialog->titleBox()->setText(typed);
-      if (byEnter) QTest::keyClick(dialog->titleBox(), Qt::Key_Return);
-      else dialog->okButton()->click();
+      dialog->findChild<QLineEdit*>("txtNewlbl")->setText(typed);
+      if (byEnter) QTest::keyClick(dialog->findChild<QLineEdit*>("txtNewlbl"), Qt::Key_Return);
+      else dialog->findChild<QPushButton*>("cmdOK")->click();
       stillOpen = dialog->isVisible();
-      afterwards = dialog->titleBox()->text();
+      afterwards = dialog->findChild<QLineEdit*>("txtNewlbl")->text();
     });
     action("mnuChannelName")->trigger();
     if (refusal < 0) {

@@ -32,9 +32,6 @@ class ChanNameDialog : public QDialog {
   QString title() const;
   // The option of a type by its index (1 to 4).
   QRadioButton* option(int menuIndex) const;
-  widgets::InputBox* titleBox() const { return m_title; }
-  QPushButton* okButton() const { return m_ok; }
-  QPushButton* cancelButton() const { return m_cancel; }
 
   // OK: refused with a message, the dialog open, for a title a profile file cannot hold.
   void accept() override;

@@ -23,8 +23,6 @@ class HelpViewer : public QWidget {
   // Shows the document at its contents and brings the viewer to the front.
   void showContents(const QString& path);
   QTextBrowser* browser() const { return m_browser; }
-  QPushButton* backButton() const { return m_back; }
-  QPushButton* homeButton() const { return m_home; }
 
  private:
   QTextBrowser* m_browser;
