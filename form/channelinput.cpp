@@ -5,10 +5,19 @@
 #include <cmath>
 
 #include "engine/boxread.h"
-#include "form/commands.h"
 #include "engine/shape.h"
 
 namespace corvane {
+
+std::optional<ChannelType> CheckedChannelType(const MainView& view) {
+  for (ChannelType type : kAllChannelTypes)
+    if (view.isChannelTypeChecked(type)) return type;
+  return std::nullopt;
+}
+
+UnitSystem CheckedUnits(const MainView& view) {
+  return view.isEnglishChecked() ? UnitSystem::English : UnitSystem::SI;
+}
 
 FloatBox ReadFloatBox(const MainView& view, Box box) {
   FloatBox out;

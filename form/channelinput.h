@@ -11,6 +11,10 @@
 
 namespace corvane {
 
+// The first checked item of the channel-type menu, if any.
+std::optional<ChannelType> CheckedChannelType(const MainView& view);
+UnitSystem CheckedUnits(const MainView& view);
+
 struct ChannelInput {
   ChannelProblem problem;
   std::optional<Message> refusal;  // set when the channel cannot be used; problem is then partial

@@ -83,16 +83,6 @@ void Compute(MainView& view) {
 
 }  // namespace
 
-std::optional<ChannelType> CheckedChannelType(const MainView& view) {
-  for (ChannelType type : kAllChannelTypes)
-    if (view.isChannelTypeChecked(type)) return type;
-  return std::nullopt;
-}
-
-UnitSystem CheckedUnits(const MainView& view) {
-  return view.isEnglishChecked() ? UnitSystem::English : UnitSystem::SI;
-}
-
 void InitializeMainWindow(MainView& view) {
   SetupResultsGrid(view);
   view.setEnglishChecked(true);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "form/channelinput.h"
 #include "form/mainview.h"
 #include "engine/records.h"
 #include "messages/catalogue.h"
@@ -12,10 +13,6 @@
 namespace corvane {
 
 inline constexpr std::string_view kPlaceholderTitle = "CHOOSE A CHANNEL TYPE";
-
-// The first checked item of the channel-type menu, if any.
-std::optional<ChannelType> CheckedChannelType(const MainView& view);
-UnitSystem CheckedUnits(const MainView& view);
 
 // What the main window's load handler sets beyond its designed state: the grid headings and
 // widths, and English units.

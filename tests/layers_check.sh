@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Fails on an #include that crosses a layer the wrong way:
+# Fails on an #include that crosses a layer the wrong way, or on files that include each other:
 #   layers_check.sh SOURCE_DIR QT_INCLUDE_DIR
 # The engine (the hydraulics), the form above it, the messages and the files core include no Qt
 # and no higher layer; files, report and
@@ -66,6 +66,28 @@ check plot any widgets report form engine messages files files/qt
 check hydraulics any widgets plot report files files/qt form engine messages
 check python none cli form engine messages files
 check ui any hydraulics widgets plot report files files/qt form engine messages
+
+# A file and its header are one unit; units whose includes form a loop cannot be understood or
+# built one at a time, so any loop between them fails too.
+unitEdges=$(
+  find "$src" \( -name build -o -name node_modules -o -name '.?*' \) -prune -o \
+       -type f \( -name '*.h' -o -name '*.cpp' \) -print | sort | while IFS= read -r file; do
+    unit=${file#"$src"/}
+    unit=${unit%.*}
+    echo "$unit $unit"
+    while IFS= read -r line; do
+      if [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]+)\.(h|cpp)\" ]]; then
+        target=${BASH_REMATCH[1]}
+        [[ $target != "$unit" && -f "$src/$target.${BASH_REMATCH[2]}" ]] && echo "$target $unit"
+      fi
+    done <"$file"
+  done
+)
+if ! loops=$(tsort <<<"$unitEdges" 2>&1 >/dev/null) || [[ -n $loops ]]; then
+  echo "files whose includes form a loop:"
+  sed -n '/input contains a loop/d; s/^tsort: /  /p' <<<"$loops"
+  status=1
+fi
 
 [[ $status == 0 ]] && echo "PASS: every include stays within its layer"
 exit $status

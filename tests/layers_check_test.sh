@@ -17,6 +17,10 @@ printf '#include "ui/twips.h"\n' >"$tree/plot/window.cpp"
 printf '#include <QFile>\n' >"$tree/files/qfile.cpp"
 printf '#include "files/qt/qsavefile.h"\n' >"$tree/cli/save.cpp"
 printf '#include "ui/mainwindow.h"\n' >"$tree/python/window.cpp"
+# Two units that include each other, one through its header and one through its source file.
+printf '#include "engine/loopb.h"\n' >"$tree/engine/loopa.h"
+printf '#include "engine/loopa.h"\n' >"$tree/engine/loopb.cpp"
+touch "$tree/engine/loopb.h"
 # Allowed: a layer below, QtCore and QtGui where Qt is allowed, widgets in the window.
 printf '#include "engine/records.h"\n#include <QFile>\n#include <QImage>\n' >"$tree/cli/fine.cpp"
 printf '#include "plot/graph.h"\n#include <QWidget>\n#include "files/qt/qsavefile.h"\n' >"$tree/ui/fine.cpp"
@@ -31,6 +35,10 @@ for expected in engine/qt.cpp engine/up.h files/window.cpp report/printer.cpp cl
                 files/qfile.cpp cli/save.cpp python/window.cpp; do
   grep -q "^$expected: " <<<"$out" || { echo "FAIL: $expected not reported"; exit 1; }
 done
-[[ $(grep -c . <<<"$out") == 9 ]] || { echo "FAIL: reports beyond the nine wrong includes"; exit 1; }
+grep -q "^files whose includes form a loop:" <<<"$out" || { echo "FAIL: include loop not reported"; exit 1; }
+for unit in engine/loopa engine/loopb; do
+  grep -qx "  $unit" <<<"$out" || { echo "FAIL: $unit not named in the loop"; exit 1; }
+done
+[[ $(grep -c '^[^ ]*: ' <<<"$out") == 9 ]] || { echo "FAIL: reports beyond the nine wrong includes"; exit 1; }
 grep -q "fine.cpp" <<<"$out" && { echo "FAIL: an allowed include reported"; exit 1; }
 echo "PASS"
