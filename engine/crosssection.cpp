@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <type_traits>
 
 namespace corvane {
 namespace {
@@ -33,45 +35,53 @@ double Chord(double r, double base, double y) {
   return std::sqrt(std::max(0.0, r * r - u * u));
 }
 
-// Heights where the outline bends: every arc step and the ends of the straight parts, ascending.
+// Heights where the outline bends, by shape: every arc step and the ends of the straight parts.
+using Arc = std::function<void(double base, double from, double to)>;  // angles from the lowest point
+constexpr double kHalfTurn = std::numbers::pi / 2;
+
+void Bends(std::type_identity<Trapezoid>, const Dims&, double top, std::vector<double>& ys, const Arc&) {
+  ys = {0.0, top};
+}
+void Bends(std::type_identity<Circle>, const Dims&, double, std::vector<double>&, const Arc& arc) {
+  arc(0.0, 0.0, std::numbers::pi);
+}
+void Bends(std::type_identity<UShape>, const Dims& d, double top, std::vector<double>& ys, const Arc& arc) {
+  arc(0.0, 0.0, kHalfTurn);
+  ys.push_back(std::max(top, d.r));
+}
+void Bends(std::type_identity<ElongatedCircle>, const Dims& d, double, std::vector<double>&, const Arc& arc) {
+  arc(0.0, 0.0, kHalfTurn);
+  arc(d.h, kHalfTurn, std::numbers::pi);
+}
+
+// Ascending.
 std::vector<double> Heights(const SectionDims& s, const Dims& d, double top) {
   std::vector<double> ys;
-  auto arc = [&](double base, double from, double to) {  // angles from the lowest point
+  const Arc arc = [&](double base, double from, double to) {
     for (int i = 0; i <= kArcSteps; ++i) {
       const double a = from + (to - from) * i / kArcSteps;
       ys.push_back(base + d.r * (1.0 - std::cos(a)));
     }
   };
-  const double half = std::numbers::pi / 2;
-  switch (s.type) {
-    case ChannelType::Trapezoidal: ys = {0.0, top}; break;
-    case ChannelType::Circular: arc(0.0, 0.0, std::numbers::pi); break;
-    case ChannelType::UShaped:
-      arc(0.0, 0.0, half);
-      ys.push_back(std::max(top, d.r));
-      break;
-    case ChannelType::Elongated:
-      arc(0.0, 0.0, half);
-      arc(d.h, half, std::numbers::pi);
-      break;
-  }
+  VisitShape(s.type, [&](auto shape) { Bends(shape, d, top, ys, arc); });
   std::sort(ys.begin(), ys.end());
   ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
   return ys;
 }
 
+// At a height y >= 0.
+double Half(std::type_identity<Trapezoid>, const Dims& d, double y) { return 0.5 * d.b + d.m * y; }
+double Half(std::type_identity<Circle>, const Dims& d, double y) { return y <= 2 * d.r ? Chord(d.r, 0.0, y) : 0.0; }
+double Half(std::type_identity<UShape>, const Dims& d, double y) { return y < d.r ? Chord(d.r, 0.0, y) : d.r; }
+double Half(std::type_identity<ElongatedCircle>, const Dims& d, double y) {
+  if (y < d.r) return Chord(d.r, 0.0, y);
+  if (y <= d.r + d.h) return d.r;
+  return y <= 2 * d.r + d.h ? Chord(d.r, d.h, y) : 0.0;
+}
+
 double HalfWidth(const SectionDims& s, const Dims& d, double y) {
   if (!(y >= 0.0)) return 0.0;
-  switch (s.type) {
-    case ChannelType::Trapezoidal: return 0.5 * d.b + d.m * y;
-    case ChannelType::Circular: return y <= 2 * d.r ? Chord(d.r, 0.0, y) : 0.0;
-    case ChannelType::UShaped: return y < d.r ? Chord(d.r, 0.0, y) : d.r;
-    case ChannelType::Elongated:
-      if (y < d.r) return Chord(d.r, 0.0, y);
-      if (y <= d.r + d.h) return d.r;
-      return y <= 2 * d.r + d.h ? Chord(d.r, d.h, y) : 0.0;
-  }
-  return 0.0;
+  return VisitShape(s.type, [&](auto shape) { return Half(shape, d, y); });
 }
 
 }  // namespace
