@@ -171,8 +171,9 @@ void SaveDrawingImage(QWidget* parent, const DrawingView& view, const QString& t
                       const widgets::FileDialogRunner& runner, MessageSink& sink) {
   const std::string error =
       SaveImageAs(parent, lastName, lastName, runner, [&view, &title](const QString& name, ImageFormat format) {
-        return WriteImageFile(name, DrawingImage(view.drawing(), view.size(), format, title),
-                              "The drawing could not be made into an image.");
+        return WriteImageFile(
+            name, [&] { return DrawingImage(view.drawing(), view.size(), format, title); },
+            "The drawing could not be made into an image.");
       });
   if (!error.empty()) sink.showMessage(WithSystemText(MessageId::ExportError, error));
 }

@@ -4,8 +4,6 @@
 #include <QChartView>
 #include <QPainter>
 
-#include <exception>
-
 #include "plot/graph.h"
 #include "plot/saveimage.h"
 #include "report/imagebytes.h"
@@ -36,11 +34,8 @@ QByteArray GraphImage(const Graph& graph, ImageFormat format) {
 }
 
 std::string SaveGraphImage(const Graph& graph, const QString& fileName, ImageFormat format) {
-  try {
-    return WriteImageFile(fileName, GraphImage(graph, format), "The graph could not be drawn into an image.");
-  } catch (const std::exception& e) {
-    return e.what();
-  }
+  return WriteImageFile(
+      fileName, [&] { return GraphImage(graph, format); }, "The graph could not be drawn into an image.");
 }
 
 }  // namespace corvane

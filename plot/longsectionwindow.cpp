@@ -253,9 +253,13 @@ void LongSectionWindow::saveImage() {
   if (!m_analysis) return;
   const std::string error =
       SaveImageAs(this, m_lastImage, m_lastImage, m_imageDialogRunner, [this](const QString& name, ImageFormat format) {
-        const QByteArray bytes =
-            SheetImage(LongSectionOf(*m_analysis, std::nullopt), CrossSectionOf(*m_analysis, m_row), kSheetImageSize, format);
-        return WriteImageFile(name, bytes, "The drawing could not be made into an image.");
+        return WriteImageFile(
+            name,
+            [&] {
+              return SheetImage(LongSectionOf(*m_analysis, std::nullopt), CrossSectionOf(*m_analysis, m_row),
+                                kSheetImageSize, format);
+            },
+            "The drawing could not be made into an image.");
       });
   if (!error.empty()) showMessage(WithSystemText(MessageId::ExportError, error));
 }

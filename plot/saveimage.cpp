@@ -1,13 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "plot/saveimage.h"
 
+#include <exception>
+
 #include "files/qt/qsavefile.h"
 
 namespace corvane {
 
-std::string WriteImageFile(const QString& fileName, const QByteArray& bytes, const std::string& failure) {
-  if (bytes.isEmpty()) return failure;
-  return WriteFileWithQSaveFile(fileName, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+std::string WriteImageFile(const QString& fileName, const std::function<QByteArray()>& image,
+                           const std::string& failure) {
+  try {
+    const QByteArray bytes = image();
+    if (bytes.isEmpty()) return failure;
+    return WriteFileWithQSaveFile(fileName,
+                                  std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  } catch (const std::exception& e) {
+    return e.what();
+  }
 }
 
 std::string SaveImageAs(QWidget* parent, QString& lastName, const QString& proposed,

@@ -15,9 +15,11 @@ class QWidget;
 
 namespace corvane {
 
-// Writes an image's bytes atomically; failure (the text for an image that could not be made,
-// when bytes is empty) or the system's text for the file, empty on success.
-std::string WriteImageFile(const QString& fileName, const QByteArray& bytes, const std::string& failure);
+// Every Save Image's write: makes the image's bytes and writes them atomically. Returns failure
+// (the text for an image that could not be made) when image gives none, the text of an exception
+// thrown while making or writing them, or the system's text for the file; empty on success.
+std::string WriteImageFile(const QString& fileName, const std::function<QByteArray()>& image,
+                           const std::string& failure);
 
 // Asks for a PNG or SVG name, proposing `proposed` with the type of lastName's suffix chosen. A
 // name with neither suffix gets the chosen type's. lastName remembers the name, and write puts the
