@@ -2,7 +2,7 @@
 # The WebAssembly build (preset "web"): the engine, the in-memory form, the files core and
 # corvane-cli's library, compiled with emscripten for the page and web/corvane-cli.mjs.
 
-# Emscripten builds its system libraries on first use into a cache; this one is kept in the build
+# Emscripten keeps its system libraries in a cache; this one is kept in the build
 # folder, and its JavaScript optimiser finds Debian's acorn whichever node is on PATH. The preset
 # sets both for the configure step; every compile and link gets them here.
 set(CORVANE_EM_CACHE "${PROJECT_BINARY_DIR}/emcache" CACHE PATH "emscripten's cache of system libraries")
