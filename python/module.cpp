@@ -546,8 +546,26 @@ std::unique_ptr<Profile> ComputeCase(const SweepCase& c, MemoryForm& form) {
 // Reads case i into a SweepCase; needs the GIL.
 using CaseReaderFn = std::function<void(std::size_t i, SweepCase& out)>;
 
+// The cases as read, in pieces that the calling thread makes as it reads, so that the workers
+// start at once instead of after a whole sweep's worth of memory is laid out.
+class SweepCases {
+ public:
+  explicit SweepCases(std::size_t count) : m_pieces((count + kPiece - 1) / kPiece) {}
+  // Only the calling thread, before it announces the case as ready.
+  SweepCase& add(std::size_t i) {
+    auto& piece = m_pieces[i / kPiece];
+    if (!piece) piece = std::make_unique<SweepCase[]>(kPiece);
+    return piece[i % kPiece];
+  }
+  const SweepCase& operator[](std::size_t i) const { return m_pieces[i / kPiece][i % kPiece]; }
+
+ private:
+  static constexpr std::size_t kPiece = 128;
+  std::vector<std::unique_ptr<SweepCase[]>> m_pieces;
+};
+
 py::list RunSweep(std::size_t count, const CaseReaderFn& read, int jobs) {
-  std::vector<SweepCase> cases(count);
+  SweepCases cases(count);
   std::vector<std::unique_ptr<Profile>> results(count);
   // A worker takes a run of neighbouring cases at a time, so that threads seldom write to the same
   // cache line; small sweeps still go to every thread.
@@ -604,11 +622,12 @@ py::list RunSweep(std::size_t count, const CaseReaderFn& read, int jobs) {
   };
 
   for (std::size_t i = 0; i < count; ++i) {
+    SweepCase& c = cases.add(i);
     try {
-      read(i, cases[i]);
+      read(i, c);
     } catch (py::error_already_set& e) {
       if (e.matches(PyExc_KeyboardInterrupt) || e.matches(PyExc_MemoryError)) throw;
-      cases[i].error = e.what();
+      c.error = e.what();
     }
     if ((i + 1) % kAnnounce == 0 || i + 1 == count) {
       ready.store(i + 1, std::memory_order_release);
