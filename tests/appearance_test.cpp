@@ -228,7 +228,7 @@ class AppearanceTest : public QObject {
     }
   }
 
-  // The main window shows the application's icon, the SVG drawn at each size, not one small PNG.
+  // The main window shows the application's icon, sharp at each size, not one small PNG scaled.
   void windowIconIsTheApplications() {
     corvane::ui::SetUpApplication();
     MainWindow w;

@@ -328,7 +328,7 @@ void StartupTest::helpFileBesideOrInstalled() {
 }
 
 void StartupTest::applicationIcon() {
-  // The SVG drawn at every size asked for, the small ones included.
+  // Every size asked for, those between and beyond the drawn ones included.
   const QIcon icon = QApplication::windowIcon();
   for (int size : {16, 32, 48, 64, 128, 256, 512}) QCOMPARE(icon.pixmap(size).size(), QSize(size, size));
   QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.corvane.Corvane"));

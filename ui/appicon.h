@@ -6,7 +6,7 @@
 
 namespace corvane::ui {
 
-// The SVG, sharp at every size.
+// Sharp at every size: the drawn sizes from their PNGs, any other from the SVG.
 QIcon ApplicationIcon();
 
 }  // namespace corvane::ui
