@@ -330,7 +330,7 @@ void StartupTest::helpFileBesideOrInstalled() {
 void StartupTest::applicationIcon() {
   // Every size asked for, those between and beyond the drawn ones included.
   const QIcon icon = QApplication::windowIcon();
-  for (int size : {16, 32, 48, 64, 128, 256, 512}) QCOMPARE(icon.pixmap(size).size(), QSize(size, size));
+  for (int size : {16, 24, 32, 48, 64, 100, 128, 256, 512}) QCOMPARE(icon.pixmap(size).size(), QSize(size, size));
   QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.corvane.Corvane"));
 }
 
