@@ -93,7 +93,7 @@ void BM_LongSectionWindowToFirstPaint(benchmark::State& state) {
     LongSectionCommand command(nullptr, *form, printer);
     command.run();
     LongSectionWindow* window = command.window();
-    if (!window || !UntilPainted(counter) || !counter.hasPainted(window->longSectionView())) {
+    if (!window || !UntilPainted(counter) || !counter.hasPainted(window->findChild<QWidget*>("picLongSection"))) {
       state.SkipWithError("the long section window was not drawn");
       break;
     }

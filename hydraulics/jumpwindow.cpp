@@ -136,8 +136,6 @@ void JumpWindow::setDepths(const QString& upstream, const QString& downstream) {
   m_downstream->setText(downstream);
 }
 
-QString JumpWindow::outcomeText() const { return m_outcome->text(); }
-
 bool JumpWindow::locate() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   JumpResult r = LocateJump(m_channel, m_upstream->text().toStdString(), m_downstream->text().toStdString());

@@ -46,9 +46,7 @@ class JumpWindow : public QDialog, public MessageSink {
   // rather than in a message box.
   void follow(const ChannelProblem& channel, const std::string& title, const std::optional<Message>& refusal);
   // Whether a jump is shown, and which.
-  bool located() const { return m_located; }
   const JumpResult& result() const { return m_result; }
-  QString outcomeText() const;
   // The case and the outcome, as Copy puts them on the clipboard.
   QStringList outcomeLines() const;
 

@@ -66,7 +66,6 @@ class Graph : public QWidget {
   // The graph as drawn, enlarged to the printer's page.
   void print(QPrinter& printer);
 
-  QChart* chart() const { return m_chart; }
   QChartView* chartView() const { return m_view; }
 
  private:

@@ -49,7 +49,6 @@ class LongSectionWindow : public QDialog, public MessageSink {
 
   // Rows count from 0, the control row, in the grid's order; the table shows them by station.
   void chooseRow(int row);
-  int chosenRow() const { return m_row; }
   // The grid row shown in the table's row.
   int rowOfTableRow(int tableRow) const;
 
@@ -68,9 +67,6 @@ class LongSectionWindow : public QDialog, public MessageSink {
   QString lastImageName() const { return m_lastImage; }
   QString statusText() const;
 
-  LongSectionView* longSectionView() const { return m_longSection; }
-  CrossSectionView* crossSectionView() const { return m_crossSection; }
-  QTableWidget* table() const { return m_table; }
 
  private:
   void makeTable();

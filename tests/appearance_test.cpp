@@ -306,7 +306,7 @@ class AppearanceTest : public QObject {
   void helpBackAndHome() {
     corvane::ui::HelpViewer viewer;
     viewer.showContents(QStringLiteral(CORVANE_HELP_FILE));
-    QTextBrowser* browser = viewer.browser();
+    auto* browser = viewer.findChild<QTextBrowser*>("helpBrowser");
     const QUrl contents = browser->source();
     QVERIFY(!viewer.findChild<QPushButton*>("cmdBack")->isEnabled());
     QUrl keys = contents;

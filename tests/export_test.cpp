@@ -691,7 +691,7 @@ class ExportTest : public QObject {
     const std::string block = w.clipText();
     QGuiApplication::clipboard()->setText("before");
 
-    ui::ResultsGrid* grid = w.grid();
+    ui::ResultsGrid* grid = w.findChild<ui::ResultsGrid*>("grdFlowData");
     grid->setRangeSelected(QTableWidgetSelectionRange(cells.top() - 1, cells.left(), cells.bottom() - 1, cells.right()),
                            true);
     grid->setFocus();
@@ -708,8 +708,8 @@ class ExportTest : public QObject {
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QGuiApplication::clipboard()->setText("before");
-    w.grid()->clearSelection();
-    QTest::keySequence(w.grid(), QKeySequence::Copy);
+    w.findChild<ui::ResultsGrid*>("grdFlowData")->clearSelection();
+    QTest::keySequence(w.findChild<ui::ResultsGrid*>("grdFlowData"), QKeySequence::Copy);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("before"));
   }
 

@@ -68,6 +68,20 @@ void EnterChannel(MainView& w, int type, const char* length, const char* q, cons
   for (auto [box, text] : boxes) w.setBoxText(box, text);
 }
 
+// The outcome line under the drawing.
+QString OutcomeText(const QWidget* jump) { return jump->findChild<QLabel*>("lblOutcome")->text(); }
+
+// Whether a jump is on show: drawn, with Print, Save Image and Copy enabled, or none of them.
+QString JumpShown(const QWidget* jump) {
+  const bool drawn = jump->findChild<hydraulics::DrawingView*>("grfJump")->drawing() != nullptr;
+  int enabled = 0;
+  for (const char* name : {"cmdPrint", "cmdSaveImage", "cmdCopy"})
+    enabled += jump->findChild<QPushButton*>(QString::fromLatin1(name))->isEnabled();
+  if (drawn && enabled == 3) return QStringLiteral("shown");
+  if (!drawn && enabled == 0) return QStringLiteral("none");
+  return QStringLiteral("drawn %1, %2 of its buttons enabled").arg(drawn).arg(enabled);
+}
+
 // A paint device at printer resolution that keeps every pen a drawing strokes with.
 class PenRecorder : public QPaintDevice {
  public:
@@ -379,7 +393,7 @@ void HydraulicsTest::hydraulicJumpThroughItsMenuItem() {
   const JumpResult direct = LocateJump(w->result().channel, 1.69f, 4.04f);
   QCOMPARE(w->result().outcome, JumpOutcome::Jump);
   QCOMPARE(w->result().jump->station, direct.jump->station);
-  const QString outcome = w->outcomeText();
+  const QString outcome = OutcomeText(w);
   QVERIFY2(outcome.startsWith("Outcome: jump\nStation = "), qPrintable(outcome));
   QVERIFY(outcome.contains(QString::fromStdString("Station = " + FormatFixed2(direct.jump->station) + " ft")));
   QVERIFY(outcome.contains("approximate"));
@@ -390,7 +404,7 @@ void HydraulicsTest::hydraulicJumpThroughItsMenuItem() {
   w = openJump();
   QCOMPARE(w->findChild<QLineEdit*>("txtDownstream")->text(), QStringLiteral("9.00"));
   QCOMPARE(w->result().outcome, JumpOutcome::Drowned);
-  QVERIFY(w->outcomeText().startsWith("Outcome: drowned"));
+  QVERIFY(OutcomeText(w).startsWith("Outcome: drowned"));
   // Typed depths and Enter locate again.
   auto* down = w->findChild<widgets::InputBox*>("txtDownstream");
   down->setFocus();
@@ -427,16 +441,16 @@ void HydraulicsTest::hydraulicJumpRefusals() {
     QCOMPARE(g_messages[0].title, std::string(c.title));
     QVERIFY2(widgets::MessageBoxText(g_messages[0]).endsWith(c.depths), c.title);
     // The jump of other depths is not left on show as if it were the answer to these.
-    QVERIFY(!w->located());
+    QCOMPARE(JumpShown(w), QStringLiteral("none"));
     QVERIFY(!w->findChild<hydraulics::DrawingView*>("grfJump")->drawing());
-    QVERIFY2(w->outcomeText().startsWith(QStringLiteral("No jump: ") + c.title), qPrintable(w->outcomeText()));
+    QVERIFY2(OutcomeText(w).startsWith(QStringLiteral("No jump: ") + c.title), qPrintable(OutcomeText(w)));
     QVERIFY(!button(w, "cmdPrint")->isEnabled());
     QVERIFY(w->outcomeLines().isEmpty());
   }
   // Locate with good depths shows the jump again.
   w->setDepths("1.69", "4.04");
   button(w, "cmdLocate")->click();
-  QVERIFY(w->located());
+  QCOMPARE(JumpShown(w), QStringLiteral("shown"));
   QCOMPARE(w->result().jump->station, station);
 }
 
@@ -542,7 +556,7 @@ void HydraulicsTest::windowsStayOpenAndFollowTheMainWindow() {
   QCOMPARE(rating->curve().channel.width, 4.0f);
   QCOMPARE(rating->curve().rows.size(), 21u);
   QCOMPARE(rating->curve().rows[20].depths, ComputeRatingRow(rating->curve().channel, "40").depths);
-  QVERIFY(jump->located());
+  QCOMPARE(JumpShown(jump), QStringLiteral("shown"));
   QCOMPARE(jump->result().channel.width, 4.0f);
   QVERIFY(jump->result().criticalDepth < yc3);
   // Boxes the channel cannot be read from: no curve and no jump, and each window says why.
@@ -551,8 +565,8 @@ void HydraulicsTest::windowsStayOpenAndFollowTheMainWindow() {
   g_messages.clear();
   QVERIFY(rating->curve().rows.empty());
   QVERIFY(rating->findChild<hydraulics::DrawingView*>("grfRating")->note().contains("Insufficient Input Data"));
-  QVERIFY(!jump->located());
-  QVERIFY(jump->outcomeText().startsWith("No jump: Insufficient Input Data"));
+  QCOMPARE(JumpShown(jump), QStringLiteral("none"));
+  QVERIFY(OutcomeText(jump).startsWith("No jump: Insufficient Input Data"));
   // F9 in either window computes in the main window.
   m_window->setBoxText(Box::D, "3");
   for (QWidget* w : windows) {
@@ -612,9 +626,9 @@ void HydraulicsTest::jumpRunningPastTheChannelEnd() {
   const HydraulicJump& j = *w->result().jump;
   const double beyond = j.station + j.length - 500;
   QVERIFY(beyond > 0);
-  QVERIFY2(w->outcomeText().contains(QString::fromStdString(
+  QVERIFY2(OutcomeText(w).contains(QString::fromStdString(
                "The jump runs " + FormatFixed2(beyond) + " ft past the downstream end of the channel.")),
-           qPrintable(w->outcomeText()));
+           qPrintable(OutcomeText(w)));
   const LongSectionPicture picture = hydraulics::JumpPicture(w->result());
   QVERIFY(picture.caption.contains("past the downstream end"));
   for (const SectionMarker& m : picture.markers) QVERIFY(m.station <= 500);
@@ -623,7 +637,7 @@ void HydraulicsTest::jumpRunningPastTheChannelEnd() {
   // Within the channel the roller's end is marked instead, its label clear of every line.
   w->setDepths("1.69", "4.00");
   QVERIFY(w->locate());
-  QVERIFY(!w->outcomeText().contains("past the downstream end"));
+  QVERIFY(!OutcomeText(w).contains("past the downstream end"));
   const LongSectionPicture within = hydraulics::JumpPicture(w->result());
   QCOMPARE(within.markers.back().label, QStringLiteral("End (approximate)"));
   QImage image(720, 300, QImage::Format_ARGB32);

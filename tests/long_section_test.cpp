@@ -44,6 +44,7 @@
 #include "ui/mainwindow.h"
 #include "widgets/messagebox.h"
 #include "widgets/platform.h"
+#include "tests/support/mainwindowparts.h"
 #include "tests/support/cliprocess.h"
 #include "tests/support/output.h"
 
@@ -71,6 +72,11 @@ class ViewPaints : public QObject {
   int m_paints = 0;
 };
 
+// The window's parts, found by name as a user's tools find them.
+LongSectionView* LongView(const QWidget* w) { return w->findChild<LongSectionView*>("picLongSection"); }
+CrossSectionView* CrossView(const QWidget* w) { return w->findChild<CrossSectionView*>("picCrossSection"); }
+QTableWidget* Stations(const QWidget* w) { return w->findChild<QTableWidget*>("grdStations"); }
+
 // The dialog runner that picks a name, as a user would in the Save Image dialog.
 widgets::FileDialogRunner Choose(const QString& name) {
   return [name](QFileDialog& d) {
@@ -93,7 +99,7 @@ class LongSectionTest : public QObject {
   // Types the worked example with the given control depth and computes it from the menu.
   void compute(const char* control) {
     const char* texts[] = {"500", "500", "10", "0.013", "0.001", control, "2"};
-    m_window->channelTypeAction(1)->trigger();
+    testing::ChannelTypeItem(*m_window, 1)->trigger();
     for (int i = 0; i < 7; ++i) m_window->setBoxText(kAllBoxes[i], texts[i]);
     action("mnuCompute")->trigger();
   }
@@ -104,7 +110,7 @@ class LongSectionTest : public QObject {
   }
 
   static QString caption(const LongSectionWindow& w) {
-    const auto& picture = w.longSectionView()->picture();
+    const auto& picture = LongView(&w)->picture();
     return picture ? picture->caption : QString();
   }
 
@@ -159,16 +165,16 @@ class LongSectionTest : public QObject {
     QCOMPARE(w->windowTitle(), QStringLiteral("Long Section"));
     QCOMPARE(caption(*w), QStringLiteral("M2 profile \u2014 mild slope, subcritical flow, control downstream"));
     // The table runs by station, upstream first, like the drawing; the control row is chosen.
-    QTableWidget* table = w->table();
+    QTableWidget* table = Stations(w);
     QCOMPARE(table->rowCount(), 14);
     const QStringList control = {"500.00", "3.38", "3.38", "4.59", "1.00", "critical"};
     for (int c = 0; c < 6; ++c) QCOMPARE(table->item(13, c)->text(), control[c]);
     QCOMPARE(table->item(0, 0)->text(), QStringLiteral("0.00"));
     for (int r = 1; r < 14; ++r) QVERIFY(table->item(r, 0)->text().toDouble() > table->item(r - 1, 0)->text().toDouble());
-    QCOMPARE(w->chosenRow(), 0);
+    QCOMPARE(w->rowOfTableRow(Stations(w)->currentRow()), 0);
     QCOMPARE(table->currentRow(), 13);
     // Normal and critical lines, the energy line and the surface; the control marked by name.
-    const auto& picture = *w->longSectionView()->picture();
+    const auto& picture = *LongView(w)->picture();
     QCOMPARE(picture.lines.size(), 4u);
     QCOMPARE(picture.markers.size(), 1u);
     QCOMPARE(picture.markers[0].label, QStringLiteral("Control section, downstream"));
@@ -185,7 +191,7 @@ class LongSectionTest : public QObject {
   // window shows the profile the grid shows, with the shape, units and inputs it was computed with.
   void showsTheProfileAsComputed() {
     compute("");
-    m_window->channelTypeAction(2)->trigger();
+    testing::ChannelTypeItem(*m_window, 2)->trigger();
     action("mnuSI")->trigger();
     LongSectionWindow* w = openWindow();
     QVERIFY(w);
@@ -195,18 +201,18 @@ class LongSectionTest : public QObject {
     QCOMPARE(a.units, UnitSystem::English);
     QCOMPARE(a.section.width, 10.0);
     QCOMPARE(caption(*w), QStringLiteral("M2 profile \u2014 mild slope, subcritical flow, control downstream"));
-    QCOMPARE(w->longSectionView()->picture()->unit, QStringLiteral("ft"));
-    QVERIFY(!w->longSectionView()->picture()->crown);
-    QCOMPARE(w->crossSectionView()->picture()->section.type, ChannelType::Trapezoidal);
-    QCOMPARE(w->table()->horizontalHeaderItem(0)->text(), QStringLiteral("Station\nft"));
+    QCOMPARE(LongView(w)->picture()->unit, QStringLiteral("ft"));
+    QVERIFY(!LongView(w)->picture()->crown);
+    QCOMPARE(CrossView(w)->picture()->section.type, ChannelType::Trapezoidal);
+    QCOMPARE(Stations(w)->horizontalHeaderItem(0)->text(), QStringLiteral("Station\nft"));
     // Every row's Froude number is the trapezoid's, from the grid's own depth.
-    for (int r = 0; r < w->table()->rowCount(); ++r) {
+    for (int r = 0; r < Stations(w)->rowCount(); ++r) {
       const AnalysisRow& row = a.rows[static_cast<std::size_t>(w->rowOfTableRow(r))];
       const double y = row.depth, area = (10 + 2 * y) * y, top = 10 + 4 * y;
-      QCOMPARE(w->table()->item(r, 4)->text(),
+      QCOMPARE(Stations(w)->item(r, 4)->text(),
                QString::fromStdString(FormatFixed2(500 / area / std::sqrt(32.2 * area / top))));
     }
-    QCOMPARE(w->table()->item(13, 5)->text(), QStringLiteral("critical"));
+    QCOMPARE(Stations(w)->item(13, 5)->text(), QStringLiteral("critical"));
     // The printout names that case too.
     const QString pdf = m_dir.filePath("as-computed.pdf");
     ui::LinkedDrawing(m_window->commands()).printer().setOutputFormat(QPrinter::PdfFormat);
@@ -224,8 +230,8 @@ class LongSectionTest : public QObject {
     action("mnuCompute")->trigger();
     QVERIFY(g_messages.empty());
     QCOMPARE(w->analysis()->section.type, ChannelType::Circular);
-    QCOMPARE(w->longSectionView()->picture()->unit, QStringLiteral("m"));
-    QCOMPARE(w->longSectionView()->picture()->crown, std::optional<double>(3.0));
+    QCOMPARE(LongView(w)->picture()->unit, QStringLiteral("m"));
+    QCOMPARE(LongView(w)->picture()->crown, std::optional<double>(3.0));
   }
 
   // Open, it follows every compute and open of the main window.
@@ -240,19 +246,19 @@ class LongSectionTest : public QObject {
     m_window->setBoxText(Box::YCont, "5");
     action("mnuCompute")->trigger();
     QCOMPARE(caption(*w), QStringLiteral("M1 profile \u2014 mild slope, subcritical flow, control downstream"));
-    QCOMPARE(w->table()->rowCount(), 7);
-    QCOMPARE(w->chosenRow(), 0);
+    QCOMPARE(Stations(w)->rowCount(), 7);
+    QCOMPARE(w->rowOfTableRow(Stations(w)->currentRow()), 0);
     QTRY_VERIFY(viewPaints.count() > paints);
 
     // A run that fails before its first row leaves nothing to draw, and the window says so.
-    m_window->channelTypeAction(2)->trigger();
+    testing::ChannelTypeItem(*m_window, 2)->trigger();
     for (auto [box, text] : {std::pair{Box::Q, "20"}, {Box::D, "3"}, {Box::YCont, "4"}}) m_window->setBoxText(box, text);
     action("mnuCompute")->trigger();
     QCOMPARE(g_messages.size(), 1u);
     QCOMPARE(g_messages[0].title, std::string("Invalid Channel Geometry"));
     QVERIFY(!w->analysis());
-    QVERIFY(!w->longSectionView()->picture());
-    QCOMPARE(w->table()->rowCount(), 0);
+    QVERIFY(!LongView(w)->picture());
+    QCOMPARE(Stations(w)->rowCount(), 0);
     QVERIFY(!w->findChild<QPushButton*>("cmdPrint")->isEnabled());
 
     // An opened profile is shown as the computed one was.
@@ -265,33 +271,33 @@ class LongSectionTest : public QObject {
     m_window->commands().fileCommands().setDialogRunner(Choose(file));
     action("mnuOpen")->trigger();
     QCOMPARE(caption(*w), QStringLiteral("M3 profile \u2014 mild slope, supercritical flow, control upstream"));
-    QCOMPARE(w->table()->rowCount(), 16);
-    QCOMPARE(w->table()->item(0, 0)->text(), QStringLiteral("0.00"));
-    QCOMPARE(w->table()->item(15, 0)->text(), QStringLiteral("406.27"));
+    QCOMPARE(Stations(w)->rowCount(), 16);
+    QCOMPARE(Stations(w)->item(0, 0)->text(), QStringLiteral("0.00"));
+    QCOMPARE(Stations(w)->item(15, 0)->text(), QStringLiteral("406.27"));
   }
 
   void chosenRowMovesTheWaterLevel() {
     compute("");
     LongSectionWindow* w = openWindow();
     QVERIFY(QTest::qWaitForWindowExposed(w));
-    QTableWidget* table = w->table();
+    QTableWidget* table = Stations(w);
     table->scrollToItem(table->item(9, 2));
     const QRect cell = table->visualItemRect(table->item(9, 2));
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
-    QCOMPARE(w->chosenRow(), 4);
+    QCOMPARE(w->rowOfTableRow(Stations(w)->currentRow()), 4);
     QCOMPARE(w->rowOfTableRow(9), 4);
     // The row's depth as computed, which the grid shows as 3.56.
-    QCOMPARE(QString::number(w->crossSectionView()->picture()->depth, 'f', 2), QStringLiteral("3.56"));
-    QCOMPARE(w->crossSectionView()->picture()->title, QStringLiteral("Cross-section at station 479.76 ft"));
-    const auto& markers = w->longSectionView()->picture()->markers;
+    QCOMPARE(QString::number(CrossView(w)->picture()->depth, 'f', 2), QStringLiteral("3.56"));
+    QCOMPARE(CrossView(w)->picture()->title, QStringLiteral("Cross-section at station 479.76 ft"));
+    const auto& markers = LongView(w)->picture()->markers;
     QCOMPARE(markers.size(), 2u);
     QCOMPARE(QString::number(markers[1].station, 'f', 2), QStringLiteral("479.76"));
     QVERIFY(!markers[1].major);
     // The keyboard moves on from there, upstream.
     table->setFocus();
     QTest::keyClick(table, Qt::Key_Up);
-    QCOMPARE(w->chosenRow(), 5);
-    QCOMPARE(QString::number(w->crossSectionView()->picture()->depth, 'f', 2), QStringLiteral("3.60"));
+    QCOMPARE(w->rowOfTableRow(Stations(w)->currentRow()), 5);
+    QCOMPARE(QString::number(CrossView(w)->picture()->depth, 'f', 2), QStringLiteral("3.60"));
   }
 
   // Each part of the window says what it is in the window's status bar; Tab walks the controls.
@@ -305,9 +311,9 @@ class LongSectionTest : public QObject {
     const struct {
       QWidget* widget;
       const char* starts;
-    } parts[] = {{w->longSectionView(), "Long section:"},
-                 {w->crossSectionView(), "Cross-section of the chosen row"},
-                 {w->table()->viewport(), "Choose a row"},
+    } parts[] = {{LongView(w), "Long section:"},
+                 {CrossView(w), "Cross-section of the chosen row"},
+                 {Stations(w)->viewport(), "Choose a row"},
                  {w->findChild<QPushButton*>("cmdPrint"), "Prints the drawings"},
                  {w->findChild<QPushButton*>("cmdSaveImage"), "Saves the drawings"},
                  {w->findChild<QPushButton*>("cmdCopy"), "Copies the table"},
@@ -318,7 +324,7 @@ class LongSectionTest : public QObject {
       QVERIFY2(w->statusText().startsWith(QString::fromLatin1(part.starts)),
                qPrintable(QString::fromLatin1(part.starts) + " / " + w->statusText()));
     }
-    w->table()->setFocus();
+    Stations(w)->setFocus();
     QStringList order;
     for (int i = 0; i < 5; ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -441,27 +447,27 @@ class LongSectionTest : public QObject {
   void crossSectionLabelsAndCrown() {
     compute("");
     LongSectionWindow* w = openWindow();
-    const CrossSectionPicture trapezoid = *w->crossSectionView()->picture();
+    const CrossSectionPicture trapezoid = *CrossView(w)->picture();
     // b + 2 m y at the control depth.
     QCOMPARE(CrossSectionScaleText(trapezoid),
              QString::fromStdString("Water top width " + FormatFixed2(10 + 2 * 2 * trapezoid.depth) + " ft"));
     // The grid's top width of the control row.
     QCOMPARE(CrossSectionScaleText(trapezoid),
              QStringLiteral("Water top width ") + QString::fromStdString(m_window->cellText(1, 5)) + " ft");
-    QVERIFY(!w->longSectionView()->picture()->crown);
+    QVERIFY(!LongView(w)->picture()->crown);
 
-    m_window->channelTypeAction(2)->trigger();
+    testing::ChannelTypeItem(*m_window, 2)->trigger();
     for (auto [box, text] : {std::pair{Box::Q, "20"}, {Box::D, "3"}, {Box::YCont, ""}, {Box::Slope, ""}})
       m_window->setBoxText(box, text);
     action("mnuCompute")->trigger();
     QVERIFY(g_messages.empty());
-    const CrossSectionPicture pipe = *w->crossSectionView()->picture();
+    const CrossSectionPicture pipe = *CrossView(w)->picture();
     QCOMPARE(pipe.section.type, ChannelType::Circular);
     // A chord of the circle at the water's depth: 2 sqrt(y (D - y)).
     const double chord = 2 * std::sqrt(pipe.depth * (3 - pipe.depth));
     QCOMPARE(CrossSectionScaleText(pipe),
              QString::fromStdString("Diameter 3.00 ft, water top width " + FormatFixed2(chord) + " ft"));
-    QCOMPARE(w->longSectionView()->picture()->crown, std::optional<double>(3.0));
+    QCOMPARE(LongView(w)->picture()->crown, std::optional<double>(3.0));
   }
 
   // No marker's label and no "Flow" is struck through by a line or overlaps another label; the
@@ -524,12 +530,12 @@ class LongSectionTest : public QObject {
     w->resize(1, 1);
     QCoreApplication::processEvents();
     QCOMPARE(w->size(), w->minimumSize());
-    const QHeaderView* header = w->table()->horizontalHeader();
+    const QHeaderView* header = Stations(w)->horizontalHeader();
     const QFontMetrics fm(header->font());
-    for (int c = 0; c < w->table()->columnCount(); ++c)
-      for (const QString& line : w->table()->horizontalHeaderItem(c)->text().split('\n'))
+    for (int c = 0; c < Stations(w)->columnCount(); ++c)
+      for (const QString& line : Stations(w)->horizontalHeaderItem(c)->text().split('\n'))
         QVERIFY2(fm.horizontalAdvance(line) + 4 <= header->sectionSize(c), qPrintable(line));
-    QVERIFY(w->longSectionView()->width() >= 420 && w->longSectionView()->height() >= 200);
+    QVERIFY(LongView(w)->width() >= 420 && LongView(w)->height() >= 200);
   }
 
   // F9 in the window computes in the main window (which the window then follows); Ctrl+P prints
@@ -542,11 +548,11 @@ class LongSectionTest : public QObject {
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
     m_window->setBoxText(Box::YCont, "5");
-    QTest::keyClick(w->table(), Qt::Key_F9);
+    QTest::keyClick(Stations(w), Qt::Key_F9);
     QCOMPARE(caption(*w), QStringLiteral("M1 profile \u2014 mild slope, subcritical flow, control downstream"));
     int dialogs = 0;
     w->setPrintDialog([&dialogs](QPrinter&, QWidget*) -> std::optional<int> { return ++dialogs, std::nullopt; });
-    QTest::keyClick(w->table(), Qt::Key_P, Qt::ControlModifier);
+    QTest::keyClick(Stations(w), Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(dialogs, 1);
     QVERIFY(g_messages.empty());
   }

@@ -315,19 +315,15 @@ class OutputReportTest : public QObject {
     QCOMPARE(buttons, (QStringList{"&OK", "&Cancel"}));
     QVERIFY(!dialog.findChild<QSpinBox*>());  // no copies
     const bool printers = !QPrinterInfo::availablePrinterNames().isEmpty();
-    QCOMPARE(dialog.printerBox()->isVisibleTo(&dialog), printers);
+    auto* paperBox = dialog.findChild<QComboBox*>("cboPaper");
+    QCOMPARE(dialog.findChild<QComboBox*>("cboPrinter")->isVisibleTo(&dialog), printers);
     QCOMPARE(dialog.findChild<QLabel*>("lblNoPrinter")->isVisibleTo(&dialog), !printers);
-    QVERIFY(dialog.portrait()->isChecked());
-    const auto find = [&dialog](QPageSize::PageSizeId id) {
-      const auto& papers = dialog.papers();
-      return int(std::find_if(papers.begin(), papers.end(), [id](const QPageSize& p) { return p.id() == id; }) -
-                 papers.begin());
-    };
-    const int letter = find(QPageSize::Letter);
-    QVERIFY(letter < dialog.paperBox()->count());
-    QCOMPARE(dialog.paperBox()->currentIndex(), find(QPageSize::A4));
-    dialog.paperBox()->setCurrentIndex(letter);
-    dialog.landscape()->click();
+    QVERIFY(dialog.findChild<QRadioButton*>("optPortrait")->isChecked());
+    const int letter = paperBox->findText(QPageSize(QPageSize::Letter).name());
+    QVERIFY(letter >= 0);
+    QCOMPARE(paperBox->currentText(), QPageSize(QPageSize::A4).name());
+    paperBox->setCurrentIndex(letter);
+    dialog.findChild<QRadioButton*>("optLandscape")->click();
     QTest::keyClick(&dialog, confirm ? Qt::Key_Return : Qt::Key_Escape);
     QVERIFY(dialog.isHidden());
     QCOMPARE(printer->pageLayout().orientation(), confirm ? QPageLayout::Landscape : QPageLayout::Portrait);

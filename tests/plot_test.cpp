@@ -115,7 +115,7 @@ CurveTrace TraceCurve(const QImage& image, const QColor& colour) {
 
 QList<QColor> CurveColours(const Graph& graph) {
   QList<QColor> colours;
-  for (QAbstractSeries* series : graph.chart()->series())
+  for (QAbstractSeries* series : graph.findChild<QChartView*>()->chart()->series())
     if (auto* line = qobject_cast<QLineSeries*>(series)) colours << line->pen().color();
   return colours;
 }
@@ -129,7 +129,7 @@ QImage RasterisedPage(const QString& pdf, int dpi) {
 }
 
 QString AxisTitle(const Graph& graph, Qt::Orientation orientation) {
-  const auto axes = graph.chart()->axes(orientation);
+  const auto axes = graph.findChild<QChartView*>()->chart()->axes(orientation);
   return axes.isEmpty() ? QString() : axes.first()->titleText();
 }
 
@@ -180,14 +180,14 @@ class PlotTest : public QObject {
     const GraphPicture picture{{{"first", {{0, 1}, {1, 2}, {2, 3}}}, {"second", {{0, 4}, {1, 5}, {2, 6}}}},
                                "Title", "Bottom", "Left"};
     graph.draw(picture, {true, false, false});
-    const auto series = graph.chart()->series();
+    const auto series = graph.findChild<QChartView*>()->chart()->series();
     QCOMPARE(series.size(), 2);
     for (int i = 0; i < 2; ++i) {
       QVERIFY(qobject_cast<QAreaSeries*>(series[i]));
       QCOMPARE(series[i]->name(), picture.curves[i].legend);
       QCOMPARE(SeriesPoints(series[i]), picture.curves[i].points);
     }
-    QCOMPARE(graph.chart()->title(), QStringLiteral("Title"));
+    QCOMPARE(graph.findChild<QChartView*>()->chart()->title(), QStringLiteral("Title"));
     QCOMPARE(AxisTitle(graph, Qt::Horizontal), QStringLiteral("Bottom"));
     QCOMPARE(AxisTitle(graph, Qt::Vertical), QStringLiteral("Left"));
     QVERIFY(graph.graphStyle() == (GraphStyle{true, false, false}));
@@ -206,7 +206,7 @@ class PlotTest : public QObject {
     for (const GraphPicture& refused : {tooMany, tooLong, infinite, huge})
       QVERIFY_THROWS_EXCEPTION(GraphError, graph.draw(refused, {}));
     QCOMPARE(graph.picture().title, QStringLiteral("Shown"));
-    QCOMPARE(graph.chart()->series().size(), 1);
+    QCOMPARE(graph.findChild<QChartView*>()->chart()->series().size(), 1);
   }
 
   void plotsEveryRow() {
@@ -216,7 +216,7 @@ class PlotTest : public QObject {
     QVERIFY(m_form->messages().empty());
     const Graph& graph = window->graph();
     QCOMPARE(graph.picture().curves.size(), 5u);
-    const auto series = graph.chart()->series();
+    const auto series = graph.findChild<QChartView*>()->chart()->series();
     QCOMPARE(series.size(), 5);
     const QStringList legends{"Depth", "Energy", "Area", "Velocity", "Top"};
     for (int set = 1; set <= 5; ++set) {
@@ -228,7 +228,7 @@ class PlotTest : public QObject {
         QCOMPARE(points[row - 1], QPointF(10.0 * row, expected));
       }
     }
-    QCOMPARE(graph.chart()->title(), QStringLiteral("TRAPEZOIDAL CHANNEL"));
+    QCOMPARE(graph.findChild<QChartView*>()->chart()->title(), QStringLiteral("TRAPEZOIDAL CHANNEL"));
     QCOMPARE(AxisTitle(graph, Qt::Horizontal), QStringLiteral("Channel Length, ft"));
     QCOMPARE(AxisTitle(graph, Qt::Vertical), QString());
   }
@@ -311,14 +311,14 @@ class PlotTest : public QObject {
     QVERIFY(setup->isHidden());
     Graph& graph = window->graph();
     QCOMPARE(graph.graphStyle().area, true);
-    QVERIFY(qobject_cast<QAreaSeries*>(graph.chart()->series().value(0)));
-    QCOMPARE(graph.chart()->title(), QStringLiteral("My channel"));
+    QVERIFY(qobject_cast<QAreaSeries*>(graph.findChild<QChartView*>()->chart()->series().value(0)));
+    QCOMPARE(graph.findChild<QChartView*>()->chart()->title(), QStringLiteral("My channel"));
     QCOMPARE(AxisTitle(graph, Qt::Vertical), QStringLiteral("Depth, ft"));
 
     QCOMPARE(plot(), window);
     QCOMPARE(graph.graphStyle().area, true);
     QCOMPARE(AxisTitle(graph, Qt::Vertical), QStringLiteral("Depth, ft"));
-    QCOMPARE(graph.chart()->title(), QStringLiteral("TRAPEZOIDAL CHANNEL"));
+    QCOMPARE(graph.findChild<QChartView*>()->chart()->title(), QStringLiteral("TRAPEZOIDAL CHANNEL"));
     QCOMPARE(AxisTitle(graph, Qt::Horizontal), QStringLiteral("Channel Length, ft"));
   }
 
@@ -334,7 +334,7 @@ class PlotTest : public QObject {
     QVERIFY(window);
     Graph& graph = window->graph();
     QCOMPARE(graph.picture().title, words.left(Graph::kLongestTitle));
-    QCOMPARE(graph.chart()->title(), words.left(Graph::kLongestTitle));
+    QCOMPARE(graph.findChild<QChartView*>()->chart()->title(), words.left(Graph::kLongestTitle));
     QVERIFY(!QImage::fromData(GraphImage(graph, ImageFormat::Png)).isNull());
     qInfo() << "plotted a 1 MiB title in" << timer.elapsed() << "ms";
   }
@@ -390,7 +390,7 @@ class PlotTest : public QObject {
     QCOMPARE(int(graph.graphStyle().thickLines), thick);
     QCOMPARE(int(graph.graphStyle().patternedLines), patterned);
     QList<QList<qreal>> patterns;
-    for (QAbstractSeries* series : graph.chart()->series()) {
+    for (QAbstractSeries* series : graph.findChild<QChartView*>()->chart()->series()) {
       auto* line = qobject_cast<QLineSeries*>(series);
       QVERIFY(line);
       QCOMPARE(line->pen().width(), penWidth);

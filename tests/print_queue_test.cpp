@@ -86,13 +86,15 @@ class PrintQueueTest : public QObject {
     auto form = WorkedExample();
     widgets::Printer printer(QPrinter::HighResolution);
     ui::PrintSetupDialog setup(printer);
-    QCOMPARE(setup.printerBox()->currentText(), QPrinterInfo::defaultPrinterName());
-    QCOMPARE(setup.paperBox()->currentText(), QPageSize(QPageSize::A4).name());  // the queue's
+    auto* paperBox = setup.findChild<QComboBox*>("cboPaper");
+    QCOMPARE(setup.findChild<QComboBox*>("cboPrinter")->currentText(), QPrinterInfo::defaultPrinterName());
+    QCOMPARE(paperBox->currentText(), QPageSize(QPageSize::A4).name());  // the queue's
+    // Listed by the queue's own name for it.
     int letter = -1;
-    for (int i = 0; i < setup.papers().size(); ++i)
-      if (setup.papers()[i].id() == QPageSize::Letter) letter = i;
+    for (const QPageSize& size : QPrinterInfo::defaultPrinter().supportedPageSizes())
+      if (size.id() == QPageSize::Letter) letter = paperBox->findText(size.name());
     QVERIFY(letter >= 0);
-    setup.paperBox()->setCurrentIndex(letter);
+    paperBox->setCurrentIndex(letter);
     setup.accept();
     PrintCommand command(nullptr, *form, printer);
     command.setPrintDialog([](QPrinter&, QWidget*) { return std::optional<int>(1); });

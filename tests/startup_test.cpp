@@ -19,6 +19,7 @@
 
 #include <unistd.h>
 
+#include "tests/support/mainwindowparts.h"
 #include "tests/support/channeltype.h"
 #include "form/mainview.h"
 #include "ui/filecommands.h"
@@ -53,7 +54,7 @@ QStringList Snapshot(const MainWindow& w) {
   s << QString::fromStdString(w.title()) << QString::fromStdString(w.diamWidthCaption())
     << QString::fromStdString(w.sideCaption()) << QString::number(w.isSideRowVisible());
   // A blinking title is shown or hidden depending on the moment.
-  s << QString::number(w.isTitleBlinking()) << QString::number(!w.isTitleBlinking() && w.isTitleShown());
+  s << QString::number(w.isTitleBlinking()) << QString::number(!w.isTitleBlinking() && corvane::testing::TitleShown(w));
   for (const Message& m : g_messages)
     s << QString::fromStdString(m.title) << QString::fromStdString(m.text);
   return s;
@@ -204,7 +205,7 @@ void StartupTest::startupFileOpensAsTheOpenCommand() {
   } else {
     QVERIFY(g_messages.empty());
     QVERIFY(!w->isTitleBlinking());
-    QVERIFY(w->isTitleShown());
+    QVERIFY(corvane::testing::TitleShown(*w));
     QVERIFY(!w->cellText(1, 0).empty());
   }
   // Save, and the next Open, propose the file the program was started with.

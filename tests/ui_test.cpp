@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "tests/support/mainwindowparts.h"
 #include "tests/support/channeltype.h"
 #include "tests/support/worked_example.h"
 #include "form/commands.h"
@@ -189,7 +190,7 @@ void UiTest::designedState() {
   for (int col = 0; col < corvane::kGridCols; ++col)
     QCOMPARE(w.cellText(0, col), std::string(corvane::kGridHeadings[col]));
   // The designed panel's columns: (5895 - 457) / 7, rounded.
-  QCOMPARE(w.grid()->columnWidth(0), corvane::widgets::TwipsToPx(777));
+  QCOMPARE(w.findChild<corvane::ui::ResultsGrid*>("grdFlowData")->columnWidth(0), corvane::widgets::TwipsToPx(777));
   // Tab order: the seven boxes, then the grid.
   const char* order[] = {"txtXL", "txtQ", "txtD", "txtRN", "txtSO", "txtYCont", "txtSlope", "grdFlowData"};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i)
@@ -222,7 +223,7 @@ void UiTest::menusHaveCaptionsAndShortcuts() {
   QCOMPARE(bar.size(), 5);
   for (int i = 0; i < 5; ++i) QCOMPARE(bar[i]->text(), menus[i]);
   const QString types[] = {"&Trapezoidal", "&Circular", "&Ushaped", "&Elongated Circular"};
-  for (int i = 1; i <= 4; ++i) QCOMPARE(window().channelTypeAction(i)->text(), types[i - 1]);
+  for (int i = 1; i <= 4; ++i) QCOMPARE(corvane::testing::ChannelTypeItem(window(), i)->text(), types[i - 1]);
   for (QAction* a : window().findChildren<QAction*>())
     QVERIFY2(a->shortcut().isEmpty() || withShortcut.contains(a->objectName()), qPrintable(a->text()));
   // The separator sits between Print Setup and Exit; the exports have a group of their own
@@ -260,14 +261,14 @@ void UiTest::shortcutsRunTheirCommands() {
 void UiTest::titleBlinksUntilATypeIsChosen() {
   MainWindow& w = window();
   QVERIFY(w.isTitleBlinking());
-  QTRY_VERIFY_WITH_TIMEOUT(!w.isTitleShown(), 100 * kBlink.count());
+  QTRY_VERIFY_WITH_TIMEOUT(!corvane::testing::TitleShown(w), 100 * kBlink.count());
   // Chosen while hidden: it stays shown for good.
-  w.channelTypeAction(2)->trigger();
-  QVERIFY(w.isTitleShown());
+  corvane::testing::ChannelTypeItem(w, 2)->trigger();
+  QVERIFY(corvane::testing::TitleShown(w));
   QVERIFY(!w.isTitleBlinking());
   QCOMPARE(w.title(), std::string("CIRCULAR CHANNEL"));
   QTest::qWait(5 * kBlink.count());  // several blinks' time
-  QVERIFY(w.isTitleShown());
+  QVERIFY(corvane::testing::TitleShown(w));
 }
 
 void UiTest::menuStatusTexts_data() {
@@ -423,7 +424,7 @@ void UiTest::enterWalksTheVisibleBoxes() {
   QFETCH(int, type);
   QFETCH(QString, from);
   QFETCH(QString, to);
-  if (type) window().channelTypeAction(type)->trigger();
+  if (type) corvane::testing::ChannelTypeItem(window(), type)->trigger();
   auto* box = qobject_cast<QLineEdit*>(child(qPrintable(from)));
   box->setFocus();
   box->setText("3");
@@ -461,7 +462,7 @@ void UiTest::captionsPerTypeAndUnits() {
   // Units first, then the type; and the other way round, which must end the same.
   for (bool unitsFirst : {true, false}) {
     if (unitsFirst) action(si ? "mnuSI" : "mnuEnglish")->trigger();
-    w.channelTypeAction(type)->trigger();
+    corvane::testing::ChannelTypeItem(w, type)->trigger();
     if (!unitsFirst) {
       action(si ? "mnuEnglish" : "mnuSI")->trigger();
       action(si ? "mnuSI" : "mnuEnglish")->trigger();
@@ -474,20 +475,20 @@ void UiTest::captionsPerTypeAndUnits() {
     QCOMPARE(child("txtSlope")->isVisible(), sideShown);
     QCOMPARE(w.isSIChecked(), si);
     QCOMPARE(w.isEnglishChecked(), !si);
-    for (int i = 1; i <= 4; ++i) QCOMPARE(w.channelTypeAction(i)->isChecked(), i == type);
+    for (int i = 1; i <= 4; ++i) QCOMPARE(corvane::testing::ChannelTypeItem(w, i)->isChecked(), i == type);
     // Choosing the item already checked keeps it checked.
-    w.channelTypeAction(type)->trigger();
-    QVERIFY(w.channelTypeAction(type)->isChecked());
+    corvane::testing::ChannelTypeItem(w, type)->trigger();
+    QVERIFY(corvane::testing::ChannelTypeItem(w, type)->isChecked());
   }
 }
 
 void UiTest::sideValueSurvivesHiddenRow() {
   MainWindow& w = window();
-  w.channelTypeAction(1)->trigger();
+  corvane::testing::ChannelTypeItem(w, 1)->trigger();
   w.setBoxText(Box::Slope, "1.5");
-  w.channelTypeAction(2)->trigger();
+  corvane::testing::ChannelTypeItem(w, 2)->trigger();
   QVERIFY(!child("txtSlope")->isVisible());
-  w.channelTypeAction(4)->trigger();
+  corvane::testing::ChannelTypeItem(w, 4)->trigger();
   QVERIFY(child("txtSlope")->isVisible());
   QCOMPARE(w.boxText(Box::Slope), std::string("1.5"));
 }
@@ -505,7 +506,7 @@ void UiTest::dialogPreselection() {
   QFETCH(int, menuType);
   QFETCH(int, preselected);
   QFETCH(QString, proposed);
-  if (menuType) window().channelTypeAction(menuType)->trigger();
+  if (menuType) corvane::testing::ChannelTypeItem(window(), menuType)->trigger();
   corvane::ui::ChanNameDialog dialog(corvane::CustomNamePreselection(window()),
                                     QString::fromStdString(corvane::CustomNameProposal(window())), &window());
   QCOMPARE(dialog.objectName(), QStringLiteral("frmChanName"));
@@ -549,7 +550,7 @@ void UiTest::dialogOkAndCancel() {
     QCOMPARE(w.title(), std::string("Culvert A"));
     QVERIFY(w.isChannelTypeChecked(TypeAt(3)));
     QVERIFY(!w.isSideRowVisible());
-    QVERIFY(w.isTitleShown());
+    QVERIFY(corvane::testing::TitleShown(w));
     QVERIFY(!w.isTitleBlinking());
   } else {
     QCOMPARE(w.title(), std::string("CHOOSE A CHANNEL TYPE"));
@@ -680,9 +681,9 @@ void UiTest::resizeKeepsTheDesignedMargins() {
     QVERIFY2(qAbs(w.centralWidget()->width() - p.right() - rightMargin) <= 1, qPrintable(QString::number(p.right())));
     QVERIFY2(qAbs(status->geometry().top() - p.bottom() - bottomMargin) <= 1, qPrintable(QString::number(p.bottom())));
     QCOMPARE(panel->width(), TwipsToPx(w.gridPanelWidthTwips()));
-    QCOMPARE(w.grid()->columnWidth(6), TwipsToPx(corvane::ResultsColumnWidth(w.gridPanelWidthTwips())));
+    QCOMPARE(w.findChild<corvane::ui::ResultsGrid*>("grdFlowData")->columnWidth(6), TwipsToPx(corvane::ResultsColumnWidth(w.gridPanelWidthTwips())));
     // The grid with its last column and scroll bar fits inside the panel.
-    QVERIFY(panel->rect().contains(w.grid()->geometry()));
+    QVERIFY(panel->rect().contains(w.findChild<corvane::ui::ResultsGrid*>("grdFlowData")->geometry()));
     if (expected == designed) QCOMPARE(p, designedPanel);
   }
   QCOMPARE(w.cellText(0, 0), std::string("Distance"));
@@ -725,8 +726,8 @@ void UiTest::computeFromMenuMatchesEngine() {
   QCOMPARE(w.cellText(14, 6), std::string("228.62"));
   QCOMPARE(w.cellText(15, 0), std::string());
   // What the grid shows is what the view holds.
-  QCOMPARE(w.grid()->item(0, 1)->text(), QStringLiteral("3.38"));
-  QCOMPARE(w.grid()->horizontalHeaderItem(6)->text(), QStringLiteral("F+M"));
+  QCOMPARE(w.findChild<corvane::ui::ResultsGrid*>("grdFlowData")->item(0, 1)->text(), QStringLiteral("3.38"));
+  QCOMPARE(w.findChild<corvane::ui::ResultsGrid*>("grdFlowData")->horizontalHeaderItem(6)->text(), QStringLiteral("F+M"));
 }
 
 void UiTest::computeRefusesNegativeValues_data() {
@@ -837,7 +838,7 @@ void UiTest::helpOpensAtContents() {
     }
     QVERIFY(w.commands().helpViewer());
     QTRY_VERIFY(w.commands().helpViewer()->isVisible());
-    QVERIFY(w.commands().helpViewer()->browser()->toPlainText().contains("Corvane help"));
+    QVERIFY(w.commands().helpViewer()->findChild<QTextBrowser*>("helpBrowser")->toPlainText().contains("Corvane help"));
   }
   QVERIFY(g_messages.empty());
   // Closing the main window closes the viewer too.

@@ -22,7 +22,6 @@ class HelpViewer : public QWidget {
 
   // Shows the document at its contents and brings the viewer to the front.
   void showContents(const QString& path);
-  QTextBrowser* browser() const { return m_browser; }
 
  private:
   QTextBrowser* m_browser;

@@ -161,12 +161,6 @@ void MainWindow::onEnterInBox(Box box) {
 
 QString MainWindow::statusText() const { return m_form.statusBar->caption(); }
 void MainWindow::setStatusText(const QString& text) { m_form.statusBar->setCaption(text); }
-bool MainWindow::isTitleShown() const { return !m_form.title->isHidden(); }
-
-QAction* MainWindow::channelTypeAction(int menuIndex) const {
-  const auto type = ChannelTypeOfMenuIndex(menuIndex);
-  return type ? m_form.channelTypes[MenuIndexOf(*type) - 1] : nullptr;
-}
 
 // MainView.
 

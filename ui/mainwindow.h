@@ -83,14 +83,10 @@ class MainWindow : public QMainWindow, public MainView {
   const MainForm& form() const { return m_form; }
   MainCommands& commands() { return *m_commands; }
 
-  // What tests and the other windows may look at.
+  // The status line, and whether the title blinks, as the user sees them.
   QString statusText() const;
   void setStatusText(const QString& text);
   bool isTitleBlinking() const { return m_blink.isActive(); }
-  bool isTitleShown() const;
-  // The channel-type menu's item by its index there (1 to 4).
-  QAction* channelTypeAction(int menuIndex) const;
-  ResultsGrid* grid() const { return m_form.grid; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

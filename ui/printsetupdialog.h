@@ -22,13 +22,6 @@ class PrintSetupDialog : public QDialog {
   // Shows the printer's present settings.
   PrintSetupDialog(QPrinter& printer, QWidget* parent = nullptr);
 
-  QComboBox* printerBox() const { return m_printerBox; }
-  QComboBox* paperBox() const { return m_paperBox; }
-  // The papers of paperBox, in its order.
-  const QList<QPageSize>& papers() const { return m_papers; }
-  QRadioButton* portrait() const { return m_portrait; }
-  QRadioButton* landscape() const { return m_landscape; }
-
   void accept() override;
 
  private:
