@@ -124,8 +124,6 @@ void JumpWindow::describeParts() {
 
 void JumpWindow::showMessage(const Message& message) { widgets::ShowMessageBox(this, message); }
 
-QString JumpWindow::statusText() const { return m_status->text(); }
-
 void JumpWindow::setChannel(const ChannelProblem& channel, const std::string& title) {
   m_channel = channel;
   m_title = title;

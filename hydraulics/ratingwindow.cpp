@@ -159,8 +159,6 @@ void RatingWindow::describeParts() {
 
 void RatingWindow::showMessage(const Message& message) { widgets::ShowMessageBox(this, message); }
 
-QString RatingWindow::statusText() const { return m_status->text(); }
-
 void RatingWindow::setChannel(const ChannelProblem& channel, const std::string& title) {
   m_channel = channel;
   m_title = title;

@@ -59,7 +59,6 @@ class RatingWindow : public QDialog, public MessageSink {
   void setPrintDialog(widgets::PrintDialogRunner runner) { m_printDialog = std::move(runner); }
   // What F9 does: compute in the main window.
   void setComputeAction(std::function<void()> compute) { m_compute = std::move(compute); }
-  QString statusText() const;
 
  private:
   QHBoxLayout* makeInputs();

@@ -163,8 +163,6 @@ void LongSectionWindow::describeParts() {
 
 void LongSectionWindow::showMessage(const Message& message) { widgets::ShowMessageBox(this, message); }
 
-QString LongSectionWindow::statusText() const { return m_status->caption(); }
-
 void LongSectionWindow::showAnalysis(std::optional<ProfileAnalysis> analysis, QStringList caseLines) {
   m_analysis = std::move(analysis);
   m_case = std::move(caseLines);

@@ -65,7 +65,6 @@ class LongSectionWindow : public QDialog, public MessageSink {
   // What F9 does: compute in the main window.
   void setComputeAction(std::function<void()> compute) { m_compute = std::move(compute); }
   QString lastImageName() const { return m_lastImage; }
-  QString statusText() const;
 
 
  private:

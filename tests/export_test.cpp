@@ -39,6 +39,7 @@
 #include "plot/plotwindow.h"
 #include "report/report.h"
 #include "report/reportpdf.h"
+#include "tests/support/windowparts.h"
 #include "tests/support/cliprocess.h"
 #include "tests/support/output.h"
 #include "tests/support/worked_example.h"
@@ -643,12 +644,12 @@ class ExportTest : public QObject {
     w.commands().exportCommands().setDialogRunner(dialog.runner());
     QAction* action = w.findChild<QAction*>(item);
     QVERIFY(action);
-    const QString statusBefore = w.statusText();
+    const QString statusBefore = corvane::testing::StatusText(w);
     action->trigger();
     QCOMPARE(m_shown.size(), std::size_t{1});
     QCOMPARE(m_shown[0], CatalogueMessage(MessageId::ExportingError));
     QCOMPARE(dialog.shown, 0);
-    QCOMPARE(w.statusText(), statusBefore);
+    QCOMPARE(corvane::testing::StatusText(w), statusBefore);
 
     m_shown.clear();
     SelectChannelType(w, 1);

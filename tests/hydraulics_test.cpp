@@ -41,6 +41,7 @@
 #include "engine/rating.h"
 #include "form/viewanalyses.h"
 #include "messages/catalogue.h"
+#include "tests/support/windowparts.h"
 #include "tests/support/cli.h"
 #include "tests/support/output.h"
 #include "ui/hydraulicscommands.h"
@@ -269,7 +270,7 @@ void HydraulicsTest::ratingCurveThroughItsMenuItem() {
   // Status help, and Escape closes.
   QTest::mouseMove(w, QPoint(1, 1));
   QTest::mouseMove(button(w, "cmdExportCsv"));
-  QTRY_COMPARE(w->statusText(), QStringLiteral("Save the table as a CSV file."));
+  QTRY_COMPARE(corvane::testing::StatusText(*w), QStringLiteral("Save the table as a CSV file."));
   QTest::keyClick(w, Qt::Key_Escape);
   QVERIFY(!w->isVisible());
 }
@@ -414,7 +415,7 @@ void HydraulicsTest::hydraulicJumpThroughItsMenuItem() {
   QCOMPARE(w->result().outcome, JumpOutcome::Jump);
   QTest::mouseMove(w, QPoint(1, 1));
   QTest::mouseMove(button(w, "cmdLocate"));
-  QTRY_COMPARE(w->statusText(), QStringLiteral("Trace both profiles and find where the jump stands."));
+  QTRY_COMPARE(corvane::testing::StatusText(*w), QStringLiteral("Trace both profiles and find where the jump stands."));
   QTest::keyClick(w, Qt::Key_Escape);
   QVERIFY(!w->isVisible());
 }

@@ -44,7 +44,7 @@
 #include "ui/mainwindow.h"
 #include "widgets/messagebox.h"
 #include "widgets/platform.h"
-#include "tests/support/mainwindowparts.h"
+#include "tests/support/windowparts.h"
 #include "tests/support/cliprocess.h"
 #include "tests/support/output.h"
 
@@ -321,8 +321,8 @@ class LongSectionTest : public QObject {
     for (const auto& part : parts) {
       QTest::mouseMove(w, QPoint(1, 1));
       QTest::mouseMove(part.widget, QPoint(part.widget->width() / 2, part.widget->height() / 2));
-      QVERIFY2(w->statusText().startsWith(QString::fromLatin1(part.starts)),
-               qPrintable(QString::fromLatin1(part.starts) + " / " + w->statusText()));
+      QVERIFY2(corvane::testing::StatusText(*w).startsWith(QString::fromLatin1(part.starts)),
+               qPrintable(QString::fromLatin1(part.starts) + " / " + corvane::testing::StatusText(*w)));
     }
     Stations(w)->setFocus();
     QStringList order;

@@ -19,7 +19,7 @@
 
 #include <unistd.h>
 
-#include "tests/support/mainwindowparts.h"
+#include "tests/support/windowparts.h"
 #include "tests/support/channeltype.h"
 #include "form/mainview.h"
 #include "ui/filecommands.h"
@@ -54,7 +54,7 @@ QStringList Snapshot(const MainWindow& w) {
   s << QString::fromStdString(w.title()) << QString::fromStdString(w.diamWidthCaption())
     << QString::fromStdString(w.sideCaption()) << QString::number(w.isSideRowVisible());
   // A blinking title is shown or hidden depending on the moment.
-  s << QString::number(w.isTitleBlinking()) << QString::number(!w.isTitleBlinking() && corvane::testing::TitleShown(w));
+  s << QString::number(corvane::testing::TitleBlinking(w)) << QString::number(!corvane::testing::TitleBlinking(w) && corvane::testing::TitleShown(w));
   for (const Message& m : g_messages)
     s << QString::fromStdString(m.title) << QString::fromStdString(m.text);
   return s;
@@ -204,7 +204,7 @@ void StartupTest::startupFileOpensAsTheOpenCommand() {
     QCOMPARE(w->cellText(1, 0), std::string());
   } else {
     QVERIFY(g_messages.empty());
-    QVERIFY(!w->isTitleBlinking());
+    QVERIFY(!corvane::testing::TitleBlinking(*w));
     QVERIFY(corvane::testing::TitleShown(*w));
     QVERIFY(!w->cellText(1, 0).empty());
   }
@@ -226,9 +226,9 @@ void StartupTest::startupFileOpensAsTheOpenCommand() {
 void StartupTest::openWaitsForTheEventLoop() {
   auto w = ShownWindow();
   corvane::ui::OpenStartupFileWhenShown(*w, CORVANE_TEST_DATA "/circular.flo");
-  QVERIFY(w->isTitleBlinking());
+  QVERIFY(corvane::testing::TitleBlinking(*w));
   QVERIFY(w->boxText(corvane::Box::XL).empty());
-  QTRY_VERIFY(!w->isTitleBlinking());
+  QTRY_VERIFY(!corvane::testing::TitleBlinking(*w));
   QVERIFY(!w->boxText(corvane::Box::XL).empty());
   QVERIFY(g_messages.empty());
   // A window that is gone before the loop runs is left alone.

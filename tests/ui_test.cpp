@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-#include "tests/support/mainwindowparts.h"
+#include "tests/support/windowparts.h"
 #include "tests/support/channeltype.h"
 #include "tests/support/worked_example.h"
 #include "form/commands.h"
@@ -185,7 +185,7 @@ void UiTest::designedState() {
   QVERIFY(w.isEnglishChecked());
   QVERIFY(!w.isSIChecked());
   for (int i = 1; i <= 4; ++i) QVERIFY(!w.isChannelTypeChecked(TypeAt(i)));
-  QCOMPARE(w.statusText(), QString());
+  QCOMPARE(corvane::testing::StatusText(w), QString());
   QCOMPARE(QApplication::focusWidget(), child("txtXL"));
   for (int col = 0; col < corvane::kGridCols; ++col)
     QCOMPARE(w.cellText(0, col), std::string(corvane::kGridHeadings[col]));
@@ -260,12 +260,12 @@ void UiTest::shortcutsRunTheirCommands() {
 
 void UiTest::titleBlinksUntilATypeIsChosen() {
   MainWindow& w = window();
-  QVERIFY(w.isTitleBlinking());
+  QVERIFY(corvane::testing::TitleBlinking(w));
   QTRY_VERIFY_WITH_TIMEOUT(!corvane::testing::TitleShown(w), 100 * kBlink.count());
   // Chosen while hidden: it stays shown for good.
   corvane::testing::ChannelTypeItem(w, 2)->trigger();
   QVERIFY(corvane::testing::TitleShown(w));
-  QVERIFY(!w.isTitleBlinking());
+  QVERIFY(!corvane::testing::TitleBlinking(w));
   QCOMPARE(w.title(), std::string("CIRCULAR CHANNEL"));
   QTest::qWait(5 * kBlink.count());  // several blinks' time
   QVERIFY(corvane::testing::TitleShown(w));
@@ -288,12 +288,12 @@ void UiTest::menuStatusTexts() {
   QVERIFY(m);
   window().menuBar()->setActiveAction(m->menuAction());
   QTRY_VERIFY(m->isVisible());
-  QCOMPARE(window().statusText(), status);
+  QCOMPARE(corvane::testing::StatusText(window()), status);
   m->hide();
   // Closing the menu leaves the text; a label does not change it either.
-  QCOMPARE(window().statusText(), status);
+  QCOMPARE(corvane::testing::StatusText(window()), status);
   moveMouseOver(child("Label3"));
-  QCOMPARE(window().statusText(), status);
+  QCOMPARE(corvane::testing::StatusText(window()), status);
 }
 
 void UiTest::mouseStatusTexts_data() {
@@ -324,13 +324,13 @@ void UiTest::mouseStatusTexts() {
   if (control == "pnlToolBar") spot = QPoint(widget->width() - 3, widget->height() / 2);
   window().setStatusText("before");
   moveMouseOver(widget, spot);
-  QCOMPARE(window().statusText(), status);
+  QCOMPARE(corvane::testing::StatusText(window()), status);
   // Labels, boxes and the status bar leave the text as it is.
   for (const char* silent : {"Label10", "lblNormalDepth", "txtQ", "Label3", "pnlStatusBar"}) {
     QTest::mouseMove(widget, spot.isNull() ? QPoint(widget->width() / 2, widget->height() / 2) : spot);
     QWidget* s = child(silent);
     QTest::mouseMove(s, QPoint(s->width() / 2, s->height() / 2));
-    QVERIFY2(window().statusText() == status, silent);
+    QVERIFY2(corvane::testing::StatusText(window()) == status, silent);
   }
 }
 
@@ -339,10 +339,10 @@ void UiTest::inputsHelpFollowsUnits() {
   const QPoint spot(inputs->width() - 3, inputs->height() - 3);
   action("mnuSI")->trigger();
   moveMouseOver(inputs, spot);
-  QCOMPARE(window().statusText(), QStringLiteral("Enter the channel geometry, using meters and cubic meters per second."));
+  QCOMPARE(corvane::testing::StatusText(window()), QStringLiteral("Enter the channel geometry, using meters and cubic meters per second."));
   action("mnuEnglish")->trigger();
   moveMouseOver(inputs, spot);
-  QCOMPARE(window().statusText(), QStringLiteral("Enter the channel geometry, using feet and cfs."));
+  QCOMPARE(corvane::testing::StatusText(window()), QStringLiteral("Enter the channel geometry, using feet and cfs."));
 }
 
 void UiTest::customNameStatusAfterDialogCloses() {
@@ -351,14 +351,14 @@ void UiTest::customNameStatusAfterDialogCloses() {
   window().setStatusText("before");
   OnModalDialog<corvane::ui::ChanNameDialog>(this, [&](corvane::ui::ChanNameDialog* dialog) {
     sawDialog = true;
-    whileOpen = window().statusText();
+    whileOpen = corvane::testing::StatusText(window());
     dialog->findChild<QPushButton*>("cmdCancel")->click();
   });
   action("mnuChannelName")->trigger();
   QVERIFY(sawDialog);
   // The text is set only once the dialog has closed.
   QCOMPARE(whileOpen, QStringLiteral("before"));
-  QCOMPARE(window().statusText(), QStringLiteral("Choose a channel type and enter a channel name."));
+  QCOMPARE(corvane::testing::StatusText(window()), QStringLiteral("Choose a channel type and enter a channel name."));
 }
 
 void UiTest::filterJudgesTheWholeText_data() {
@@ -551,14 +551,14 @@ void UiTest::dialogOkAndCancel() {
     QVERIFY(w.isChannelTypeChecked(TypeAt(3)));
     QVERIFY(!w.isSideRowVisible());
     QVERIFY(corvane::testing::TitleShown(w));
-    QVERIFY(!w.isTitleBlinking());
+    QVERIFY(!corvane::testing::TitleBlinking(w));
   } else {
     QCOMPARE(w.title(), std::string("CHOOSE A CHANNEL TYPE"));
     for (int i = 1; i <= 4; ++i) QVERIFY(!w.isChannelTypeChecked(TypeAt(i)));
     QVERIFY(w.isSideRowVisible());
-    QVERIFY(w.isTitleBlinking());
+    QVERIFY(corvane::testing::TitleBlinking(w));
   }
-  QCOMPARE(w.statusText(), QStringLiteral("Choose a channel type and enter a channel name."));
+  QCOMPARE(corvane::testing::StatusText(w), QStringLiteral("Choose a channel type and enter a channel name."));
 }
 
 // A title a profile file could not hold as typed is refused with its reason, by OK and by Enter,

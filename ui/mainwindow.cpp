@@ -48,6 +48,7 @@ MainWindow::MainWindow(QWidget* parent, std::chrono::milliseconds blinkInterval)
   setUpStatusHelp();
   connectForm();
 
+  m_blink.setParent(this);  // a part of the window, found by name like the others
   m_blink.setObjectName(QStringLiteral("tmrChoose"));
   m_blink.setInterval(blinkInterval);
   connect(&m_blink, &QTimer::timeout, this, [this] { m_form.title->setVisible(m_form.title->isHidden()); });
@@ -159,7 +160,6 @@ void MainWindow::onEnterInBox(Box box) {
   QCoreApplication::sendEvent(m_form.boxes[static_cast<int>(box)], &tab);
 }
 
-QString MainWindow::statusText() const { return m_form.statusBar->caption(); }
 void MainWindow::setStatusText(const QString& text) { m_form.statusBar->setCaption(text); }
 
 // MainView.

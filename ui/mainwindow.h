@@ -80,13 +80,10 @@ class MainWindow : public QMainWindow, public MainView {
   // The resize handler: grid panel size from the window size, then the column set-up.
   void applyResizeRules();
 
-  const MainForm& form() const { return m_form; }
   MainCommands& commands() { return *m_commands; }
 
-  // The status line, and whether the title blinks, as the user sees them.
-  QString statusText() const;
+  // Says a text in the status line.
   void setStatusText(const QString& text);
-  bool isTitleBlinking() const { return m_blink.isActive(); }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

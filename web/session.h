@@ -96,8 +96,6 @@ class Session {
   // The messages shown since they were last taken, as a JSON array of {icon, title, text}.
   std::string takeMessages();
 
-  MemoryForm& form() { return m_form; }
-
  private:
   MemoryForm m_form;
   std::string m_fileName;  // the last file opened or saved, as its name was given
