@@ -587,6 +587,8 @@ py::list RunSweep(std::size_t count, const CaseReaderFn& read, int jobs) {
       const std::size_t begin = r * run, end = std::min(count, begin + run);
       for (std::size_t seen; (seen = ready.load(std::memory_order_acquire)) < end;)
         ready.wait(seen, std::memory_order_acquire);
+      // Woken by an interruption, the run may not have been read.
+      if (stop.load(std::memory_order_relaxed)) return;
       for (std::size_t i = begin; i < end; ++i) results[i] = ComputeCase(cases[i], form);
       done[r].store(true, std::memory_order_release);
       const std::size_t before = completed.fetch_add(end - begin, std::memory_order_acq_rel);

@@ -98,3 +98,22 @@ def test_an_interrupted_sweep_raises_and_leaves_nothing_running():
     timer.join()
     assert len(os.listdir("/proc/self/task")) <= threads
     assert [p.texts for p in corvane.sweep([case] * 3, jobs=2)] == [corvane.compute(**case).texts] * 3
+
+
+def test_a_sweep_interrupted_while_its_workers_wait_for_cases():
+    import _thread
+    import threading
+    import time
+
+    class SlowNumber:  # a value read slower than the workers compute
+        def __float__(self):
+            time.sleep(0.0002)
+            return 500.0
+
+    case = dict(shape="trapezoidal", length=500, discharge=SlowNumber(), width=10, n=0.013, slope=0.001, side=2)
+    timer = threading.Timer(0.05, _thread.interrupt_main)
+    timer.start()
+    with pytest.raises(KeyboardInterrupt):
+        corvane.sweep([case] * 100_000, jobs=32)
+    timer.join()
+    assert corvane.sweep([case], jobs=4)[0].texts == corvane.compute(**dict(case, discharge=500)).texts
