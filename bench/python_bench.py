@@ -45,22 +45,36 @@ def sweep_times(jobs_list, repetitions=7):
     return {jobs: statistics.median(t) for jobs, t in times.items()}
 
 
-def cpp_medians(program):
-    out = subprocess.run([program, "--benchmark_repetitions=15", "--benchmark_report_aggregates_only=true",
-                          "--benchmark_format=json"], capture_output=True, text=True, check=True).stdout
+def cpp_medians(program, only=None, repetitions=15):
+    args = [program, f"--benchmark_repetitions={repetitions}", "--benchmark_report_aggregates_only=true",
+            "--benchmark_format=json"]
+    if only:
+        args.append(f"--benchmark_filter={only}")
+    out = subprocess.run(args, capture_output=True, text=True, check=True).stdout
     return {b["run_name"]: b for b in json.loads(out)["benchmarks"] if b.get("aggregate_name") == "median"}
 
 
+def compute_times(program, rounds=7):
+    """The C++ compute and corvane.compute in turns, so that a change of the machine's speed falls
+    on both alike; medians over the rounds."""
+    cpp, py, py_rows = [], [], []
+    for _ in range(rounds):
+        one = cpp_medians(program, "threads:1$", repetitions=3)["BM_InProcessCompute/real_time/threads:1"]
+        cpp.append(one["real_time"] / 1000)
+        py.append(per_call(lambda: corvane.compute(**CASE), repetitions=3) * 1e6)
+        py_rows.append(per_call(lambda: corvane.compute(**CASE).rows, calls=5_000, repetitions=3) * 1e6)
+    return statistics.median(cpp), statistics.median(py), statistics.median(py_rows)
+
+
 def main():
-    cpp = cpp_medians(sys.argv[1] if len(sys.argv) > 1 else "build/dev/bench/bench_python")
-    one = cpp["BM_InProcessCompute/real_time/threads:1"]
-    eight = cpp["BM_InProcessCompute/real_time/threads:8"]
-    cpp_us = one["real_time"] / 1000
+    program = sys.argv[1] if len(sys.argv) > 1 else "build/dev/bench/bench_python"
     gc.disable()
-    py_us = per_call(lambda: corvane.compute(**CASE)) * 1e6
-    py_texts_us = per_call(lambda: corvane.compute(**CASE).rows, calls=5_000) * 1e6
+    cpp_us, py_us, py_texts_us = compute_times(program)
     sweeps = sweep_times([1, 8])
     gc.enable()
+    cpp = cpp_medians(program)
+    one = cpp["BM_InProcessCompute/real_time/threads:1"]
+    eight = cpp["BM_InProcessCompute/real_time/threads:8"]
     limit = 1.3 * cpp_us + 3
     scaling = sweeps[1] / sweeps[8]
     cpp_scaling = eight["items_per_second"] / one["items_per_second"]
