@@ -73,12 +73,13 @@ class DrawingView : public QWidget {
     update();
   }
   const Drawing& drawing() const { return m_drawing; }
-  // Shown without a drawing: why there is none.
+  // Shown without a drawing: why there is none. Assistive technology reads it as the view's
+  // description, since it is painted rather than a label's text.
   void setNote(const QString& note) {
     m_note = note;
+    setAccessibleDescription(note);
     update();
   }
-  const QString& note() const { return m_note; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

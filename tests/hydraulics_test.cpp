@@ -2,6 +2,7 @@
 // The rating curve and hydraulic jump windows on real widgets (offscreen), opened through their
 // menu items: defaults, tables and outcomes as the engine gives them, messages, images, CSV,
 // clipboard, printing to a PDF, keyboard and status help; and the line widths of both drawings.
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -565,7 +566,10 @@ void HydraulicsTest::windowsStayOpenAndFollowTheMainWindow() {
   action("mnuCompute")->trigger();
   g_messages.clear();
   QVERIFY(rating->curve().rows.empty());
-  QVERIFY(rating->findChild<hydraulics::DrawingView*>("grfRating")->note().contains("Insufficient Input Data"));
+  // The graph's note, which a screen reader reads as its description.
+  QVERIFY(QAccessible::queryAccessibleInterface(rating->findChild<hydraulics::DrawingView*>("grfRating"))
+              ->text(QAccessible::Description)
+              .contains("Insufficient Input Data"));
   QCOMPARE(JumpShown(jump), QStringLiteral("none"));
   QVERIFY(OutcomeText(jump).startsWith("No jump: Insufficient Input Data"));
   // F9 in either window computes in the main window.
