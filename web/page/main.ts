@@ -584,18 +584,20 @@ function wireStatus() {
 
 function wireDialogs() {
   const chanName = $<HTMLDialogElement>('frmChanName');
-  chanName.addEventListener('close', () => {
-    if (chanName.returnValue === 'ok') {
-      const chosen = chanName.querySelector<HTMLInputElement>('input[name=optChannelType]:checked');
-      session.applyCustomName($<HTMLInputElement>('txtNewlbl').value, (chosen?.value ?? '') as Shape | '');
-      showCaptions();
-    }
-    setStatus('Choose a channel type and enter a channel name.');
-  });
+  // OK applies as it is pressed: the close event comes a task later, and a key pressed in between
+  // (Ctrl+P, say) must already see the new title.
+  const applyCustomName = () => {
+    const chosen = chanName.querySelector<HTMLInputElement>('input[name=optChannelType]:checked');
+    session.applyCustomName($<HTMLInputElement>('txtNewlbl').value, (chosen?.value ?? '') as Shape | '');
+    showCaptions();
+  };
+  chanName.querySelector('form')?.addEventListener('submit', (e) => { if (e.submitter?.id === 'cmdOK') applyCustomName(); });
+  chanName.addEventListener('close', () => setStatus('Choose a channel type and enter a channel name.'));
   // Enter on an option button confirms, as in the text box.
   chanName.addEventListener('keydown', (e) => {
     if (e.key === 'Enter' && (e.target as HTMLInputElement).type === 'radio') {
       e.preventDefault();
+      applyCustomName();
       chanName.close('ok');
     }
   });
