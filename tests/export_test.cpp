@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "form/grid.h"
+#include "files/proposedname.h"
 #include "files/tablecsv.h"
 #include "messages/catalogue.h"
 #include "widgets/twips.h"
@@ -569,6 +570,10 @@ class ExportTest : public QObject {
     QTest::newRow("leading dots and blanks") << "" << "  ..hidden  " << "hidden.pdf";
     QTest::newRow("tab and line feed") << "" << "a\tb\nc" << "a b c.pdf";
     QTest::newRow("nothing usable") << "" << " / " << "";
+    QTest::newRow("dots after a blank, not hidden") << "" << ". .x" << "x.pdf";
+    QTest::newRow("no-break space, soft hyphen, C1 control")
+        << "" << QString::fromUtf8("a\u00a0b\u00adc\u0081d") << "a b c d.pdf";
+    QTest::newRow("Windows-1252 letters kept") << "" << QString::fromUtf8("Caf\u00e9 \u20ac \u2026") << QString::fromUtf8("Caf\u00e9 \u20ac \u2026.pdf");
     QTest::newRow("file name wins") << "/data/x/culvert.flo" << "Reach 3" << "/data/x/culvert.pdf";
     QTest::newRow("dotted file name") << "/d/a.b.flo" << "" << "/d/a.b.pdf";
   }
@@ -577,7 +582,7 @@ class ExportTest : public QObject {
     QFETCH(QString, profileFile);
     QFETCH(QString, title);
     QFETCH(QString, proposed);
-    QCOMPARE(widgets::ProposedFileName(profileFile, title, "pdf"), proposed);
+    QCOMPARE(QString::fromStdString(ProposedFileName(profileFile.toStdString(), title.toStdString(), "pdf")), proposed);
   }
 
   // On the window: the exports and Save Image propose the title, then the name the profile was

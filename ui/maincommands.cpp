@@ -13,6 +13,7 @@
 
 #include "form/commands.h"
 #include "form/mainview.h"
+#include "files/proposedname.h"
 #include "messages/report.h"
 #include "ui/aboutdialog.h"
 #include "ui/channamedialog.h"
@@ -33,7 +34,8 @@ MainCommands::MainCommands(QWidget& window, MainView& view, StatusSink status)
   // The report PDF is laid out on the printer's page, so that it matches the printout.
   m_exportCommands->setPageLayoutSource([this] { return drawing().reportPageLayout(); });
   m_exportCommands->setNameProposal([this](const QString& suffix) {
-    return widgets::ProposedFileName(m_fileCommands->lastFileName(), QString::fromStdString(m_view.title()), suffix);
+    return QString::fromStdString(
+        ProposedFileName(m_fileCommands->lastFileName().toStdString(), m_view.title(), suffix.toStdString()));
   });
 }
 

@@ -10,6 +10,7 @@
 #include "form/commands.h"
 #include "engine/shape.h"
 #include "engine/texts.h"
+#include "files/proposedname.h"
 #include "messages/catalogue.h"
 #include "plot/graph.h"
 #include "plot/plotsetupdialog.h"
@@ -49,8 +50,8 @@ PlotWindow& PlotCommand::loadPlotWindow() {
     m_window->setSetupRunner(m_runner);
     m_window->setMessageSink(&m_view);
     m_window->setImageNameProposal([this](const QString& suffix) {
-      return widgets::ProposedFileName(m_profileFile ? m_profileFile() : QString(),
-                                       QString::fromStdString(m_view.title()), suffix);
+      const QString profileFile = m_profileFile ? m_profileFile() : QString();
+      return QString::fromStdString(ProposedFileName(profileFile.toStdString(), m_view.title(), suffix.toStdString()));
     });
   }
   return *m_window;

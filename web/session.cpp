@@ -27,6 +27,7 @@
 #include "engine/shape.h"
 #include "form/viewanalyses.h"
 #include "files/profilefile.h"
+#include "files/proposedname.h"
 #include "files/tablecsv.h"
 #include "messages/catalogue.h"
 
@@ -92,37 +93,9 @@ class StandardInput {
   int m_saved = -1;
 };
 
-// The desktop's rule for a name made from the title: characters awkward in a file name anywhere
-// become blanks, runs of blanks fold, leading dots go.
-std::string NameFromTitle(std::string_view title, std::string_view suffix) {
-  std::string name;
-  bool blank = false;
-  for (unsigned char c : title) {
-    const bool awkward = c < 0x20 || c == 0x7f || std::string_view("/\\:*?\"<>|").find(static_cast<char>(c)) != std::string_view::npos;
-    if (awkward || c == ' ') {
-      blank = !name.empty();
-      continue;
-    }
-    if (blank) name += ' ';
-    blank = false;
-    name += static_cast<char>(c);
-  }
-  while (!name.empty() && name.front() == '.') name.erase(0, 1);
-  while (!name.empty() && name.front() == ' ') name.erase(0, 1);
-  if (name.empty()) return {};
-  return name + "." + std::string(suffix);
-}
-
 std::string BaseName(std::string_view fileName) {
   const std::size_t slash = fileName.find_last_of("/\\");
   return std::string(slash == std::string_view::npos ? fileName : fileName.substr(slash + 1));
-}
-
-std::string WithSuffix(std::string_view fileName, std::string_view suffix) {
-  std::string base = BaseName(fileName);
-  // As QFileInfo::completeBaseName: everything before the last dot.
-  if (const std::size_t dot = base.rfind('.'); dot != std::string::npos && dot > 0) base.resize(dot);
-  return base + "." + std::string(suffix);
 }
 
 }  // namespace
@@ -193,7 +166,7 @@ std::string Session::saveFlo() {
 }
 
 std::string Session::saveName() const {
-  return m_fileName.empty() ? NameFromTitle(m_form.title(), "flo") : BaseName(m_fileName);
+  return m_fileName.empty() ? ProposedFileName({}, m_form.title(), "flo") : BaseName(m_fileName);
 }
 
 std::string Session::exportCsv() {
@@ -202,7 +175,7 @@ std::string Session::exportCsv() {
 }
 
 std::string Session::exportName() const {
-  return m_fileName.empty() ? NameFromTitle(m_form.title(), "csv") : WithSuffix(m_fileName, "csv");
+  return ProposedFileName(BaseName(m_fileName), m_form.title(), "csv");
 }
 
 std::string Session::copyText(int row1, int col1, int row2, int col2) const {

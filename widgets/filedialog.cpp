@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileIconProvider>
-#include <QDir>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QSettings>
@@ -50,21 +49,6 @@ void KeepNoDialogSettings() {
 }
 
 }  // namespace
-
-QString ProposedFileName(const QString& profileFile, const QString& title, const QString& suffix) {
-  if (!profileFile.isEmpty()) {
-    const QFileInfo file(profileFile);
-    return file.dir().filePath(file.completeBaseName() + QLatin1Char('.') + suffix);
-  }
-  // Characters that are awkward in a file name anywhere become blanks; runs of blanks fold.
-  QString name;
-  for (const QChar c : title) name += c.isPrint() && !QStringLiteral("/\\:*?\"<>|").contains(c) ? c : QChar(' ');
-  name = name.simplified();
-  while (name.startsWith(QLatin1Char('.'))) name.remove(0, 1);
-  name = name.trimmed();
-  if (name.isEmpty()) return {};
-  return name + QLatin1Char('.') + suffix;
-}
 
 bool ExecFileDialog(QFileDialog& dialog) { return dialog.exec() == QDialog::Accepted; }
 

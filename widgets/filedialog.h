@@ -34,11 +34,6 @@ struct FileChoice {
   QString filter;  // the type chosen last
 };
 
-// A name to propose for a file of the given suffix ("pdf") made from a profile: the profile file's
-// own name with that suffix, in its folder, when it has one; else the channel title made into a
-// file name; empty when neither says anything.
-QString ProposedFileName(const QString& profileFile, const QString& title, const QString& suffix);
-
 // A typed name of a file that does not exist is accepted by the open dialog too: the command
 // that reads it reports it.
 FileChoice ChooseFileName(QWidget* parent, const FileDialogOptions& options, const QString& proposed,
