@@ -175,7 +175,8 @@ await step('a letter typed: the message, the box emptied; captions follow the ty
   await page.keyboard.press('Enter');
   await page.locator('#frmChanName').waitFor({ state: 'hidden' });
   await page.waitForFunction(() => document.getElementById('lblChanTitle').textContent === 'Culvert under Mill Lane');
-  assert.equal(await page.textContent('#pnlStatusBar'), 'Choose a channel type and enter a channel name.');
+  // The status follows the dialog's close event, a task after it is hidden.
+  await page.waitForFunction(() => document.getElementById('pnlStatusBar').textContent === 'Choose a channel type and enter a channel name.');
   assert.deepEqual(errors, []);
   await context.close();
 });
