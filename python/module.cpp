@@ -15,7 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <system_error>
+#include <exception>
 #include <thread>
 #include <vector>
 
@@ -564,97 +564,119 @@ class SweepCases {
   std::vector<std::unique_ptr<SweepCase[]>> m_pieces;
 };
 
-py::list RunSweep(std::size_t count, const CaseReaderFn& read, int jobs) {
-  SweepCases cases(count);
-  std::vector<std::unique_ptr<Profile>> results(count);
-  // A worker takes a run of neighbouring cases at a time, so that threads seldom write to the same
-  // cache line; small sweeps still go to every thread.
-  const std::size_t run = std::clamp<std::size_t>(count / (static_cast<std::size_t>(jobs) * 8), 1, 16);
-  const std::size_t runs = (count + run - 1) / run;
-  std::unique_ptr<std::atomic<bool>[]> done(new std::atomic<bool>[runs]);
-  for (std::size_t i = 0; i < runs; ++i) done[i].store(false, std::memory_order_relaxed);
-  std::atomic<std::size_t> ready{0}, next{0}, completed{0};
-  // Progress is announced every kAnnounce cases: waking a thread for each would cost more than the case.
-  constexpr std::size_t kAnnounce = 256;
-
-  std::atomic<bool> stop{false};  // the sweep was interrupted: what is left is not computed
-
-  auto work = [&] {
-    MemoryForm form;
-    for (;;) {
-      const std::size_t r = next.fetch_add(1, std::memory_order_relaxed);
-      if (r >= runs || stop.load(std::memory_order_relaxed)) return;
-      const std::size_t begin = r * run, end = std::min(count, begin + run);
-      for (std::size_t seen; (seen = ready.load(std::memory_order_acquire)) < end;)
-        ready.wait(seen, std::memory_order_acquire);
-      // Woken by an interruption, the run may not have been read.
-      if (stop.load(std::memory_order_relaxed)) return;
-      for (std::size_t i = begin; i < end; ++i) results[i] = ComputeCase(cases[i], form);
-      done[r].store(true, std::memory_order_release);
-      const std::size_t before = completed.fetch_add(end - begin, std::memory_order_acq_rel);
-      if ((before + end - begin) / kAnnounce != before / kAnnounce || before + end - begin == count)
-        completed.notify_all();
+// One sweep. A worker takes a run of neighbouring cases at a time, so that threads seldom write to
+// the same cache line; small sweeps still go to every thread.
+class Sweep {
+ public:
+  Sweep(std::size_t count, int jobs)
+      : m_count(count),
+        m_cases(count),
+        m_results(count),
+        m_run(std::clamp<std::size_t>(count / (static_cast<std::size_t>(jobs) * 8), 1, 16)),
+        m_runs((count + m_run - 1) / m_run),
+        m_done(new std::atomic<bool>[m_runs]) {
+    for (std::size_t i = 0; i < m_runs; ++i) m_done[i].store(false, std::memory_order_relaxed);
+    // With fewer threads than asked for when the system gives no more.
+    try {
+      for (std::size_t i = 0; i < static_cast<std::size_t>(jobs) && i < std::max<std::size_t>(m_runs, 1); ++i)
+        m_workers.emplace_back([this] { work(); });
+    } catch (const std::exception&) {  // no thread or no memory for one more
     }
-  };
-  std::vector<std::thread> workers;
-  // With fewer threads than asked for when the system gives no more.
-  try {
-    for (std::size_t i = 0; i < static_cast<std::size_t>(jobs) && i < std::max<std::size_t>(runs, 1); ++i)
-      workers.emplace_back(work);
-  } catch (const std::system_error&) {
   }
-  struct Joiner {
-    std::vector<std::thread>& threads;
-    std::atomic<std::size_t>& ready;
-    std::atomic<bool>& stop;
-    std::size_t count;
-    ~Joiner() {
-      // At the end every case is done; on an interruption the workers end after the run in hand.
-      stop.store(true, std::memory_order_relaxed);
-      ready.store(count, std::memory_order_release);
-      ready.notify_all();
-      py::gil_scoped_release unlocked;
-      for (std::thread& t : threads) t.join();
+
+  // At the end every case is done; on an interruption the workers end after the run in hand.
+  ~Sweep() {
+    m_stop.store(true, std::memory_order_relaxed);
+    m_ready.store(m_count, std::memory_order_release);
+    m_ready.notify_all();
+    py::gil_scoped_release unlocked;
+    for (std::thread& t : m_workers) t.join();
+  }
+
+  Sweep(const Sweep&) = delete;
+  Sweep& operator=(const Sweep&) = delete;
+
+  // On the calling thread, with the GIL: a case that cannot be read becomes a result with its
+  // message; only an interruption or exhausted memory ends the sweep.
+  void read(const CaseReaderFn& reader) {
+    for (std::size_t i = 0; i < m_count; ++i) {
+      SweepCase& c = m_cases.add(i);
+      try {
+        reader(i, c);
+      } catch (py::error_already_set& e) {
+        if (e.matches(PyExc_KeyboardInterrupt) || e.matches(PyExc_MemoryError)) throw;
+        c.error = e.what();
+      }
+      if ((i + 1) % kAnnounce == 0 || i + 1 == m_count) {
+        m_ready.store(i + 1, std::memory_order_release);
+        m_ready.notify_all();
+        CheckSignals();
+      }
     }
-  } joiner{workers, ready, stop, count};
+  }
+
+  // The results in input order, each taken as soon as its run is done.
+  py::list collect() {
+    if (m_workers.empty()) {
+      py::gil_scoped_release unlocked;
+      work();
+    }
+    py::list out(m_count);
+    for (std::size_t r = 0; r < m_runs; ++r) {
+      if (r % 16 == 0) CheckSignals();
+      if (!m_done[r].load(std::memory_order_acquire)) {
+        py::gil_scoped_release unlocked;
+        for (std::size_t seen = m_completed.load(std::memory_order_acquire);
+             !m_done[r].load(std::memory_order_acquire); seen = m_completed.load(std::memory_order_acquire))
+          m_completed.wait(seen, std::memory_order_acquire);
+      }
+      for (std::size_t i = r * m_run; i < std::min(m_count, (r + 1) * m_run); ++i)
+        PyList_SET_ITEM(out.ptr(), static_cast<Py_ssize_t>(i), py::cast(std::move(m_results[i])).release().ptr());
+    }
+    return out;
+  }
+
+ private:
+  // Progress is announced every kAnnounce cases: waking a thread for each would cost more than the case.
+  static constexpr std::size_t kAnnounce = 256;
 
   // Ctrl+C (a notebook's interrupt) ends a long sweep with KeyboardInterrupt.
-  const auto checkSignals = [] {
+  static void CheckSignals() {
     if (PyErr_CheckSignals() != 0) throw py::error_already_set();
-  };
-
-  for (std::size_t i = 0; i < count; ++i) {
-    SweepCase& c = cases.add(i);
-    try {
-      read(i, c);
-    } catch (py::error_already_set& e) {
-      if (e.matches(PyExc_KeyboardInterrupt) || e.matches(PyExc_MemoryError)) throw;
-      c.error = e.what();
-    }
-    if ((i + 1) % kAnnounce == 0 || i + 1 == count) {
-      ready.store(i + 1, std::memory_order_release);
-      ready.notify_all();
-      checkSignals();
-    }
-  }
-  if (workers.empty()) {
-    py::gil_scoped_release unlocked;
-    work();
   }
 
-  py::list out(count);
-  for (std::size_t r = 0; r < runs; ++r) {
-    if (r % 16 == 0) checkSignals();
-    if (!done[r].load(std::memory_order_acquire)) {
-      py::gil_scoped_release unlocked;
-      for (std::size_t seen = completed.load(std::memory_order_acquire); !done[r].load(std::memory_order_acquire);
-           seen = completed.load(std::memory_order_acquire))
-        completed.wait(seen, std::memory_order_acquire);
+  void work() {
+    MemoryForm form;
+    for (;;) {
+      const std::size_t r = m_next.fetch_add(1, std::memory_order_relaxed);
+      if (r >= m_runs || m_stop.load(std::memory_order_relaxed)) return;
+      const std::size_t begin = r * m_run, end = std::min(m_count, begin + m_run);
+      for (std::size_t seen; (seen = m_ready.load(std::memory_order_acquire)) < end;)
+        m_ready.wait(seen, std::memory_order_acquire);
+      // Woken by an interruption, the run may not have been read.
+      if (m_stop.load(std::memory_order_relaxed)) return;
+      for (std::size_t i = begin; i < end; ++i) m_results[i] = ComputeCase(m_cases[i], form);
+      m_done[r].store(true, std::memory_order_release);
+      const std::size_t before = m_completed.fetch_add(end - begin, std::memory_order_acq_rel);
+      if ((before + end - begin) / kAnnounce != before / kAnnounce || before + end - begin == m_count)
+        m_completed.notify_all();
     }
-    for (std::size_t i = r * run; i < std::min(count, (r + 1) * run); ++i)
-      PyList_SET_ITEM(out.ptr(), static_cast<Py_ssize_t>(i), py::cast(std::move(results[i])).release().ptr());
   }
-  return out;
+
+  const std::size_t m_count;
+  SweepCases m_cases;
+  std::vector<std::unique_ptr<Profile>> m_results;
+  const std::size_t m_run, m_runs;
+  std::unique_ptr<std::atomic<bool>[]> m_done;
+  std::atomic<std::size_t> m_ready{0}, m_next{0}, m_completed{0};
+  std::atomic<bool> m_stop{false};  // the sweep was interrupted: what is left is not computed
+  std::vector<std::thread> m_workers;
+};
+
+py::list RunSweep(std::size_t count, const CaseReaderFn& read, int jobs) {
+  Sweep sweep(count, jobs);
+  sweep.read(read);
+  return sweep.collect();
 }
 
 int FieldIndex(std::string_view name) {
