@@ -312,6 +312,11 @@ await step('the plot with Plot Setup\'s choices, the long section, the rating cu
   assert.match(fs.readFileSync(await svg.path()).toString(), /^<\?xml[^]*<svg[^]*Depth and more/);
   const [png] = await Promise.all([page.waitForEvent('download'), plot.getByRole('button', { name: 'Save Image (PNG)' }).click()]);
   assert.deepEqual([...fs.readFileSync(await png.path()).subarray(0, 4)], [0x89, 0x50, 0x4e, 0x47]);
+  // A double-click on an option confirms; the plot has changed by the time the dialog is hidden.
+  await plot.getByRole('button', { name: 'Customize' }).click();
+  await page.dblclick('#optArea');
+  await page.locator('#frmPlotSetup').waitFor({ state: 'hidden' });
+  assert.ok(await plot.locator('path[fill-opacity="0.27"]').count() >= 1, 'an area graph');
   await page.keyboard.press('Escape');
 
   await menu(page, 'Profile', 'Long Section…');

@@ -242,10 +242,7 @@ function lineStylesEnabled() {
   for (const id of ['optThickLines', 'optThinLines', 'optPtrnLines']) $<HTMLInputElement>(id).disabled = area;
 }
 
-let applied = false;
-
 function applyPlotSetup() {
-  applied = true;
   const checked = (id: string) => $<HTMLInputElement>(id).checked;
   plot.orientation = checked('optPortrait') ? 'portrait' : 'landscape';
   plot.area = !checked('optLine');
@@ -603,9 +600,8 @@ function wireDialogs() {
   });
 
   const setup = $<HTMLDialogElement>('frmPlotSetup');
-  // OK applies at once, as the button is pressed; the dialog closes after.
+  // OK applies at once, as it is pressed: the close event comes a task later.
   setup.querySelector('form')?.addEventListener('submit', (e) => { if (e.submitter?.id === 'cmdOk') applyPlotSetup(); });
-  setup.addEventListener('close', () => { if (setup.returnValue === 'ok' && !applied) applyPlotSetup(); applied = false; });
   for (const id of ['optLine', 'optArea']) $(id).addEventListener('change', lineStylesEnabled);
   for (const [box, check] of [['txtGraphTitle', 'chkGraph'], ['txtBottomTitle', 'chkXaxis'], ['txtLeftTitle', 'chkYaxis']]) {
     $(box).addEventListener('input', () => { $<HTMLInputElement>(check).checked = true; });
@@ -613,7 +609,9 @@ function wireDialogs() {
   }
   // A double-click on an option confirms the dialog.
   setup.addEventListener('dblclick', (e) => {
-    if ((e.target as HTMLElement).closest('label, input[type=radio]')) setup.close('ok');
+    if (!(e.target as HTMLElement).closest('label, input[type=radio]')) return;
+    applyPlotSetup();
+    setup.close('ok');
   });
 
   const figures: Record<string, [string, () => string]> = {
