@@ -94,19 +94,12 @@ QHBoxLayout* JumpWindow::makeInputs() {
 }
 
 QHBoxLayout* JumpWindow::makeButtons() {
-  auto* buttons = new QHBoxLayout;
-  const auto button = [&](const char* name, const QString& caption) {
-    return widgets::NewButton(this, name, caption, buttons);
-  };
-  m_print = button("cmdPrint", QStringLiteral("&Print..."));
-  m_image = button("cmdSaveImage", QStringLiteral("Save &Image..."));
-  m_copy = button("cmdCopy", QStringLiteral("C&opy"));
-  m_close = button("cmdClose", QStringLiteral("Close"));
-  connect(m_print, &QPushButton::clicked, this, &JumpWindow::printJump);
-  connect(m_image, &QPushButton::clicked, this, &JumpWindow::saveImage);
-  connect(m_copy, &QPushButton::clicked, this, &JumpWindow::copyOutcome);
-  connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
-  return buttons;
+  return widgets::NewButtonRow(this, {
+      {&m_print, "cmdPrint", QStringLiteral("&Print..."), [this] { printJump(); }},
+      {&m_image, "cmdSaveImage", QStringLiteral("Save &Image..."), [this] { saveImage(); }},
+      {&m_copy, "cmdCopy", QStringLiteral("C&opy"), [this] { copyOutcome(); }},
+      {&m_close, "cmdClose", QStringLiteral("Close"), [this] { reject(); }},
+  });
 }
 
 void JumpWindow::describeParts() {

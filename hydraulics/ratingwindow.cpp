@@ -125,21 +125,13 @@ void RatingWindow::makeTable() {
 }
 
 QHBoxLayout* RatingWindow::makeButtons() {
-  auto* buttons = new QHBoxLayout;
-  const auto button = [&](const char* name, const QString& caption) {
-    return widgets::NewButton(this, name, caption, buttons);
-  };
-  m_print = button("cmdPrint", QStringLiteral("&Print..."));
-  m_image = button("cmdSaveImage", QStringLiteral("Save &Image..."));
-  m_csv = button("cmdExportCsv", QStringLiteral("&Export CSV..."));
-  m_copy = button("cmdCopy", QStringLiteral("C&opy"));
-  m_close = button("cmdClose", QStringLiteral("Close"));
-  connect(m_print, &QPushButton::clicked, this, &RatingWindow::printCurve);
-  connect(m_image, &QPushButton::clicked, this, &RatingWindow::saveImage);
-  connect(m_csv, &QPushButton::clicked, this, &RatingWindow::exportCsv);
-  connect(m_copy, &QPushButton::clicked, this, &RatingWindow::copyTable);
-  connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
-  return buttons;
+  return widgets::NewButtonRow(this, {
+      {&m_print, "cmdPrint", QStringLiteral("&Print..."), [this] { printCurve(); }},
+      {&m_image, "cmdSaveImage", QStringLiteral("Save &Image..."), [this] { saveImage(); }},
+      {&m_csv, "cmdExportCsv", QStringLiteral("&Export CSV..."), [this] { exportCsv(); }},
+      {&m_copy, "cmdCopy", QStringLiteral("C&opy"), [this] { copyTable(); }},
+      {&m_close, "cmdClose", QStringLiteral("Close"), [this] { reject(); }},
+  });
 }
 
 void RatingWindow::describeParts() {

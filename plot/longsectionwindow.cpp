@@ -123,29 +123,14 @@ void LongSectionWindow::makeTable() {
 }
 
 QHBoxLayout* LongSectionWindow::makeButtons() {
-  const auto button = [this](const char* name, const QString& caption) {
-    QPushButton* b = widgets::NewButton(this, name, caption);
-    b->setMinimumWidth(widgets::TwipsToPx(1215));
-    return b;
-  };
-  m_print = button("cmdPrint", QStringLiteral("&Print..."));
-  m_saveImage = button("cmdSaveImage", QStringLiteral("Save &Image..."));
-  m_copy = button("cmdCopy", QStringLiteral("&Copy"));
-  m_close = button("cmdClose", QStringLiteral("Close"));
-  connect(m_print, &QPushButton::clicked, this, &LongSectionWindow::printSheet);
-  connect(m_saveImage, &QPushButton::clicked, this, &LongSectionWindow::saveImage);
-  connect(m_copy, &QPushButton::clicked, this, &LongSectionWindow::copyTable);
-  connect(m_close, &QPushButton::clicked, this, &QWidget::close);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  for (QPushButton* b : {m_print, m_saveImage, m_copy, m_close}) buttons->addWidget(b);
-  buttons->addStretch(1);
-  buttons->setSpacing(widgets::TwipsToPx(225));
+  QHBoxLayout* row = widgets::NewButtonRow(this, {
+      {&m_print, "cmdPrint", QStringLiteral("&Print..."), [this] { printSheet(); }},
+      {&m_saveImage, "cmdSaveImage", QStringLiteral("Save &Image..."), [this] { saveImage(); }},
+      {&m_copy, "cmdCopy", QStringLiteral("&Copy"), [this] { copyTable(); }},
+      {&m_close, "cmdClose", QStringLiteral("Close"), [this] { close(); }},
+  });
   setTabOrder(m_table, m_print);
-  setTabOrder(m_print, m_saveImage);
-  setTabOrder(m_saveImage, m_copy);
-  setTabOrder(m_copy, m_close);
-  return buttons;
+  return row;
 }
 
 void LongSectionWindow::describeParts() {

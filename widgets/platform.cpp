@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include "widgets/twips.h"
+
 namespace corvane::widgets {
 namespace {
 
@@ -126,6 +128,23 @@ QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption
   button->setAutoDefault(false);
   if (row) row->addWidget(button);
   return button;
+}
+
+QHBoxLayout* NewButtonRow(QWidget* parent, std::initializer_list<RowButton> buttons) {
+  auto* row = new QHBoxLayout;
+  row->setSpacing(TwipsToPx(225));
+  row->addStretch(1);
+  QPushButton* before = nullptr;
+  for (const RowButton& b : buttons) {
+    QPushButton* button = NewButton(parent, b.name, b.caption, row);
+    button->setMinimumWidth(TwipsToPx(1215));
+    QObject::connect(button, &QPushButton::clicked, parent, b.clicked);
+    if (before) QWidget::setTabOrder(before, button);
+    before = button;
+    if (b.made) *b.made = button;
+  }
+  row->addStretch(1);
+  return row;
 }
 
 }  // namespace corvane::widgets

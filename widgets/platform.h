@@ -5,8 +5,12 @@
 
 #include <QFont>
 #include <QPalette>
+#include <QString>
+#include <functional>
+#include <initializer_list>
 
 class QBoxLayout;
+class QHBoxLayout;
 class QPushButton;
 class QWidget;
 
@@ -34,5 +38,15 @@ void TrimSystemMenu(QWidget* form);
 
 // A window's push button: Enter presses it only when it has the focus. Added to row when given.
 QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption, QBoxLayout* row = nullptr);
+
+struct RowButton {
+  QPushButton** made;  // where the button is kept, or null
+  const char* name;
+  QString caption;
+  std::function<void()> clicked;
+};
+// The analysis windows' row of buttons, laid out as the plot window's: 1215 twips wide, 225 apart,
+// the row centred; Tab goes along it in order.
+QHBoxLayout* NewButtonRow(QWidget* parent, std::initializer_list<RowButton> buttons);
 
 }  // namespace corvane::widgets
