@@ -12,16 +12,12 @@
 #include "widgets/printer.h"
 
 namespace corvane {
-namespace {
 
-// The case the window's printout names: the channel, shape, units and inputs of the run shown.
-QStringList CaseOf(const MainView& view) {
+QStringList ProfileCaseLines(const MainView& view) {
   const ComputedProfile* profile = view.computedProfile();
   if (!profile) return {QString::fromStdString(view.title())};
   return CaseLines(profile->title, profile->problem, true);
 }
-
-}  // namespace
 
 LongSectionCommand::LongSectionCommand(QWidget* parent, MainView& view, QPrinter& printer)
     : m_parent(parent), m_view(view), m_printer(printer) {}
@@ -44,7 +40,7 @@ void LongSectionCommand::run() {
     m_window = new LongSectionWindow(m_parent, m_printer);
     m_window->setComputeAction([this] { if (m_compute) m_compute(); });
   }
-  m_window->showAnalysis(std::move(analysis), CaseOf(m_view));
+  m_window->showAnalysis(std::move(analysis), ProfileCaseLines(m_view));
   if (!m_window->isVisible()) {
     m_window->show();
     if (made) widgets::PlaceBeside(m_window, m_parent);
@@ -54,7 +50,7 @@ void LongSectionCommand::run() {
 }
 
 void LongSectionCommand::profileChanged() {
-  if (m_window && m_window->isVisible()) m_window->showAnalysis(AnalyseProfile(m_view), CaseOf(m_view));
+  if (m_window && m_window->isVisible()) m_window->showAnalysis(AnalyseProfile(m_view), ProfileCaseLines(m_view));
 }
 
 }  // namespace corvane

@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <vector>
 
-class QPrinter;
+class QPainter;
 QT_BEGIN_NAMESPACE
 class QChart;
 class QChartView;
@@ -63,8 +63,9 @@ class Graph : public QWidget {
   const GraphPicture& picture() const { return m_picture; }
   const GraphStyle& graphStyle() const { return m_style; }
 
-  // The graph as drawn, enlarged to the printer's page.
-  void print(QPrinter& printer);
+  // The graph as drawn, enlarged into target on a page or image; the lines keep their width
+  // against the graph, and are never thinner than can be seen on paper.
+  void paint(QPainter& painter, const QRectF& target);
 
   QChartView* chartView() const { return m_view; }
 
