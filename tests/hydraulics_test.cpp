@@ -42,6 +42,9 @@
 #include "engine/rating.h"
 #include "form/viewanalyses.h"
 #include "messages/catalogue.h"
+#include "engine/boxread.h"
+#include "files/profilefile.h"
+#include "ui/filecommands.h"
 #include "tests/support/windowparts.h"
 #include "tests/support/cli.h"
 #include "tests/support/output.h"
@@ -187,6 +190,7 @@ class HydraulicsTest : public QObject {
   void jumpRunningPastTheChannelEnd();
   void mnemonicsAreUniqueInEveryWindow();
   void oneLookPerQuantity();
+  void inputsFollowTheProfileUntilTyped();
 
  private:
   QAction* action(const char* name) { return m_window->findChild<QAction*>(QString::fromLatin1(name)); }
@@ -849,6 +853,64 @@ void HydraulicsTest::hugeTitlePrintsOnOneLine() {
   QVERIFY(head != lines.end());
   QVERIFY2(head->trimmed().endsWith(QChar(0x2026)) && head->trimmed().size() < 300, qPrintable(head->left(400)));
   QVERIFY(g_messages.empty());
+}
+
+// The rating range and the jump depths follow the main window's profile (an Open in other units,
+// another shape) while the user has typed none; what the user typed stays, through Compute, Open
+// and choosing the menu item again.
+void HydraulicsTest::inputsFollowTheProfileUntilTyped() {
+  EnterChannel(*m_window, 1, "500", "500", "10", "0.001", "2");
+  windows::RatingWindow* rating = openRating();
+  windows::JumpWindow* jump = openJump();
+  QVERIFY(rating && jump);
+  const auto text = [](QWidget* w, const char* box) { return w->findChild<QLineEdit*>(box)->text(); };
+  QCOMPARE(text(rating, "txtTo"), QStringLiteral("1000"));
+  const QString englishUpstream = text(jump, "txtUpstream");
+
+  // A 0.3 m pipe at 0.05 m³/s, opened from its file.
+  MemoryForm pipe;
+  EnterChannel(pipe, 2, "50", "0.05", "0.3", "0.005", "");
+  ChooseSIUnits(pipe);
+  ComputeProfile(pipe);
+  QVERIFY(!NoProfile(pipe));
+  const QString file = m_dir.filePath("pipe.flo");
+  QFile out(file);
+  QVERIFY(out.open(QIODevice::WriteOnly));
+  out.write(QByteArray::fromStdString(FormatProfile(pipe)));
+  out.close();
+  m_window->commands().fileCommands().setDialogRunner(Answer(file));
+  action("mnuOpen")->trigger();
+  QVERIFY(g_messages.empty());
+  QCOMPARE(text(rating, "txtFrom"), QStringLiteral("0.005"));
+  QCOMPARE(text(rating, "txtTo"), QStringLiteral("0.1"));
+  QCOMPARE(rating->curve().rows.size(), 21u);
+  QCOMPARE(rating->curve().channel.units, UnitSystem::SI);
+  // The jump's depths are the pipe's: half its critical depth below the gate, and a jump or an
+  // outcome for them rather than a refusal of feet as metres.
+  const JumpDepths start = DefaultJumpDepths(jump->result().criticalDepth, jump->result().normalDepth,
+                                             ReadBoxNumber(m_window->boxText(Box::YCont)).value_or(0));
+  QCOMPARE(text(jump, "txtUpstream").toStdString(), start.upstream);
+  QVERIFY(text(jump, "txtUpstream") != englishUpstream);
+  QCOMPARE(JumpShown(jump), QStringLiteral("shown"));
+
+  // Typed: kept through Compute, Open and the menu item.
+  auto* to = rating->findChild<widgets::InputBox*>("txtTo");
+  to->selectAll();
+  QTest::keyClicks(to, "0.08");
+  auto* upstream = jump->findChild<widgets::InputBox*>("txtUpstream");
+  upstream->selectAll();
+  QTest::keyClicks(upstream, "0.02");
+  QVERIFY(rating->rangeTyped() && jump->depthsTyped());
+  m_window->setBoxText(Box::Q, "0.06");
+  action("mnuCompute")->trigger();
+  action("mnuOpen")->trigger();
+  openRating();
+  openJump();
+  QCOMPARE(text(rating, "txtTo"), QStringLiteral("0.08"));
+  QCOMPARE(text(rating, "txtFrom"), QStringLiteral("0.005"));
+  QCOMPARE(rating->curve().rows.back().dischargeValue, 0.08f);
+  QCOMPARE(text(jump, "txtUpstream"), QStringLiteral("0.02"));
+  QCOMPARE(jump->result().upstreamDepth, 0.02f);
 }
 
 QTEST_MAIN(HydraulicsTest)

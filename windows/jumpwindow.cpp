@@ -84,6 +84,8 @@ QHBoxLayout* JumpWindow::makeInputs() {
     inputs->addWidget(label);
     inputs->addWidget(b, 1);
     connect(b, &widgets::InputBox::enterPressed, this, &JumpWindow::locate);
+    connect(b, &QLineEdit::textEdited, this,
+            [this] { m_typed = !(m_upstream->text().isEmpty() && m_downstream->text().isEmpty()); });
     return b;
   };
   m_upstream = box("txtUpstream", QStringLiteral("&Upstream Depth"));
@@ -125,6 +127,10 @@ void JumpWindow::setChannel(const ChannelProblem& channel, const std::string& ti
 void JumpWindow::setDepths(const QString& upstream, const QString& downstream) {
   m_upstream->setText(upstream);
   m_downstream->setText(downstream);
+}
+
+void JumpWindow::offerDepths(const QString& upstream, const QString& downstream) {
+  if (!m_typed) setDepths(upstream, downstream);
 }
 
 bool JumpWindow::locate() {

@@ -99,6 +99,9 @@ QHBoxLayout* RatingWindow::makeInputs() {
     inputs->addWidget(label);
     inputs->addWidget(b, 1);
     connect(b, &widgets::InputBox::enterPressed, this, &RatingWindow::calculate);
+    connect(b, &QLineEdit::textEdited, this, [this] {
+      m_typed = !(m_from->text().isEmpty() && m_to->text().isEmpty() && m_steps->text().isEmpty());
+    });
     return b;
   };
   m_from = box("txtFrom", QStringLiteral("&From"), decimal);
@@ -160,6 +163,10 @@ void RatingWindow::setRange(const QString& from, const QString& to, const QStrin
   m_from->setText(from);
   m_to->setText(to);
   m_steps->setText(steps);
+}
+
+void RatingWindow::offerRange(const QString& from, const QString& to, const QString& steps) {
+  if (!m_typed) setRange(from, to, steps);
 }
 
 bool RatingWindow::calculate() {

@@ -41,6 +41,11 @@ class RatingWindow : public QDialog, public MessageSink {
   void setChannel(const ChannelProblem& channel, const std::string& title);
   // Boxes as typed; calculate() reads them.
   void setRange(const QString& from, const QString& to, const QString& steps);
+  // The range for the main window's present discharge, unless the user has typed one: a range
+  // in other units or for another channel would pass for this one's.
+  void offerRange(const QString& from, const QString& to, const QString& steps);
+  // Whether the boxes hold what the user typed (all emptied counts as nothing typed).
+  bool rangeTyped() const { return m_typed; }
   // Calculate: the curve for the boxes, or their message (the previous curve stays).
   bool calculate();
   // After the main window computed: the curve again for its channel, without a message box; a
@@ -81,6 +86,7 @@ class RatingWindow : public QDialog, public MessageSink {
   widgets::PrintDialogRunner m_printDialog;
   std::function<void()> m_compute;
   QString m_lastImage, m_lastCsv;
+  bool m_typed = false;
 };
 
 }  // namespace corvane::windows
