@@ -54,6 +54,7 @@
 #include "ui/maincommands.h"
 #include "ui/mainwindow.h"
 #include "ui/printsetupdialog.h"
+#include "widgets/analysiswindow.h"
 #include "widgets/inputbox.h"
 #include "widgets/messagebox.h"
 #include "widgets/platform.h"
@@ -191,6 +192,7 @@ class HydraulicsTest : public QObject {
   void mnemonicsAreUniqueInEveryWindow();
   void oneLookPerQuantity();
   void inputsFollowTheProfileUntilTyped();
+  void placedWhollyOnTheScreen();
 
  private:
   QAction* action(const char* name) { return m_window->findChild<QAction*>(QString::fromLatin1(name)); }
@@ -911,6 +913,58 @@ void HydraulicsTest::inputsFollowTheProfileUntilTyped() {
   QCOMPARE(rating->curve().rows.back().dischargeValue, 0.08f);
   QCOMPARE(text(jump, "txtUpstream"), QStringLiteral("0.02"));
   QCOMPARE(jump->result().upstreamDepth, 0.02f);
+}
+
+// Each window's frame, title bar included, lands beside the main window where a side has room, else
+// cascaded with every title bar in sight; always wholly within the screen's free area (1366 x 768
+// less a panel), made smaller where a cascaded one would run out of it.
+void HydraulicsTest::placedWhollyOnTheScreen() {
+  const QRect area(0, 24, 1366, 744);
+  struct Case {
+    const char* what;
+    QRect owner;
+    QSize frame;
+    std::optional<QPoint> expected;  // none: cascaded
+  };
+  const Case cases[] = {
+      {"room on the right", {0, 24, 590, 440}, {700, 500}, QPoint(590, 24)},
+      {"room on the left only", {776, 100, 590, 440}, {700, 500}, QPoint(76, 100)},
+      {"room below only", {300, 24, 760, 300}, {700, 400}, QPoint(300, 324)},
+      {"centred, no side has room", {388, 188, 590, 440}, {730, 600}, std::nullopt},
+      {"owner above the area", {388, -20, 590, 440}, {730, 600}, std::nullopt},
+      {"larger than the area", {388, 188, 590, 440}, {1500, 900}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    QSet<QPair<int, int>> corners;
+    for (int cascade = 0; cascade < 4; ++cascade) {
+      const QRect r = widgets::PlacedFrame(c.frame, c.owner, area, cascade, 24);
+      if (c.expected) {
+        QCOMPARE(r.size(), c.frame);
+        QVERIFY2(r.topLeft() == *c.expected, c.what);
+        continue;
+      }
+      QVERIFY2(area.contains(r), c.what);
+      QVERIFY(r.width() <= c.frame.width() && r.height() <= c.frame.height());
+      corners.insert({r.left(), r.top()});
+    }
+    // Cascaded windows step apart, so that each one's title bar shows.
+    if (!c.expected) QVERIFY2(corners.size() == 4, c.what);
+  }
+
+  // The windows themselves on the test's small screen.
+  EnterChannel(*m_window, 1, "500", "500", "10", "0.001", "2");
+  action("mnuCompute")->trigger();
+  QList<QWidget*> windows = {openRating(), openJump()};
+  action("mnuLongSection")->trigger();
+  windows << ui::LinkedDrawing(m_window->commands()).longSectionCommand().window();
+  const QRect free = m_window->screen()->availableGeometry();
+  QSet<QPair<int, int>> corners;
+  for (QWidget* w : windows) {
+    QVERIFY(w && w->isVisible());
+    QVERIFY2(free.contains(w->frameGeometry()), qPrintable(w->windowTitle()));
+    corners.insert({w->frameGeometry().left(), w->frameGeometry().top()});
+  }
+  QCOMPARE(corners.size(), windows.size());
 }
 
 QTEST_MAIN(HydraulicsTest)

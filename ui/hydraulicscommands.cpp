@@ -39,11 +39,12 @@ windows::JumpWindow* HydraulicsCommands::jumpWindow() const { return m_jump.data
 // Shown beside the main window the first time; where the user left it afterwards.
 void HydraulicsCommands::present(QWidget& window) const {
   if (!window.isVisible()) {
-    window.show();
+    // Placed before it is shown, so that the window manager maps it there at once.
     if (!window.property("placed").toBool()) {
       widgets::PlaceBeside(&window, m_parent);
       window.setProperty("placed", true);
     }
+    window.show();
   }
   window.raise();
   window.activateWindow();

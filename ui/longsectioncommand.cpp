@@ -42,8 +42,9 @@ void LongSectionCommand::run() {
   }
   m_window->showAnalysis(std::move(analysis), ProfileCaseLines(m_view));
   if (!m_window->isVisible()) {
-    m_window->show();
+    // Placed before it is shown, so that the window manager maps it there at once.
     if (made) widgets::PlaceBeside(m_window, m_parent);
+    m_window->show();
   }
   m_window->raise();
   m_window->activateWindow();

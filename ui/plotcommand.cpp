@@ -124,11 +124,11 @@ void PlotCommand::run() {
   if (!draw(*window)) return;
   // Beside the main window the first time; where the user left it afterwards.
   if (!window->isVisible()) {
-    window->show();
     if (!window->property("placed").toBool()) {
       widgets::PlaceBeside(window, m_parent);
       window->setProperty("placed", true);
     }
+    window->show();
   }
   window->raise();
   window->activateWindow();
