@@ -309,6 +309,14 @@ void HydraulicsTest::ratingCurveRefusals() {
   QCOMPARE(w->curve().rows.back().depths[0], std::string("3.00"));
   QCOMPARE(w->curve().rows.back().froude, std::string("----"));
   QVERIFY(w->curve().crown.has_value());
+  // The message whole at the narrowest width, and in the cell's tool tip with its text.
+  w->resize(w->minimumSize());
+  QCoreApplication::processEvents();
+  auto* table = w->findChild<QTableWidget*>("grdRating");
+  const QTableWidgetItem* message = table->item(table->rowCount() - 1, 7);
+  QCOMPARE(message->text(), QStringLiteral("Beyond Full-Flow Capacity"));
+  QVERIFY(table->fontMetrics().horizontalAdvance(message->text()) < table->columnWidth(7));
+  QVERIFY(message->toolTip().startsWith("Beyond Full-Flow Capacity: ") && message->toolTip().size() > 40);
   for (auto [from, to, steps, id] : {std::tuple{"60", "5", "10", MessageId::RatingRangeError},
                                      std::tuple{"5", "60", "1001", MessageId::RatingStepsError},
                                      std::tuple{"", "60", "10", MessageId::RatingRangeError}}) {
@@ -317,7 +325,10 @@ void HydraulicsTest::ratingCurveRefusals() {
     button(w, "cmdCalculate")->click();
     QCOMPARE(g_messages.size(), 1u);
     QCOMPARE(g_messages[0], CatalogueMessage(id));
-    QCOMPARE(w->curve().rows.size(), 12u);
+    // No curve for boxes it was not calculated for, as after a refused Locate.
+    QVERIFY(w->curve().rows.empty());
+    QCOMPARE(w->findChild<QTableWidget*>("grdRating")->rowCount(), 0);
+    QVERIFY(!button(w, "cmdPrint")->isEnabled());
   }
 }
 
@@ -359,8 +370,16 @@ void HydraulicsTest::ratingCurveFilesClipboardAndPrint() {
   QCOMPARE(g_messages.size(), 1u);
   QCOMPARE(g_messages[0].title, std::string("Export Error"));
 
+  // Ctrl+C in the table copies what the Copy button does.
+  QApplication::clipboard()->clear();
+  auto* grid = w->findChild<QTableWidget*>("grdRating");
+  grid->setFocus();
+  grid->setCurrentCell(3, 2);
+  QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+  const QString keyed = QApplication::clipboard()->text();
   button(w, "cmdCopy")->click();
   const QString clip = QApplication::clipboard()->text();
+  QCOMPARE(keyed, clip);
   QVERIFY(clip.startsWith("Discharge, cfs\tNormal Depth, ft\t"));
   QCOMPARE(clip.count('\n'), 22);
   // The screen's texts: the last discharge as "0.00".
@@ -387,6 +406,9 @@ void HydraulicsTest::ratingCurveFilesClipboardAndPrint() {
     QVERIFY2(text.contains(expected), qPrintable(QString(expected) + " not in:\n" + text));
   QVERIFY(text.contains("Crown"));
   QVERIFY(text.contains(QString::fromStdString(last.depths[2])));
+  // Each heading within its column: none runs into the next.
+  QVERIFY2(!text.contains("ftNormal") && !text.contains("ft²Critical") && !text.contains("ftCritical"),
+           qPrintable(text));
 }
 
 void HydraulicsTest::hydraulicJumpThroughItsMenuItem() {
@@ -824,12 +846,14 @@ void HydraulicsTest::ratingGraphMarksTheFullFlowCapacity() {
     QVERIFY(!marks.empty());
     const QPainterPath* depths = nullptr;
     for (const auto& [pen, path] : e.paths)
-      if (pen.color() == normal && path.elementCount() == 30) depths = &path;
+      if (pen.color() == normal) depths = &path;
     QVERIFY(depths);
     const QLineF& line = marks.front();
     QCOMPARE(line.x1(), line.x2());
-    // Rows 10 and 11: 22 and 24 cfs.
-    QVERIFY(depths->elementAt(10).x < line.x1() && line.x1() < depths->elementAt(11).x);
+    // Rows 10 and 11: 22 and 24 cfs. The normal-depth curve ends at row 10: beyond the capacity
+    // the crown is no normal depth.
+    QCOMPARE(depths->elementCount(), 11);
+    QVERIFY(depths->elementAt(10).x < line.x1());
   }
 }
 

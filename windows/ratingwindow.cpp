@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPrinter>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTableWidget>
@@ -122,9 +123,14 @@ void RatingWindow::makeTable() {
   m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + widgets::TwipsToPx(75));
   m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  // The message as long as it is: the table scrolls sideways rather than cut it.
+  m_table->horizontalHeader()->setSectionResizeMode(kColumns - 1, QHeaderView::ResizeToContents);
   m_table->setMinimumHeight(widgets::TwipsToPx(1500));
   // Tab goes on to the buttons; the arrows move within the table.
   m_table->setTabKeyNavigation(false);
+  // Ctrl+C copies what the Copy button does, the whole table with its headings, rather than the
+  // table's own copy of the current cell.
+  m_table->installEventFilter(this);
 }
 
 QHBoxLayout* RatingWindow::makeButtons() {
@@ -152,6 +158,15 @@ void RatingWindow::describeParts() {
   help(m_close, "Close the rating curve.");
 }
 
+bool RatingWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_table && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+    copyTable();
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
 void RatingWindow::showMessage(const Message& message) { widgets::ShowMessageBox(this, message); }
 
 void RatingWindow::setChannel(const ChannelProblem& channel, const std::string& title) {
@@ -173,6 +188,8 @@ bool RatingWindow::calculate() {
   RatingOutcome out = ComputeRating(m_channel, m_from->text().toStdString(), m_to->text().toStdString(),
                                     m_steps->text().toStdString());
   if (out.refusal) {
+    // A curve for other boxes would pass for the answer to these: none is shown.
+    showNoCurve(*out.refusal);
     showMessage(*out.refusal);
     return false;
   }
@@ -182,6 +199,14 @@ bool RatingWindow::calculate() {
   return true;
 }
 
+void RatingWindow::showNoCurve(const Message& refusal) {
+  m_curve = RatingCurve{};
+  m_curve.channel = m_channel;
+  showCurve();
+  m_graph->setNote(QStringLiteral("No curve: ") + Q(refusal.title) + QStringLiteral(".\n") +
+                   Q(refusal.text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+}
+
 void RatingWindow::follow(const ChannelProblem& channel, const std::string& title,
                           const std::optional<Message>& refusal) {
   setChannel(channel, title);
@@ -189,14 +214,7 @@ void RatingWindow::follow(const ChannelProblem& channel, const std::string& titl
   if (refusal) out.refusal = refusal;
   else out = ComputeRating(m_channel, m_from->text().toStdString(), m_to->text().toStdString(),
                            m_steps->text().toStdString());
-  if (out.refusal) {
-    m_curve = RatingCurve{};
-    m_curve.channel = channel;
-    showCurve();
-    m_graph->setNote(QStringLiteral("No curve for the main window's channel: ") + Q(out.refusal->title) +
-                     QStringLiteral(".\n") + Q(out.refusal->text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
-    return;
-  }
+  if (out.refusal) return showNoCurve(*out.refusal);
   m_curve = std::move(out.curve);
   m_curveTitle = m_title;
   showCurve();
@@ -213,6 +231,12 @@ void RatingWindow::showCurve() {
     for (int c = 0; c < kColumns; ++c) {
       auto* item = new QTableWidgetItem(cells[c]);
       item->setTextAlignment(Qt::AlignCenter);
+      if (c == kColumns - 1 && !cells[c].isEmpty()) {
+        // The whole message, as a compute would show it, where the column is narrow.
+        const Message* m = RatingRowMessage(m_curve.rows[static_cast<std::size_t>(i)]);
+        item->setToolTip(m ? Q(m->title) + QStringLiteral(": ") + Q(m->text).replace(QLatin1Char('\r'), QLatin1Char(' '))
+                           : cells[c]);
+      }
       m_table->setItem(i, c, item);
     }
   }

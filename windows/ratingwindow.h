@@ -46,7 +46,7 @@ class RatingWindow : public QDialog, public MessageSink {
   void offerRange(const QString& from, const QString& to, const QString& steps);
   // Whether the boxes hold what the user typed (all emptied counts as nothing typed).
   bool rangeTyped() const { return m_typed; }
-  // Calculate: the curve for the boxes, or their message (the previous curve stays).
+  // Calculate: the curve for the boxes, or their message (and then no curve).
   bool calculate();
   // After the main window computed: the curve again for its channel, without a message box; a
   // channel that cannot be read (refusal) leaves no curve and says why in the status line.
@@ -65,12 +65,17 @@ class RatingWindow : public QDialog, public MessageSink {
   // What F9 does: compute in the main window.
   void setComputeAction(std::function<void()> compute) { m_compute = std::move(compute); }
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   QHBoxLayout* makeInputs();
   void makeTable();
   QHBoxLayout* makeButtons();
   void describeParts();
   void showCurve();
+  // No curve, and why, in the graph.
+  void showNoCurve(const Message& refusal);
 
   QPrinter& m_printer;
   ChannelProblem m_channel;
