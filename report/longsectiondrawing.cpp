@@ -445,40 +445,38 @@ namespace {
 
 QString LengthText(double value, const QString& unit) { return Q(FormatFixed2(value)) + QLatin1Char(' ') + unit; }
 
-// A depth drawn across the section at its own width and named at the right.
+// A depth drawn across the section at its own width and named beside it.
 struct Level {
   double depth;
   QString text;
-  QPen pen;
-  bool water;
+  Quantity quantity;
 };
 
-std::vector<Level> LevelsOf(const QPainter& painter, const CrossSectionPicture& picture, double waterDepth) {
+std::vector<Level> LevelsOf(const CrossSectionPicture& picture, double waterDepth) {
   const auto text = [&](const char* name, double depth) {
     return QString::fromLatin1(name) + QStringLiteral(" = ") + LengthText(depth, picture.unit);
   };
   std::vector<Level> levels;
-  levels.push_back({waterDepth, text("y", picture.depth), Pen(painter, LookOf(Quantity::WaterSurface)), true});
-  if (picture.normalDepth)
-    levels.push_back({*picture.normalDepth, text("N", *picture.normalDepth), Pen(painter, LookOf(Quantity::NormalDepth)),
-                      false});
-  levels.push_back({picture.criticalDepth, text("C", picture.criticalDepth), Pen(painter, LookOf(Quantity::CriticalDepth)),
-                    false});
-  std::sort(levels.begin(), levels.end(), [](const Level& a, const Level& b) { return a.depth > b.depth; });
+  levels.push_back({waterDepth, text("y", picture.depth), Quantity::WaterSurface});
+  if (picture.normalDepth) levels.push_back({*picture.normalDepth, text("N", *picture.normalDepth), Quantity::NormalDepth});
+  levels.push_back({picture.criticalDepth, text("C", picture.criticalDepth), Quantity::CriticalDepth});
+  std::stable_sort(levels.begin(), levels.end(), [](const Level& a, const Level& b) { return a.depth > b.depth; });
   return levels;
 }
 
-void PaintWater(QPainter& painter, const CrossSectionShape& shape, const auto& P) {
-  if (shape.water.empty()) return;
+void PaintWater(QPainter& painter, const QPolygonF& water) {
+  if (water.isEmpty()) return;
   const double mm = PxPerMm(painter);
-  QPolygonF water;
-  for (const SectionPoint& p : shape.water) water << P(p.x, p.y);
   painter.setPen(Qt::NoPen);
   painter.setBrush(kWater);
   painter.drawPolygon(water);
   painter.setBrush(Qt::NoBrush);
   // The water-level sign above the middle of the surface.
-  const QPointF mid = P(0, shape.depth);
+  double top = water.first().y(), left = water.first().x(), right = left;
+  for (const QPointF& p : water) top = std::min(top, p.y());
+  for (const QPointF& p : water)
+    if (p.y() <= top + 1e-6) left = std::min(left, p.x()), right = std::max(right, p.x());
+  const QPointF mid((left + right) / 2, top);
   const double s = 1.6 * mm;
   QPolygonF sign;
   sign << QPointF(mid.x() - s, mid.y() - 1.6 * s) << QPointF(mid.x() + s, mid.y() - 1.6 * s)
@@ -497,59 +495,95 @@ QString CrossSectionScaleText(const CrossSectionPicture& picture) {
          QStringLiteral(", water top width ") + LengthText(top, picture.unit);
 }
 
-void PaintCrossSection(QPainter& painter, const QRectF& rect, const CrossSectionPicture& picture) {
-  painter.save();
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setClipRect(rect);
+CrossSectionLayout LayOutCrossSection(const QPainter& painter, const QRectF& rect, const CrossSectionPicture& picture) {
+  CrossSectionLayout l;
   const double mm = PxPerMm(painter);
   QRectF area = rect.adjusted(2 * mm, 1.5 * mm, -2 * mm, -1.5 * mm);
-  painter.setFont(Font(painter, 9, true));
-  painter.setPen(Pen(painter, kInk, kMinPenMm));
   if (!picture.title.isEmpty()) {
-    DrawTextAt(painter, QPointF(area.center().x(), area.top()), picture.title, Qt::AlignHCenter | Qt::AlignTop);
-    area.setTop(area.top() + QFontMetricsF(painter.font(), painter.device()).height() * 1.4);
+    const QFontMetricsF bold(Font(painter, 9, true), painter.device());
+    l.title = {TextBox(bold, QPointF(area.center().x(), area.top()), picture.title, Qt::AlignHCenter | Qt::AlignTop),
+               picture.title, true};
+    area.setTop(area.top() + bold.height() * 1.4);
   }
-  painter.setFont(Font(painter, 8));
-  const QFontMetricsF fm(painter.font(), painter.device());
-
+  const QFontMetricsF fm(Font(painter, 8), painter.device());
   const double top = std::max({picture.depth, picture.criticalDepth, picture.normalDepth.value_or(0.0), 0.0}) * 1.3;
   const CrossSectionShape shape = CrossSection(picture.section, picture.depth, top > 0 ? top : 1.0);
-  const std::vector<Level> levels = LevelsOf(painter, picture, shape.depth);
+  const std::vector<Level> levels = LevelsOf(picture, shape.depth);
   double labelWidth = 0;
-  for (const Level& level : levels) labelWidth = std::max(labelWidth, fm.horizontalAdvance(level.text));
-  const QRectF room = area.adjusted(0, fm.height() * 0.5, -labelWidth - 3 * mm, -fm.height() * 1.5);
-  if (room.width() < 10 || room.height() < 10) {
-    painter.restore();
-    return;
+  for (const Level& level : levels) labelWidth = std::max(labelWidth, fm.horizontalAdvance(level.text) + 1);
+  const double gap = 1.5 * mm, line = fm.height();
+  // The foot under everything, on two lines where one is too narrow for it, cut only where two are.
+  QString foot = CrossSectionScaleText(picture);
+  if (fm.horizontalAdvance(foot) > area.width()) foot.replace(QStringLiteral(", "), QStringLiteral(",\n"));
+  QStringList footLines = foot.split(QLatin1Char('\n'));
+  double footWidth = 0;
+  for (QString& f : footLines) {
+    f = fm.elidedText(f, Qt::ElideRight, area.width());
+    footWidth = std::max(footWidth, fm.horizontalAdvance(f) + 1);
   }
+  const double footHeight = line * static_cast<double>(footLines.size());
+  l.foot = {QRectF(area.center().x() - footWidth / 2, area.bottom() - footHeight, footWidth, footHeight),
+            footLines.join(QLatin1Char('\n')), false};
+  // The names stand in a column right of the section.
+  const QRectF room = area.adjusted(0, line * 0.5, -labelWidth - 2 * gap, -footHeight - line * 0.5);
+  if (room.width() < 10 || room.height() < std::max(10.0, line * static_cast<double>(levels.size()))) return l;
+  l.area = area;
   const double halfWidth = std::max(shape.halfWidth, 1e-9), height = std::max(shape.height, 1e-9);
   const double scale = std::min(room.width() / (2 * halfWidth), room.height() / height);
   const QPointF origin(room.center().x(), room.center().y() + height * scale / 2);  // the invert
   const auto P = [&](double x, double y) { return QPointF(origin.x() + x * scale, origin.y() - y * scale); };
+  for (const SectionPoint& p : shape.outline) l.outline << P(p.x, p.y);
+  for (const SectionPoint& p : shape.water) l.water << P(p.x, p.y);
 
-  PaintWater(painter, shape, P);
-  QPolygonF outline;
-  for (const SectionPoint& p : shape.outline) outline << P(p.x, p.y);
-  painter.setPen(Pen(painter, LookOf(Quantity::Invert)));
-  painter.drawPolyline(outline);
-
-  // Each level across the section and out to its name; names step down so that none overlap.
-  double lastLabelY = -1e300;
+  // Each name at its line's height if it can, else moved down just clear of the one above, and
+  // then back up as far as the lowest must to stay above the foot line.
+  const double labelLeft = origin.x() + halfWidth * scale + gap;
+  std::vector<double> centres;
   for (const Level& level : levels) {
-    if (!std::isfinite(level.depth)) continue;
-    const double y = std::clamp(level.depth, 0.0, height);
+    const double y = std::clamp(std::isfinite(level.depth) ? level.depth : 0.0, 0.0, height);
     const double w = SectionHalfWidth(picture.section, y);
-    painter.setPen(level.pen);
-    painter.drawLine(P(-w, y), P(w, y));
-    painter.drawLine(P(w, y), QPointF(room.right() + 1 * mm, P(w, y).y()));
-    const double labelY = std::max(P(0, y).y(), lastLabelY + fm.height());
-    lastLabelY = labelY;
+    l.levels.push_back({QLineF(P(-w, y), P(w, y)), {}, level.quantity});
+    centres.push_back(P(0, y).y());
+  }
+  const double highest = area.top() + line / 2, lowest = l.foot.box.top() - line * 0.6;
+  for (std::size_t i = 0; i < centres.size(); ++i) {
+    centres[i] = std::max(centres[i], highest);
+    if (i > 0) centres[i] = std::max(centres[i], centres[i - 1] + line);
+  }
+  for (std::size_t i = centres.size(); i-- > 0;) {
+    centres[i] = std::min(centres[i], lowest);
+    if (i + 1 < centres.size()) centres[i] = std::min(centres[i], centres[i + 1] - line);
+  }
+  for (std::size_t i = 0; i < levels.size(); ++i)
+    l.levels[i].label = {TextBox(fm, QPointF(labelLeft, centres[i]), levels[i].text, Qt::AlignLeft | Qt::AlignVCenter),
+                         levels[i].text, false};
+  return l;
+}
+
+void PaintCrossSection(QPainter& painter, const QRectF& rect, const CrossSectionPicture& picture) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setClipRect(rect);
+  const CrossSectionLayout l = LayOutCrossSection(painter, rect, picture);
+  painter.setPen(Pen(painter, kInk, kMinPenMm));
+  painter.setFont(Font(painter, 9, true));
+  DrawPlaced(painter, l.title);
+  if (l.area.isEmpty()) {
+    painter.restore();
+    return;
+  }
+  painter.setFont(Font(painter, 8));
+  PaintWater(painter, l.water);
+  painter.setPen(Pen(painter, LookOf(Quantity::Invert)));
+  painter.drawPolyline(l.outline);
+  for (const CrossSectionLayout::Level& level : l.levels) {
+    painter.setPen(Pen(painter, LookOf(level.quantity)));
+    painter.drawLine(level.line);
     painter.setPen(Pen(painter, kInk, kMinPenMm));
-    DrawTextAt(painter, QPointF(room.right() + 1.5 * mm, labelY), level.text, Qt::AlignLeft | Qt::AlignVCenter);
+    DrawPlaced(painter, level.label);
   }
   painter.setPen(Pen(painter, kInk, kMinPenMm));
-  DrawTextAt(painter, QPointF(room.center().x(), area.bottom()), CrossSectionScaleText(picture),
-             Qt::AlignHCenter | Qt::AlignBottom);
+  painter.drawText(l.foot.box, Qt::AlignHCenter | Qt::AlignTop, l.foot.text);
   painter.restore();
 }
 

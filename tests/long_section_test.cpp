@@ -129,6 +129,63 @@ class LongSectionTest : public QObject {
 
   void cleanup() { m_window.reset(); }
 
+  // The cross-section's names over a table of shapes and depths, at the window's size and at a
+  // small one: each level ends at the section's walls, each name stands beside the section (clear
+  // of the outline), none over another, none cut by the drawing's edge.
+  void crossSectionLabelsOverDepths_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("side");
+    QTest::addColumn<double>("depth");
+    QTest::addColumn<double>("normal");  // negative: none
+    QTest::addColumn<double>("critical");
+    QTest::newRow("trapezoid, the worked example") << int(ChannelType::Trapezoidal) << 10.0 << 2.0 << 3.38 << 4.04 << 3.38;
+    QTest::newRow("trapezoid, the three apart") << int(ChannelType::Trapezoidal) << 10.0 << 2.0 << 1.0 << 4.04 << 3.38;
+    QTest::newRow("adverse, no normal depth") << int(ChannelType::Trapezoidal) << 10.0 << 0.0 << 5.0 << -1.0 << 3.38;
+    QTest::newRow("low water in a 1.5 m pipe") << int(ChannelType::Circular) << 1.5 << 0.0 << 0.05 << 0.052 << 0.048;
+    QTest::newRow("pipe near its crown") << int(ChannelType::Circular) << 1.5 << 0.0 << 1.49 << 1.5 << 0.9;
+    QTest::newRow("u-shaped") << int(ChannelType::UShaped) << 3.0 << 0.0 << 2.5 << 2.9 << 1.2;
+    QTest::newRow("elongated, water in the walls") << int(ChannelType::Elongated) << 3.0 << 1.0 << 3.2 << 3.3 << 1.1;
+  }
+
+  void crossSectionLabelsOverDepths() {
+    QFETCH(int, type);
+    QFETCH(double, width);
+    QFETCH(double, side);
+    QFETCH(double, depth);
+    QFETCH(double, normal);
+    QFETCH(double, critical);
+    CrossSectionPicture picture;
+    picture.section = {static_cast<ChannelType>(type), width, side};
+    picture.depth = depth;
+    if (normal >= 0) picture.normalDepth = normal;
+    picture.criticalDepth = critical;
+    picture.unit = type == int(ChannelType::Circular) ? "m" : "ft";
+    picture.title = "Cross-section at station 0.00 ft";
+    for (const QSize size : {QSize(420, 300), QSize(240, 150)}) {
+      QImage image(size, QImage::Format_RGB32);
+      QPainter painter(&image);
+      const QRectF rect(QPointF(0, 0), QSizeF(size));
+      const CrossSectionLayout l = LayOutCrossSection(painter, rect, picture);
+      QVERIFY(!l.area.isEmpty());
+      QCOMPARE(l.levels.size(), normal >= 0 ? 3u : 2u);
+      const QRectF outline = l.outline.boundingRect();
+      std::vector<QRectF> boxes = {l.foot.box};
+      if (!l.title.text.isEmpty()) boxes.push_back(l.title.box);
+      for (const auto& level : l.levels) {
+        const QRectF box = level.label.box;
+        QVERIFY2(rect.contains(box), qPrintable(level.label.text));
+        QVERIFY2(!box.intersects(outline), qPrintable(level.label.text));
+        for (const QRectF& other : boxes) QVERIFY2(!box.intersects(other), qPrintable(level.label.text));
+        boxes.push_back(box);
+        // From wall to wall: within the outline, and reaching it.
+        QVERIFY(level.line.x1() >= outline.left() - 0.5 && level.line.x2() <= outline.right() + 0.5);
+        QVERIFY(level.line.y1() == level.line.y2());
+      }
+      QVERIFY(rect.contains(l.foot.box));
+    }
+  }
+
   void menuItemAfterTheSpecifiedOnes() {
     const QList<QAction*> items = m_window->findChild<QMenu*>("mnuProfile")->actions();
     QVERIFY(items.size() >= 4);
