@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/analysis.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "engine/boxread.h"
@@ -144,7 +146,20 @@ std::string ProfileCaption(const ProfileAnalysis& a) {
   caption += SlopeWord(a.profile.slope);
   caption += " slope, ";
   caption += RegimeWord(a.profile.regime);
-  caption += " flow, control ";
+  caption += " flow";
+  // Rows of another regime than the zone's (the control at the critical depth, a pipe's rows that
+  // run full) are named too, so that the words agree with the table.
+  for (FlowRegime other : {FlowRegime::Subcritical, FlowRegime::Critical, FlowRegime::Supercritical, FlowRegime::Full}) {
+    if (other == a.profile.regime) continue;
+    const auto count = std::count_if(a.rows.begin(), a.rows.end(), [other](const AnalysisRow& r) { return r.regime == other; });
+    if (count == 0) continue;
+    caption += " (";
+    caption += RegimeWord(other);
+    if (count == 1 && a.rows.front().regime == other) caption += " at the control)";
+    else if (count == 1 && a.rows.back().regime == other) caption += " at the profile's end)";
+    else caption += " in " + std::to_string(count) + " of " + std::to_string(a.rows.size()) + " rows)";
+  }
+  caption += ", control ";
   caption += ControlWord(a.control);
   return caption;
 }

@@ -612,6 +612,25 @@ LongSectionPicture LongSectionOf(const ProfileAnalysis& a, std::optional<int> ch
   if (!a.rows.empty())
     picture.markers.push_back({a.rows.front().station,
                                QStringLiteral("Control section, ") + Q(ControlWord(a.control)), true});
+  // A profile that ends short of the channel's far end (it reached the normal depth, or an M3
+  // the critical depth): beyond it the flow is taken as uniform, dashed at the normal depth, and
+  // the drawing says where the computed profile ends rather than leave the channel dry.
+  if (!a.rows.empty()) {
+    const double end = a.rows.back().station;
+    const double farEnd = a.control == ControlLocation::Upstream ? a.length : 0.0;
+    if (FormatFixed2(end) != FormatFixed2(farEnd)) {
+      QString note = QStringLiteral("Profile ends at ") + Q(FormatFixed2(end)) + QLatin1Char(' ') + picture.unit;
+      if (a.normalDepth) {
+        SectionLine uniform = LineOf(Quantity::WaterSurface, QStringLiteral("Uniform flow beyond the profile"),
+                                     {{end, *a.normalDepth}, {farEnd, *a.normalDepth}});
+        uniform.style = SectionLine::Style::Dashed;
+        uniform.water = false;
+        picture.lines.push_back(std::move(uniform));
+        note += QStringLiteral(", uniform flow beyond");
+      }
+      picture.markers.push_back({end, note, false});
+    }
+  }
   if (chosenRow && *chosenRow > 0 && *chosenRow < static_cast<int>(a.rows.size())) {
     const double station = a.rows[static_cast<std::size_t>(*chosenRow)].station;
     picture.markers.push_back({station, Q(FormatFixed2(station)), false});

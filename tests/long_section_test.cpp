@@ -129,6 +129,34 @@ class LongSectionTest : public QObject {
 
   void cleanup() { m_window.reset(); }
 
+  // A profile that ends short of the channel's far end (the M3 of the worked example at 406.27 of
+  // 500 ft) is carried on to it as uniform flow, dashed at the normal depth, and says where it
+  // ends; one that runs the whole channel has neither.
+  void shortProfileCarriedOnAsUniformFlow() {
+    for (const char* control : {"2", ""}) {
+      const std::optional<ProfileAnalysis> a = AnalyseProfile(*testing::WorkedExample(control));
+      QVERIFY(a && a->normalDepth);
+      const LongSectionPicture picture = LongSectionOf(*a, std::nullopt);
+      const auto uniform = std::find_if(picture.lines.begin(), picture.lines.end(), [](const SectionLine& l) {
+        return l.name == QStringLiteral("Uniform flow beyond the profile");
+      });
+      const auto note = std::find_if(picture.markers.begin(), picture.markers.end(), [](const SectionMarker& m) {
+        return m.label.startsWith(QStringLiteral("Profile ends at "));
+      });
+      if (*control == '\0') {
+        QVERIFY(uniform == picture.lines.end() && note == picture.markers.end());
+        continue;
+      }
+      QVERIFY(uniform != picture.lines.end() && note != picture.markers.end());
+      const double end = a->rows.back().station;
+      QCOMPARE(uniform->depths, (std::vector<QPointF>{{end, *a->normalDepth}, {500.0, *a->normalDepth}}));
+      QCOMPARE(uniform->style, SectionLine::Style::Dashed);
+      QVERIFY(!uniform->water);
+      QCOMPARE(note->label, QStringLiteral("Profile ends at 406.27 ft, uniform flow beyond"));
+      QCOMPARE(note->station, end);
+    }
+  }
+
   // The cross-section's names over a table of shapes and depths, at the window's size and at a
   // small one: each level ends at the section's walls, each name stands beside the section (clear
   // of the outline), none over another, none cut by the drawing's edge.
@@ -220,7 +248,7 @@ class LongSectionTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(w));
     QVERIFY(!w->isModal());
     QCOMPARE(w->windowTitle(), QStringLiteral("Long Section"));
-    QCOMPARE(caption(*w), QStringLiteral("M2 profile \u2014 mild slope, subcritical flow, control downstream"));
+    QCOMPARE(caption(*w), QStringLiteral("M2 profile \u2014 mild slope, subcritical flow (critical at the control), control downstream"));
     // The table runs by station, upstream first, like the drawing; the control row is chosen.
     QTableWidget* table = Stations(w);
     QCOMPARE(table->rowCount(), 14);
@@ -257,7 +285,7 @@ class LongSectionTest : public QObject {
     QCOMPARE(a.section.type, ChannelType::Trapezoidal);
     QCOMPARE(a.units, UnitSystem::English);
     QCOMPARE(a.section.width, 10.0);
-    QCOMPARE(caption(*w), QStringLiteral("M2 profile \u2014 mild slope, subcritical flow, control downstream"));
+    QCOMPARE(caption(*w), QStringLiteral("M2 profile \u2014 mild slope, subcritical flow (critical at the control), control downstream"));
     QCOMPARE(LongView(w)->picture()->unit, QStringLiteral("ft"));
     QVERIFY(!LongView(w)->picture()->crown);
     QCOMPARE(CrossView(w)->picture()->section.type, ChannelType::Trapezoidal);
@@ -327,7 +355,7 @@ class LongSectionTest : public QObject {
     out.close();
     m_window->commands().fileCommands().setDialogRunner(Choose(file));
     action("mnuOpen")->trigger();
-    QCOMPARE(caption(*w), QStringLiteral("M3 profile \u2014 mild slope, supercritical flow, control upstream"));
+    QCOMPARE(caption(*w), QStringLiteral("M3 profile \u2014 mild slope, supercritical flow (critical at the profile's end), control upstream"));
     QCOMPARE(Stations(w)->rowCount(), 16);
     QCOMPARE(Stations(w)->item(0, 0)->text(), QStringLiteral("0.00"));
     QCOMPARE(Stations(w)->item(15, 0)->text(), QStringLiteral("406.27"));
