@@ -215,7 +215,7 @@ int PlaceMarkerLabels(const QPainter& painter, const LongSectionPicture& picture
       const SectionMarker& m = picture.markers[i];
       if (m.major != major || m.label.isEmpty()) continue;
       const double x = out.map(m.station, out.y1).x();
-      const bool right = x < out.frame.center().x();
+      const bool right = m.labelAfter || x < out.frame.center().x();
       const QFontMetricsF fm = Metrics(painter, m.major ? bold : plain);
       QRectF box;
       for (int row = 0;; ++row) {
@@ -358,8 +358,13 @@ void PaintAxes(QPainter& painter, const LongSectionLayout& l, const LongSectionP
   painter.setPen(Pen(painter, kInk, kMinPenMm));
   for (double v : l.xTicks)
     DrawTextAt(painter, l.map(v, l.y0) + QPointF(0, 0.8 * mm), TickText(v, l.xStep), Qt::AlignHCenter | Qt::AlignTop);
-  for (double v : l.yTicks)
-    DrawTextAt(painter, l.map(l.x0, v) - QPointF(1 * mm, 0), TickText(v, l.yStep), Qt::AlignRight | Qt::AlignVCenter);
+  // On a frame too low for a label at every tick, every second (or third ...) one, from the invert's.
+  const double spacing = l.yTicks.size() > 1 ? l.map(l.x0, l.y0).y() - l.map(l.x0, l.y0 + l.yStep).y() : 1e9;
+  const double line = QFontMetricsF(painter.font(), painter.device()).height();
+  const std::size_t every = std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(line * 1.05 / std::max(spacing, 1e-9))));
+  for (std::size_t i = 0; i < l.yTicks.size(); i += every)
+    DrawTextAt(painter, l.map(l.x0, l.yTicks[i]) - QPointF(1 * mm, 0), TickText(l.yTicks[i], l.yStep),
+               Qt::AlignRight | Qt::AlignVCenter);
   DrawTextAt(painter, QPointF(l.frame.center().x(), l.area.bottom()),
              QStringLiteral("Station from the upstream end, ") + picture.unit, Qt::AlignHCenter | Qt::AlignBottom);
   painter.save();

@@ -53,6 +53,9 @@ struct SectionMarker {
   double station = 0.0;
   QString label;
   bool major = true;  // a full-height line with its label; otherwise a light mark at the station
+  // The label right of its line wherever the line stands (the end of a jump, away from the jump);
+  // otherwise on the side towards the drawing's middle.
+  bool labelAfter = false;
 };
 
 struct LongSectionPicture {

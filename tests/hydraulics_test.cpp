@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QSet>
 #include <QPaintEngine>
@@ -31,6 +32,7 @@
 #include "windows/drawing.h"
 #include "windows/longsectionwindow.h"
 #include "windows/jumpsection.h"
+#include "report/longsectiondrawing.h"
 #include "windows/jumpwindow.h"
 #include "windows/ratinggraph.h"
 #include "windows/ratingwindow.h"
@@ -58,6 +60,7 @@
 #include "widgets/inputbox.h"
 #include "widgets/messagebox.h"
 #include "widgets/platform.h"
+#include "widgets/twips.h"
 
 using namespace corvane;
 using corvane::ui::MainWindow;
@@ -193,6 +196,8 @@ class HydraulicsTest : public QObject {
   void oneLookPerQuantity();
   void inputsFollowTheProfileUntilTyped();
   void placedWhollyOnTheScreen();
+  void jumpDrawingShowsTheGateAndTheEnd();
+  void layoutsFitASmallScreenAtTwiceTheScale();
 
  private:
   QAction* action(const char* name) { return m_window->findChild<QAction*>(QString::fromLatin1(name)); }
@@ -989,6 +994,61 @@ void HydraulicsTest::placedWhollyOnTheScreen() {
     corners.insert({w->frameGeometry().left(), w->frameGeometry().top()});
   }
   QCOMPARE(corners.size(), windows.size());
+}
+
+// The gate stands inside the frame, where it can be seen; the jump's approximate end is named to
+// the right of its line, away from the jump; the drawing's help names no other window.
+void HydraulicsTest::jumpDrawingShowsTheGateAndTheEnd() {
+  EnterChannel(*m_window, 1, "500", "500", "10", "0.001", "2");
+  windows::JumpWindow* w = openJump();
+  QVERIFY(w && w->result().jump);
+  const LongSectionPicture picture = windows::JumpPicture(w->result());
+  QImage image(900, 500, QImage::Format_RGB32);
+  QPainter painter(&image);
+  const LongSectionLayout l = LayOutLongSection(painter, QRectF(0, 0, 900, 500), picture);
+  QVERIFY(!l.frame.isEmpty());
+  bool gate = false, end = false;
+  for (std::size_t i = 0; i < picture.lines.size(); ++i) {
+    if (picture.lines[i].name != QStringLiteral("Gate")) continue;
+    gate = true;
+    QVERIFY(l.lines[i].boundingRect().left() > l.frame.left() + 2);
+    QVERIFY(l.frame.contains(l.lines[i].boundingRect()));
+  }
+  for (std::size_t i = 0; i < picture.markers.size(); ++i) {
+    if (picture.markers[i].label != QStringLiteral("End (approximate)")) continue;
+    end = true;
+    QVERIFY(l.markers[i].box.left() >= l.map(picture.markers[i].station, l.y0).x());
+  }
+  QVERIFY(gate && end);
+  QTest::mouseMove(w->findChild<windows::DrawingView*>("grfJump"));
+  QTRY_VERIFY(!corvane::testing::StatusText(*w).isEmpty());
+  QVERIFY(!corvane::testing::StatusText(*w).startsWith("Long section"));
+}
+
+// At twice the scale a 1366 x 768 screen is 683 x 384 (less a panel and the frame); the windows are
+// held within that, so their parts must lay out within it too, or they would overlap.
+void HydraulicsTest::layoutsFitASmallScreenAtTwiceTheScale() {
+  EnterChannel(*m_window, 1, "500", "500", "10", "0.001", "2");
+  action("mnuCompute")->trigger();
+  QList<QWidget*> windows = {openRating(), openJump()};
+  action("mnuLongSection")->trigger();
+  windows << ui::LinkedDrawing(m_window->commands()).longSectionCommand().window();
+  action("mnuPlot")->trigger();
+  windows << m_window->findChild<QWidget*>("frmPlot");
+  for (QWidget* w : windows) {
+    QVERIFY(w && w->layout());
+    const QSize least = w->layout()->totalMinimumSize();
+    qInfo() << w->windowTitle() << least;
+    QVERIFY2(least.width() <= 663 && least.height() <= 344, qPrintable(w->windowTitle()));
+  }
+  // The jump's outcome and its drawing side by side at the least size, not over each other.
+  QWidget* jump = windows[1];
+  jump->resize(663, 344);
+  QCoreApplication::processEvents();
+  const QWidget* section = jump->findChild<QWidget*>("grfJump");
+  const QWidget* outcome = jump->findChild<QWidget*>("pnlOutcome");
+  QVERIFY(section->geometry().bottom() < outcome->geometry().top());
+  QVERIFY(section->height() >= widgets::TwipsToPx(1800));
 }
 
 QTEST_MAIN(HydraulicsTest)

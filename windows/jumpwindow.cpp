@@ -11,6 +11,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "engine/format.h"
@@ -51,17 +52,27 @@ JumpWindow::JumpWindow(QWidget* parent, QPrinter& printer)
   layout->addLayout(makeInputs());
   m_section = new DrawingView(this);
   m_section->setObjectName(QStringLiteral("grfJump"));
-  m_section->setMinimumHeight(widgets::TwipsToPx(2700));
+  m_section->setMinimumHeight(widgets::TwipsToPx(1800));
   layout->addWidget(m_section, 1);
 
-  m_outcome = new QLabel(this);
+  // The outcome scrolls within its panel rather than push the window's layout beyond what a small
+  // screen holds (the window is then smaller than its parts, and they would overlap).
+  m_outcome = new QLabel;
   m_outcome->setObjectName(QStringLiteral("lblOutcome"));
   m_outcome->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  m_outcome->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  m_outcome->setMinimumHeight(widgets::TwipsToPx(1500));
   m_outcome->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   m_outcome->setWordWrap(true);
-  layout->addWidget(m_outcome);
+  m_outcome->setMargin(widgets::TwipsToPx(45));
+  auto* outcomePanel = new QScrollArea(this);
+  outcomePanel->setObjectName(QStringLiteral("pnlOutcome"));
+  outcomePanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  outcomePanel->setWidgetResizable(true);
+  outcomePanel->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  outcomePanel->setWidget(m_outcome);
+  outcomePanel->setMinimumHeight(3 * m_outcome->fontMetrics().height() + widgets::TwipsToPx(120));
+  outcomePanel->setMaximumHeight(7 * m_outcome->fontMetrics().height() + widgets::TwipsToPx(120));
+  layout->addWidget(outcomePanel);
+  m_outcomePanel = outcomePanel;
   layout->addLayout(makeButtons());
   m_help = widgets::AddStatusLine(this, layout, m_status);
   describeParts();
@@ -109,7 +120,7 @@ void JumpWindow::describeParts() {
   help(m_upstream, "The depth just below the gate at the upstream end (below critical depth).");
   help(m_downstream, "The tailwater depth at the downstream end (above critical depth).");
   help(m_locate, "Trace both profiles and find where the jump stands.");
-  help(m_section, "Long section: both profiles, the critical and normal depths, and the jump.");
+  help(m_section, "Both profiles along the channel, the critical and normal depths, the gate and the jump.");
   help(m_outcome, "Where the jump stands, its depths, Froude number, energy loss and length.");
   help(m_print, "Print the long section and the outcome on one page.");
   help(m_image, "Save the long section as a PNG or SVG image.");

@@ -81,6 +81,7 @@ class JumpWindow : public QDialog, public MessageSink {
   QPushButton *m_locate, *m_print, *m_image, *m_copy, *m_close;
   DrawingView* m_section;
   QLabel* m_outcome;
+  QWidget* m_outcomePanel;
   QLabel* m_status;
   widgets::StatusHelp* m_help;
   widgets::FileDialogRunner m_dialogRunner;

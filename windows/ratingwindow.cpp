@@ -69,7 +69,7 @@ RatingWindow::RatingWindow(QWidget* parent, QPrinter& printer)
   layout->addLayout(makeInputs());
   m_graph = new DrawingView(this);
   m_graph->setObjectName(QStringLiteral("grfRating"));
-  m_graph->setMinimumHeight(widgets::TwipsToPx(2400));
+  m_graph->setMinimumHeight(widgets::TwipsToPx(1800));
   layout->addWidget(m_graph, 3);
   makeTable();
   layout->addWidget(m_table, 2);
@@ -125,7 +125,7 @@ void RatingWindow::makeTable() {
   m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   // The message as long as it is: the table scrolls sideways rather than cut it.
   m_table->horizontalHeader()->setSectionResizeMode(kColumns - 1, QHeaderView::ResizeToContents);
-  m_table->setMinimumHeight(widgets::TwipsToPx(1500));
+  m_table->setMinimumHeight(widgets::TwipsToPx(1200));
   // Tab goes on to the buttons; the arrows move within the table.
   m_table->setTabKeyNavigation(false);
   // Ctrl+C copies what the Copy button does, the whole table with its headings, rather than the
