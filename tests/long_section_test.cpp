@@ -305,9 +305,11 @@ class LongSectionTest : public QObject {
     w->setPrintDialog([](QPrinter&, QWidget*) -> std::optional<int> { return 1; });
     w->findChild<QPushButton*>("cmdPrint")->click();
     const QString text = testing::RunTool("pdftotext", {pdf, "-"});
-    for (const char* expected : {"TRAPEZOIDAL CHANNEL", "Trapezoidal, English Units", "Width = 10.00 ft, Side Slope = 2.00",
-                                 "Discharge = 500.00 cfs"})
+    // The shape once (the title names it) and the control depth the profile starts from.
+    for (const char* expected : {"TRAPEZOIDAL CHANNEL", "English Units", "Width = 10.00 ft, Side Slope = 2.00",
+                                 "Discharge = 500.00 cfs, Control Depth = 3.38 ft (downstream)"})
       QVERIFY2(text.contains(expected), qPrintable(QString(expected) + " not in:\n" + text));
+    QVERIFY2(!text.contains("Trapezoidal, English Units"), qPrintable(text));
     // Once computed with them, the window follows: the circle in metres.
     m_window->setBoxText(Box::D, "3");
     m_window->setBoxText(Box::Q, "2");
@@ -674,7 +676,7 @@ class LongSectionTest : public QObject {
     for (const char* expected : {"M3", "mild slope, supercritical", "control upstream", "Station from the upstream end, ft",
                                  "Cross-section at station 0.00 ft", "Control section, upstream",
                                  // headed by the case, the table under the drawings
-                                 "LONG SECTION", "TRAPEZOIDAL CHANNEL", "Trapezoidal, English Units",
+                                 "LONG SECTION", "TRAPEZOIDAL CHANNEL", "English Units", "Control Depth = 2.00 ft (upstream)",
                                  "Width = 10.00 ft, Side Slope = 2.00, Manning's n = 0.013, Invert Slope = 0.001",
                                  "Length = 500.00 ft, Discharge = 500.00 cfs", "Water Surface, ft", "406.27"})
       QVERIFY2(text.contains(QString::fromUtf8(expected)), qPrintable(QString(expected) + " not in:\n" + text));

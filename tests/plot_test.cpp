@@ -670,7 +670,7 @@ class PlotTest : public QObject {
     QVERIFY(m_form->messages().empty());
     QCOMPARE(PdfPageCount(pdf), 1);
     const QString text = RunTool("pdftotext", {pdf, "-"});
-    for (const char* expected : {"WATER SURFACE PROFILE", "TRAPEZOIDAL CHANNEL", "Trapezoidal, English Units",
+    for (const char* expected : {"WATER SURFACE PROFILE", "TRAPEZOIDAL CHANNEL", "English Units",
                                  "Length = 500.00 ft, Discharge = 500.00 cfs", "Channel Length, ft", "Velocity"})
       QVERIFY2(text.contains(QString::fromUtf8(expected)), qPrintable(QString(expected) + " not in:\n" + text));
     QCOMPARE(WordsInMargin(pdf, 35.5), QStringList());

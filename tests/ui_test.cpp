@@ -107,6 +107,7 @@ class UiTest : public QObject {
   void sideValueSurvivesHiddenRow();
   void dialogPreselection_data();
   void dialogPreselection();
+  void titleCutAtItsEndWithATip();
   void dialogOkAndCancel_data();
   void dialogOkAndCancel();
   void dialogRefusesTitlesAFileCannotHold_data();
@@ -516,6 +517,32 @@ void UiTest::dialogPreselection() {
   QCOMPARE(dialog.findChild<QLineEdit*>("txtNewlbl")->text(), proposed);
   QVERIFY(!(dialog.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
   QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+}
+
+// The dialog opens on the title box, its text selected for typing over; a title longer than the
+// tool bar is cut at its end and shown whole in the tool tip, while the label keeps it whole.
+void UiTest::titleCutAtItsEndWithATip() {
+  MainWindow& w = window();
+  corvane::testing::ChannelTypeItem(w, 1)->trigger();
+  {
+    corvane::ui::ChanNameDialog dialog(corvane::CustomNamePreselection(w),
+                                      QString::fromStdString(corvane::CustomNameProposal(w)), &w);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto* box = dialog.findChild<QLineEdit*>("txtNewlbl");
+    QCOMPARE(dialog.focusWidget(), box);
+    QCOMPARE(box->selectedText(), QStringLiteral("TRAPEZOIDAL CHANNEL"));
+  }
+  auto* title = w.findChild<QLabel*>("lblChanTitle");
+  const QString longTitle = QStringLiteral("MILL CREEK DIVERSION CHANNEL BELOW THE OLD WEIR, REACH 4 OF 7, AS BUILT 1987");
+  w.setTitle(longTitle.toStdString());
+  title->repaint();
+  QCOMPARE(title->text(), longTitle);
+  QCOMPARE(title->toolTip(), longTitle);
+  QCOMPARE(w.title(), longTitle.toStdString());
+  w.setTitle("SHORT");
+  title->repaint();
+  QCOMPARE(title->toolTip(), QString());
 }
 
 void UiTest::dialogOkAndCancel_data() {

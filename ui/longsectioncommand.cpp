@@ -3,6 +3,8 @@
 
 #include "engine/analysis.h"
 #include "engine/computedprofile.h"
+#include "engine/format.h"
+#include "engine/shape.h"
 #include "form/commands.h"
 #include "form/viewanalyses.h"
 #include "messages/catalogue.h"
@@ -16,7 +18,20 @@ namespace corvane {
 QStringList ProfileCaseLines(const MainView& view) {
   const ComputedProfile* profile = view.computedProfile();
   if (!profile) return {QString::fromStdString(view.title())};
-  return CaseLines(profile->title, profile->problem, true);
+  QStringList lines = CaseLines(profile->title, profile->problem, true);
+  // A title that names the shape already ("TRAPEZOIDAL CHANNEL") is not followed by the shape again.
+  const ShapeFacts& shape = FactsOf(profile->problem.channelType.value_or(ChannelType::Trapezoidal));
+  const QString shapeName = QString::fromUtf8(shape.optionCaption.data(), static_cast<qsizetype>(shape.optionCaption.size()));
+  if (lines.size() > 1 && lines[0].contains(shapeName, Qt::CaseInsensitive) && lines[1].startsWith(shapeName + ", "))
+    lines[1].remove(0, shapeName.size() + 2);
+  // The control depth the profile starts from, and where.
+  if (lines.size() > 3 && profile->control) {
+    const std::string unit(LengthUnit(profile->problem.units));
+    lines[3] += QStringLiteral(", Control Depth = ") +
+                QString::fromStdString(FormatFixed2(profile->problem.controlDepth) + " " + unit + " (" +
+                                       std::string(ControlWord(*profile->control)) + ")");
+  }
+  return lines;
 }
 
 LongSectionCommand::LongSectionCommand(QWidget* parent, MainView& view, QPrinter& printer)

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QIcon>
 #include <QLabel>
+#include <QPainter>
 #include <QMainWindow>
 #include <QMenu>
 #include <QKeySequence>
@@ -185,6 +186,25 @@ QLabel* MakeLabel(QWidget* parent, const LabelDesign& d) {
   return label;
 }
 
+// The channel title on the tool bar: a title longer than the bar shows is cut at its end with
+// "...", the whole title in the tool tip; the label's text stays the whole title.
+class TitleLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const QRect r = contentsRect();
+    // Cut before it is measured: a title may be as long as a profile file holds.
+    const QString shown = fontMetrics().elidedText(text().left(2048), Qt::ElideRight, r.width());
+    const QString tip = shown == text() ? QString() : text().left(2048);
+    if (toolTip() != tip) setToolTip(tip);
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    painter.drawText(r, static_cast<int>(alignment()), shown);
+  }
+};
+
 Panel3D* MakeCaptionedPanel(QWidget* parent, const char* name, const char* caption) {
   auto* panel = new Panel3D(parent);
   panel->setObjectName(Latin1(name));
@@ -293,7 +313,9 @@ void MainForm::buildToolBar() {
   btnSave = commandButtons[0].first;
   btnOpen = commandButtons[1].first;
   btnPrint = commandButtons[2].first;
-  title = MakeLabel(toolBar, {"lblChanTitle", "", 1056, 72, 6648, 300});
+  title = new TitleLabel(toolBar);
+  title->setObjectName(QStringLiteral("lblChanTitle"));
+  PlaceTwips(title, 1056, 72, 6648, 300);
   title->setText(ToQString(kPlaceholderTitle));
   title->setAlignment(Qt::AlignCenter);
   title->setFont(TitleFont());

@@ -73,15 +73,29 @@ void MainWindow::connectForm() {
   MainCommands& commands = *m_commands;
   for (const auto& [menu, status] : m_form.menus)
     connect(menu, &QMenu::aboutToShow, this, [this, text = status] { setStatusText(text); });
+  // A menu's help says what the menu is for while it is open; once an item has run, it has had its
+  // say (Custom Channel Name puts its own text there).
   for (const auto& [item, command] : m_form.commandItems)
-    connect(item, &QAction::triggered, this, [&commands, which = command] { commands.run(which); });
+    connect(item, &QAction::triggered, this, [this, &commands, which = command] {
+      if (which != Command::CustomName) setStatusText(QString());
+      commands.run(which);
+    });
   for (const auto& [button, command] : m_form.commandButtons)
     button->setCommand([&commands, which = command] { commands.run(which); });
   for (ChannelType type : kAllChannelTypes)
     connect(m_form.channelTypes[MenuIndexOf(type) - 1], &QAction::triggered, this,
-            [this, &commands, type] { commands.guarded([this, type] { SelectChannelType(*this, type); }); });
-  connect(m_form.english, &QAction::triggered, this, [this] { ChooseEnglishUnits(*this); });
-  connect(m_form.si, &QAction::triggered, this, [this] { ChooseSIUnits(*this); });
+            [this, &commands, type] {
+              setStatusText(QString());
+              commands.guarded([this, type] { SelectChannelType(*this, type); });
+            });
+  connect(m_form.english, &QAction::triggered, this, [this] {
+    setStatusText(QString());
+    ChooseEnglishUnits(*this);
+  });
+  connect(m_form.si, &QAction::triggered, this, [this] {
+    setStatusText(QString());
+    ChooseSIUnits(*this);
+  });
   for (Box box : kAllBoxes) {
     widgets::InputBox* input = m_form.boxes[static_cast<int>(box)];
     connect(input, &QLineEdit::textChanged, this,

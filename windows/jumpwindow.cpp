@@ -110,7 +110,7 @@ QHBoxLayout* JumpWindow::makeButtons() {
   return widgets::NewButtonRow(this, {
       {&m_print, "cmdPrint", QStringLiteral("&Print..."), [this] { printJump(); }},
       {&m_image, "cmdSaveImage", QStringLiteral("Save &Image..."), [this] { saveImage(); }},
-      {&m_copy, "cmdCopy", QStringLiteral("C&opy"), [this] { copyOutcome(); }},
+      {&m_copy, "cmdCopy", QStringLiteral("&Copy"), [this] { copyOutcome(); }},
       {&m_close, "cmdClose", QStringLiteral("Close"), [this] { reject(); }},
   });
 }

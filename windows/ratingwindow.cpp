@@ -138,7 +138,7 @@ QHBoxLayout* RatingWindow::makeButtons() {
       {&m_print, "cmdPrint", QStringLiteral("&Print..."), [this] { printCurve(); }},
       {&m_image, "cmdSaveImage", QStringLiteral("Save &Image..."), [this] { saveImage(); }},
       {&m_csv, "cmdExportCsv", QStringLiteral("&Export CSV..."), [this] { exportCsv(); }},
-      {&m_copy, "cmdCopy", QStringLiteral("C&opy"), [this] { copyTable(); }},
+      {&m_copy, "cmdCopy", QStringLiteral("&Copy"), [this] { copyTable(); }},
       {&m_close, "cmdClose", QStringLiteral("Close"), [this] { reject(); }},
   });
 }
