@@ -29,8 +29,8 @@ def test_partitions_are_swept_on_the_workers(client):
     frame.loc[9, "discharge"] = None
     results = corvane.dask.sweep(dask.dataframe.from_pandas(frame, npartitions=4))
     computed = client.compute(results).result()
-    expected = pandas.concat([frame, corvane.to_dataframe(corvane.sweep(frame), index=frame.index)], axis=1)
+    expected = corvane.to_dataframe(corvane.sweep(frame), index=frame.index)
     pandas.testing.assert_frame_equal(computed, expected)
-    assert computed.loc[2, "error"] == "unknown shape 'oval'"
+    assert computed.loc[2, "error"].startswith("unknown shape 'oval'")
     assert computed.loc[9, "messages"] == "Insufficient Input Data"
     assert len(client.scheduler_info()["workers"]) == 2

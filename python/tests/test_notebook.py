@@ -22,7 +22,7 @@ def test_to_dataframe_holds_the_rows_and_the_analysis(profile):
     frame = profile.to_dataframe()
     assert list(frame.columns[:7]) == list(corvane.Row._fields)
     assert frame.shape == (len(profile.rows), 13)
-    assert [tuple(r) for r in frame[list(corvane.Row._fields)].itertuples(index=False)] == profile.rows
+    assert tuple(tuple(r) for r in frame[list(corvane.Row._fields)].itertuples(index=False)) == profile.rows
     assert list(frame["froude"]) == [r.froude for r in profile.analysis.rows]
     assert corvane.compute(**dict(CANAL, discharge=None)).to_dataframe().empty
 
@@ -31,8 +31,9 @@ def test_to_dataframe_holds_the_rows_and_the_analysis(profile):
 def test_plot_draws_every_curve(profile, kind, curves):
     fig, ax = plt.subplots()
     assert profile.plot(ax=ax, kind=kind) is ax
-    assert len(ax.lines) == curves
-    for line in ax.lines:
+    lines = [line for axes in fig.axes for line in axes.lines]
+    assert len(lines) == curves
+    for line in lines:
         assert len(line.get_xdata()) == len(profile.rows)
     if kind == "profile":
         assert list(ax.lines[0].get_ydata()) == [r.depth for r in profile.rows]
