@@ -351,7 +351,8 @@ Summary Summarize(const MemoryForm& form, bool opened) {
   s.shape = outputs::ShapeName(form);
   s.title = form.title();
   for (std::size_t i = 0; i < 7; ++i)
-    s.boxes[i] = ReadBoxNumber(form.boxText(kAllBoxes[i])).value_or(std::nan(""));
+    if (const std::string text = form.boxText(kAllBoxes[i]); !text.empty())
+      s.boxes[i] = ReadBoxNumber(text).value_or(std::nan(""));
   if (const ComputedProfile* p = form.computedProfile()) {
     if (p->control) s.control = ControlWord(*p->control);
     if (opened) {
@@ -499,15 +500,19 @@ class Profile {
   std::string csv() const { return outputs::FormatCsv(*form()); }
 
   // Pickled by what makes it again: a case's inputs (computed anew, to the same bits), an opened
-  // file's profile as the window would save it with the messages its open showed.
+  // file's bytes (or, for a file that was not read whole, its profile as the window would save it
+  // with the messages its open showed).
   py::tuple state() const {
-    py::object file = py::none();
-    py::list messages;
-    if (m_origin == Origin::Open) {
+    py::object file = py::none(), messages = py::none();
+    if (m_origin == Origin::Open && m_file) {
+      file = py::bytes(*m_file);
+    } else if (m_origin == Origin::Open) {
       MemoryForm form = *m_form;
       if (!NoProfile(form)) file = py::bytes(FormatProfile(form));
+      py::list shown;
       for (const Message& m : m_form->messages())
-        messages.append(py::make_tuple(static_cast<int>(m.icon), py::bytes(m.title), py::bytes(m.text)));
+        shown.append(py::make_tuple(static_cast<int>(m.icon), py::bytes(m.title), py::bytes(m.text)));
+      messages = shown;
     }
     return py::make_tuple(1, static_cast<int>(m_origin), InputState(m_input), py::bytes(m_error), file, messages);
   }
@@ -518,10 +523,9 @@ class Profile {
     CaseInput input = InputFromState(state[2].cast<py::tuple>());
     auto form = std::make_shared<MemoryForm>(OpenedForm());
     switch (origin) {
-      case Origin::Refused: {
-        return std::move(*Refused(state[3].cast<std::string>()));
-      }
+      case Origin::Refused: return std::move(*Refused(state[3].cast<std::string>()));
       case Origin::Open: {
+        if (state[5].is_none()) return Opened(state[4].cast<std::string>());
         if (!state[4].is_none()) OpenProfileBytes(*form, state[4].cast<std::string>());
         form->clearMessages();
         for (const py::handle m : state[5].cast<py::list>()) {
@@ -542,11 +546,24 @@ class Profile {
     throw py::value_error("not a pickled corvane.Profile");
   }
 
+  // An open of a file's bytes, read whole; they are kept, to be pickled.
+  static Profile Opened(std::string bytes) {
+    auto form = std::make_shared<MemoryForm>(OpenedForm());
+    {
+      py::gil_scoped_release unlocked;
+      OpenProfileBytes(*form, bytes);
+    }
+    Profile p(Origin::Open, std::move(form));
+    p.m_file = std::move(bytes);
+    return p;
+  }
+
  private:
   Origin m_origin;
   std::shared_ptr<const MemoryForm> m_form;
   CaseInput m_input;
   std::string m_error;
+  std::optional<std::string> m_file;  // an opened file's bytes
   std::optional<Summary> m_summary;
 };
 
@@ -1021,7 +1038,8 @@ py::dict SummaryColumns(const py::sequence& given) {
     });
   std::vector<std::string> titles(count);
   for (std::size_t i = 0; i < count; ++i)
-    for (const Message& m : profiles[i]->summary().messages) titles[i] += (titles[i].empty() ? "" : "; ") + m.title;
+    if (profiles[i]->error().empty())  // a usage error is the error column's, as in the batch CSV
+      for (const Message& m : profiles[i]->summary().messages) titles[i] += (titles[i].empty() ? "" : "; ") + m.title;
   // No message is an empty text, as the batch CSV's field is; no error is missing.
   std::size_t next = 0;
   words("messages", [&](Profile&) -> const std::string& { return titles[next++]; }, false);
@@ -1158,6 +1176,7 @@ Discharges in ft3/s or m3/s, depths in ft or m, areas in ft2 or m2, velocities i
   // The commands with their inputs in a fixed order; the package gives them their keywords.
   m.def("compute", &Compute);
   m.def("open", &Open);
+  m.def("open_bytes", [](std::string bytes) { return Profile::Opened(std::move(bytes)); });
   m.def("rating", &ComputeRatingCurve);
   m.def("jump", &LocateHydraulicJump);
   m.def("sweep_mappings", &SweepMappings);

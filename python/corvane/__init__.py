@@ -128,9 +128,20 @@ def open(path):
     info = _os.stat(path)
     if _stat.S_ISDIR(info.st_mode):
         raise IsADirectoryError(_errno.EISDIR, _os.strerror(_errno.EISDIR), path)
+    if _stat.S_ISREG(info.st_mode) and info.st_size <= _WHOLE_FILE:
+        # Read whole here, for Python's own errors, and kept for pickling.
+        with _builtins.open(path, "rb") as file:
+            data = file.read(_WHOLE_FILE + 1)
+        if len(data) <= _WHOLE_FILE:
+            return _corvane.open_bytes(data)
     if not _os.access(path, _os.R_OK):
         raise PermissionError(_errno.EACCES, _os.strerror(_errno.EACCES), path)
     return _corvane.open(path)
+
+
+# A profile file is a few kilobytes; a larger file (damaged, or not a profile) is left to the
+# program's own reader, which stops at its first fault.
+_WHOLE_FILE = 1 << 24
 
 
 def rating(*, shape, width, n, slope, side=None, units="english", start, stop, steps):

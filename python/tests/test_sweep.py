@@ -65,7 +65,10 @@ def test_a_dataframe_sweeps_as_its_rows():
             assert math.isnan(row["normalDepth"])
         else:
             assert row["normalDepth"] == profile.normal_depth
-        assert row["messages"] == "; ".join(m.title for m in profile.messages)
+        if profile.error is None:
+            assert row["messages"] == "; ".join(m.title for m in profile.messages)
+        else:
+            assert row["error"] == profile.error and row["messages"] == ""
     with pytest.raises(ValueError, match="no column of the frame is one of compute's options"):
         corvane.sweep(pandas.DataFrame({"colour": ["blue"]}))
 
