@@ -130,6 +130,11 @@ def test_errors_are_pythons_own(tmp_path):
             corvane.compute(**dict(CANAL, discharge=value))
     flo = corvane.compute(**CANAL, title="Café № 1".replace("№", "No")).to_flo()
     assert isinstance(flo, bytes) and b"Caf\xe9 No 1" in flo
+    # A full pipe's top width, -7.2e-06 in single precision, is shown 0.00.
+    full = corvane.compute(shape="elongated", length=10, discharge=201.46, width=1, n=0.013, slope=0.001, side=0)
+    assert full.texts["rows"][0][5] == "0.00" and full.rows[0].top_width == 0.0
+    assert all(v >= 0 for row in corvane.sweep([PIPE, CANAL, dict(PIPE, discharge=85.56, width=1, slope=0.05)])
+               for r in row.rows for v in r)
     assert "open" not in corvane.__all__
     namespace = {}
     exec("from corvane import *", namespace)
