@@ -60,3 +60,23 @@ def test_html_shows_the_texts_escaped(profile):
         assert "".join(f"<td>{cell}</td>" for cell in row) in html
     assert "Insufficient Input Data" in corvane.compute(**dict(CANAL, n=None))._repr_html_()
     assert "unknown shape" in corvane.sweep([dict(shape="oval")])[0]._repr_html_()
+
+
+def test_views_name_their_units():
+    pipe = corvane.compute(shape="circular", length=300, discharge=20, width=3, n=0.013, slope=0.002, units="si")
+    ax = pipe.plot("long")
+    assert ax.get_ylabel() == "Elevation (m)" and ax.get_xlabel() == "Station (m)"
+    crown = next(line for line in ax.lines if line.get_label() == "Crown")
+    assert list(crown.get_ydata()) == [r.invert + 3 for r in pipe.analysis.rows]
+    fig = pipe.plot().figure
+    assert sorted(a.get_ylabel() for a in fig.axes) == ["Area (m2)", "Depth, energy (m)", "Top Width (m)",
+                                                         "Velocity (m/s)"]
+    empty = corvane.compute(**dict(CANAL, n=None)).plot()
+    assert [t.get_text() for t in empty.texts] == ["No profile: Insufficient Input Data"] and not empty.lines
+    plt.close("all")
+    assert "Distance (ft)" in corvane.compute(**CANAL)._repr_html_()
+    rating = corvane.rating(shape="circular", width=3, n=0.013, slope=0.001, start=2, stop=20, steps=9)
+    assert "discharge (ft3/s)" in rating._repr_html_() and rating.to_dataframe().attrs["units"]["velocity"] == "ft/s"
+    jump = corvane.jump(shape="trapezoidal", length=500, discharge=200, width=10, n=0.013, slope=0.001, side=0,
+                        upstream=0.8, downstream=3.2)
+    assert "jump" in jump._repr_html_() and " ft</td>" in jump._repr_html_()
