@@ -323,16 +323,20 @@ struct Summary {
   std::array<double, 7> boxes;
   std::array<std::optional<double>, 4> depths;  // normal depth, normal area, critical depth, critical area
   std::string control;
-  // The table: the engine's values of a compute, the file's of an opened profile.
-  std::vector<std::array<double, kGridCols>> rows;
+  // The table: the engine's single-precision values of a compute, or the file's own of an opened
+  // profile (its decimal texts, which a float would not hold exactly).
+  std::vector<std::array<float, kGridCols>> rows;
+  std::vector<std::array<double, kGridCols>> fileRows;
   std::vector<Message> messages;
 
   Summary() { boxes.fill(std::nan("")); }
+  std::size_t rowCount() const { return fileRows.empty() ? rows.size() : fileRows.size(); }
+  double value(std::size_t row, std::size_t col) const { return fileRows.empty() ? rows[row][col] : fileRows[row][col]; }
 };
 
 // A value as its "0.00" text shows it: a tiny negative one (-5.2e-06) is shown "0.00", so it is 0.
-double Shown(float v) {
-  if (v < 0 && v > -0.01f && FormatFixed2(v) == "0.00") return 0.0;
+float Shown(float v) {
+  if (v < 0 && v > -0.01f && FormatFixed2(v) == "0.00") return 0.0f;
   return v;
 }
 
@@ -361,10 +365,10 @@ Summary Summarize(const MemoryForm& form, bool opened) {
         if (!std::isnan(v)) s.depths[i] = v;
       }
       const int count = form.profileRowCount();
-      s.rows.resize(static_cast<std::size_t>(count));
+      s.fileRows.resize(static_cast<std::size_t>(count));
       for (int r = 0; r < count; ++r)
         for (int c = 0; c < kGridCols; ++c)
-          s.rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = TextNumber(form.cellView(r + 1, c));
+          s.fileRows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = TextNumber(form.cellView(r + 1, c));
     } else {
       for (std::size_t i = 0; i < 4; ++i)
         if (p->depths[i]) s.depths[i] = *p->depths[i];
@@ -444,13 +448,12 @@ class Profile {
   // Each read makes its own objects: nothing is kept beyond the read, and nothing handed out is
   // the profile's own.
   py::tuple rows() {
-    const auto& rows = summary().rows;
-    py::tuple out(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      const auto& r = rows[i];
-      out[i] = NamedTuple(TypesOf().row, {Float(r[0]), Float(r[1]), Float(r[2]), Float(r[3]), Float(r[4]),
-                                          Float(r[5]), Float(r[6])});
-    }
+    const Summary& s = summary();
+    py::tuple out(s.rowCount());
+    for (std::size_t i = 0; i < s.rowCount(); ++i)
+      out[i] = NamedTuple(TypesOf().row, {Float(s.value(i, 0)), Float(s.value(i, 1)), Float(s.value(i, 2)),
+                                          Float(s.value(i, 3)), Float(s.value(i, 4)), Float(s.value(i, 5)),
+                                          Float(s.value(i, 6))});
     return out;
   }
 
@@ -1026,15 +1029,15 @@ py::dict SummaryColumns(const py::sequence& given) {
   {
     py::array_t<std::int64_t> column(static_cast<py::ssize_t>(count));
     std::int64_t* data = column.mutable_data();
-    for (std::size_t i = 0; i < count; ++i) data[i] = static_cast<std::int64_t>(profiles[i]->summary().rows.size());
+    for (std::size_t i = 0; i < count; ++i) data[i] = static_cast<std::int64_t>(profiles[i]->summary().rowCount());
     out["rows"] = column;
   }
   constexpr const char* kEndNames[kGridCols] = {"endDistance", "endDepth",    "endEnergy", "endArea",
                                                 "endVelocity", "endTop",      "endFM"};
   for (std::size_t c = 0; c < static_cast<std::size_t>(kGridCols); ++c)
     numbers(kEndNames[c], [c](Profile& p) {
-      const auto& rows = p.summary().rows;
-      return rows.empty() ? kNaN : rows.back()[c];
+      const Summary& s = p.summary();
+      return s.rowCount() ? s.value(s.rowCount() - 1, c) : kNaN;
     });
   std::vector<std::string> titles(count);
   for (std::size_t i = 0; i < count; ++i)
