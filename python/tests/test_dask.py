@@ -36,6 +36,7 @@ def test_partitions_are_swept_on_the_workers(client):
     assert len(client.scheduler_info()["workers"]) == 2
 
 
+@pytest.mark.filterwarnings("ignore:Running on a single-machine scheduler:UserWarning")
 def test_the_lazy_frame_is_typed():
     frame = pandas.DataFrame({"id": range(40), "shape": "circular", "length": 500,
                               "discharge": [1.0 + i for i in range(40)], "width": 3, "n": 0.013, "slope": 0.001})
