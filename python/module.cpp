@@ -31,7 +31,6 @@
 #include "form/commands.h"
 #include "engine/computedprofile.h"
 #include "engine/format.h"
-#include "form/channelinput.h"
 #include "engine/jump.h"
 #include "form/memoryform.h"
 #include "engine/rating.h"

@@ -172,6 +172,8 @@ def _save(self, path):
     folder = _os.path.dirname(_os.path.abspath(path))
     if not _stat.S_ISDIR(_os.stat(folder).st_mode):
         raise NotADirectoryError(_errno.ENOTDIR, _os.strerror(_errno.ENOTDIR), folder)
+    if not _os.access(folder, _os.W_OK):
+        raise PermissionError(_errno.EACCES, _os.strerror(_errno.EACCES), folder)
     messages = self._save(path)
     for m in messages:
         if m.title == "Save Error":

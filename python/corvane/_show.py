@@ -188,9 +188,6 @@ def rating_plot(self, ax=None):
 # ---------------------------------------------------------------------------------------------
 # HTML: a notebook's view, the texts escaped, every number with its unit.
 
-_STYLE = "<style>.corvane-title{max-width:48em;overflow-wrap:anywhere}</style>"
-
-
 def _cells(values, tag="td"):
     return "".join(f"<{tag}>{_html.escape(str(v))}</{tag}>" for v in values)
 
@@ -210,7 +207,8 @@ def _messages(messages):
 
 def _heading(texts, system):
     units = {"english": "English units: ft, ft3/s", "si": "SI units: m, m3/s"}.get(system, "")
-    return (f"{_STYLE}<div class='corvane-title'><b>{_html.escape(texts.get('title', ''))}</b>"
+    # A long title wraps, even within a word, instead of widening the view.
+    return (f"<div style='max-width:48em;overflow-wrap:anywhere'><b>{_html.escape(texts.get('title', ''))}</b>"
             f" ({_html.escape(units)})</div>")
 
 

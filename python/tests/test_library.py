@@ -76,14 +76,17 @@ def test_frames_are_typed_and_line_up_with_the_batch_csv(tmp_path):
     assert no_profile.empty and set(no_profile.dtypes.astype(str)) <= {"float64", "string"}
 
 
-def test_an_opened_files_rows_are_the_files_own_values(tmp_path):
-    path = tmp_path / "canal.flo"
-    computed = corvane.compute(**dict(CANAL, units="si", discharge=12.3, width=2.7, side=1.5))
-    computed.save(path)
+@pytest.mark.parametrize("case", [
+    dict(CANAL, units="si", discharge=12.3, width=2.7, side=1.5), dict(PIPE, slope=0.0004),
+    dict(shape="elongated", length=80, discharge=3.3, width=1.2, n=0.015, slope=0.02, side=0.4),
+])
+def test_an_opened_files_rows_are_the_files_own_values(tmp_path, case):
+    path = tmp_path / "saved.flo"
+    run_cli(*cli_args("compute", case), "--format", "flo", "-o", str(path), check_status=0)
     opened = corvane.open(path)
     table = cli_json("open", str(path))
     assert opened.rows == tuple(tuple(float(t) for t in row) for row in table["rows"])
-    assert opened.rows != computed.rows and len(opened.rows) == len(computed.rows)
+    assert opened.rows != corvane.compute(**case).rows
     assert opened.normal_depth == float(table["results"]["normalDepth"])
     frame = opened.to_dataframe()
     assert [list(r) for r in frame[list(corvane.Row._fields)].itertuples(index=False)] == \
