@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window in a page: every command goes to the engine's Session, and the page shows what
 // the Session then holds. Texts, numbers, messages and file bytes are the engine's own.
-import type { CorvaneModule, Message, Session, Shape, Units } from '../corvane';
+import type { CorvaneModule, Message, Session, Shape, ShapeNames, Units } from '../corvane';
 import {
   crossSectionSvg, jumpSvg, longSectionSvg, plotSvg, ratingSvg,
   type CrossSection, type JumpDrawing, type LongSection, type PlotSettings, type RatingRow,
@@ -12,7 +12,8 @@ declare const createCorvane: (options?: object) => Promise<CorvaneModule>;
 
 const kBoxes = ['txtXL', 'txtQ', 'txtD', 'txtRN', 'txtSO', 'txtYCont', 'txtSlope'] as const;
 const kLabels = ['lblNormalDepth', 'lblNormalArea', 'lblCriticalDepth', 'lblCriticalArea', 'lblControl'] as const;
-const kShapes = ['trapezoidal', 'circular', 'ushaped', 'elongated'] as const;
+// The channel types of the shape table, in the menu's order.
+let shapes: ShapeNames[] = [];
 
 const $ = <T extends HTMLElement = HTMLElement>(id: string) => document.getElementById(id) as T;
 
@@ -68,7 +69,7 @@ function showCaptions() {
   $('lblDiamWidth').textContent = view.view.diamWidthCaption;
   $('lblSides').textContent = view.view.sideCaption;
   $('pnlSides').hidden = !view.view.sideRowVisible;
-  kShapes.forEach((s, i) => $(`mnuChannelType${i + 1}`).setAttribute('aria-checked', String(s === shape)));
+  shapes.forEach((s, i) => $(`mnuChannelType${i + 1}`).setAttribute('aria-checked', String(s.name === shape)));
   $('mnuEnglish').setAttribute('aria-checked', String(units === 'english'));
   $('mnuSI').setAttribute('aria-checked', String(units === 'si'));
   for (const span of document.querySelectorAll<HTMLElement>('.unit[data-english]')) span.textContent = span.dataset[units === 'english' ? 'english' : 'si'] ?? '';
@@ -446,6 +447,23 @@ function openMenu(title: HTMLElement, focusItem: 'first' | 'last' | null) {
   if (focusItem) (focusItem === 'first' ? list[0] : list[list.length - 1]).focus();
 }
 
+// The Channel Type menu's items before Custom Channel Name, and the dialog's options.
+function buildShapes() {
+  const name = $('mnuChannelName');
+  shapes.forEach((s, i) => {
+    const item = Object.assign(document.createElement('button'), { id: `mnuChannelType${i + 1}`, textContent: s.menu });
+    item.setAttribute('role', 'menuitemradio');
+    item.setAttribute('aria-checked', 'false');
+    Object.assign(item.dataset, { command: 'shape', shape: s.name }, s.help ? { status: s.help } : {});
+    name.before(item);
+  });
+  $('frmChanName').querySelector('.options')?.replaceChildren(...shapes.map((s) => {
+    const label = document.createElement('label');
+    label.append(Object.assign(document.createElement('input'), { type: 'radio', name: 'optChannelType', value: s.name }), ` ${s.option}`);
+    return label;
+  }));
+}
+
 function wireMenus() {
   // Marks and shortcuts are shown, not named: the names stay the menu's captions.
   for (const item of document.querySelectorAll<HTMLElement>('.menu-items [aria-checked]'))
@@ -565,6 +583,9 @@ function wireStatus() {
   // Moving over a label, a box or the bar itself changes nothing; the bare window clears it.
   document.addEventListener('mouseover', (e) => {
     const target = e.target as HTMLElement;
+    // A menu item with help of its own shows it; the others leave the bar as it is.
+    const item = target.closest<HTMLElement>('.menu-items [data-status]');
+    if (item) setStatus(item.dataset.status ?? '');
     if (target.closest('dialog, .menu-items')) return;
     if (target.closest('label, input, dt, dd, #pnlStatusBar, legend, .legend, .menu')) return;
     const helped = target.closest<HTMLElement>('[data-status]');
@@ -687,6 +708,8 @@ function wireFiles() {
 async function start() {
   const corvane = await createCorvane();
   session = new corvane.Session();
+  shapes = JSON.parse(corvane.shapes()) as ShapeNames[];
+  buildShapes();
   for (const box of kBoxes) {
     const input = $<HTMLInputElement>(box);
     input.addEventListener('input', () => onBoxInput(box, input));
