@@ -195,6 +195,9 @@ await step('the box from the menu built from the shape table: its help, captions
   assert.ok(help?.length > 0);
   for (let i = 1; i <= 4; ++i) assert.equal(await page.getAttribute(`#mnuChannelType${i}`, 'data-status'), null);
   assert.equal(await page.textContent('#pnlStatusBar'), help);
+  await page.hover('#mnuChannelType4');
+  assert.equal(await page.textContent('#pnlStatusBar'), 'Select a channel type or create a custom channel name.');
+  await page.hover('#mnuChannelType5');
   await page.getByRole('menuitemradio', { name: 'Box', exact: true }).click();
   assert.equal(await page.textContent('#lblChanTitle'), 'BOX CULVERT');
   assert.equal(await page.textContent('#lblDiamWidth'), 'Span');

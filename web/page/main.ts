@@ -20,6 +20,8 @@ const $ = <T extends HTMLElement = HTMLElement>(id: string) => document.getEleme
 let session: Session;
 let units: 'english' | 'si' = 'english';
 let shape = '';
+// The status bar shows a menu item's own help rather than its menu's text.
+let itemHelpShown = false;
 // The block of grid cells selected, as [row, col] of its two corners (rows from 1).
 let anchor: [number, number] = [1, 0];
 let focusCell: [number, number] = [1, 0];
@@ -443,6 +445,7 @@ function openMenu(title: HTMLElement, focusItem: 'first' | 'last' | null) {
   const items = title.nextElementSibling as HTMLElement;
   items.hidden = false;
   setStatus(title.dataset.status ?? '');
+  itemHelpShown = false;
   const list = [...items.querySelectorAll<HTMLElement>('[role^=menuitem]')];
   if (focusItem) (focusItem === 'first' ? list[0] : list[list.length - 1]).focus();
 }
@@ -579,13 +582,22 @@ function wireGrid() {
 
 // ---- status help --------------------------------------------------------------------------
 
+// A menu item with status help of its own shows it; moving on to one without brings back what
+// its menu showed, and the others leave the bar as it is.
+function showItemHelp(item: HTMLElement) {
+  const help = item.dataset.status ?? '';
+  const title = item.closest('.menu')?.querySelector<HTMLElement>('.menu-title');
+  if (help) setStatus(help);
+  else if (itemHelpShown) setStatus(title?.dataset.status ?? '');
+  itemHelpShown = help !== '';
+}
+
 function wireStatus() {
   // Moving over a label, a box or the bar itself changes nothing; the bare window clears it.
   document.addEventListener('mouseover', (e) => {
     const target = e.target as HTMLElement;
-    // A menu item with help of its own shows it; the others leave the bar as it is.
-    const item = target.closest<HTMLElement>('.menu-items [data-status]');
-    if (item) setStatus(item.dataset.status ?? '');
+    const item = target.closest<HTMLElement>('.menu-items [role^=menuitem]');
+    if (item) showItemHelp(item);
     if (target.closest('dialog, .menu-items')) return;
     if (target.closest('label, input, dt, dd, #pnlStatusBar, legend, .legend, .menu')) return;
     const helped = target.closest<HTMLElement>('[data-status]');
@@ -593,6 +605,8 @@ function wireStatus() {
   });
   // Keyboard users get the same help where the focus arrives.
   document.addEventListener('focusin', (e) => {
+    const item = (e.target as HTMLElement).closest<HTMLElement>('.menu-items [role^=menuitem]');
+    if (item) return showItemHelp(item);
     const helped = (e.target as HTMLElement).closest<HTMLElement>('[data-status]');
     if (helped && !helped.closest('dialog') && !helped.classList.contains('menu-title')) setStatus(helped.dataset.status ?? '');
   });
