@@ -848,9 +848,10 @@ The compute command on a window with these choices and boxes, as corvane-cli com
 
 shape is "trapezoidal", "circular", "ushaped", "elongated" or "box"; units "english" (ft, ft3/s) or
 "si" (m, m3/s). width is the bottom width, the diameter or the box's span; side the trapezoid's
-side slope, the elongated pipe's side height or the box's rise. Each takes a number or a text; None leaves a box empty, as an
-omitted option does. Raises ValueError for an unknown shape or units or a title a profile file
-cannot hold; the program's messages are in the Profile's messages.)doc", py::kw_only(), py::arg("shape"), py::arg("length"), py::arg("discharge"),
+side slope, the elongated pipe's side height or the box's rise. Each takes a number or a text;
+None leaves a box empty, as an omitted option does. Raises ValueError for an unknown shape or
+units or a title a profile file cannot hold; the program's messages are in the Profile's
+messages.)doc", py::kw_only(), py::arg("shape"), py::arg("length"), py::arg("discharge"),
         py::arg("width"), py::arg("n"), py::arg("slope"), py::arg("control") = py::none(),
         py::arg("side") = py::none(), py::arg("units") = "english", py::arg("title") = py::none());
   m.def("open", &Open, R"doc(open(path) -> Profile

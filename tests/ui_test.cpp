@@ -575,8 +575,9 @@ void UiTest::dialogOkAndCancel() {
 }
 
 // The box's menu item shows its status help while highlighted (the four specified items have
-// none: moving on to one brings back the menu's text), and the dialog offers it in the left column, below U-shaped and inside
-// the frame, in the tab order after it; chosen there it sets the box's captions.
+// none: moving on to one brings back the menu's text), and the dialog offers it in the left
+// column, below U-shaped and inside the frame, in the tab order after it; chosen there it sets
+// the box's captions.
 void UiTest::boxItemHelpAndOption() {
   MainWindow& w = window();
   auto* menu = w.findChild<QMenu*>("mnuChannels");

@@ -462,7 +462,8 @@ function buildShapes() {
   });
   $('frmChanName').querySelector('.options')?.replaceChildren(...shapes.map((s) => {
     const label = document.createElement('label');
-    label.append(Object.assign(document.createElement('input'), { type: 'radio', name: 'optChannelType', value: s.name }), ` ${s.option}`);
+    const radio = Object.assign(document.createElement('input'), { type: 'radio', name: 'optChannelType', value: s.name });
+    label.append(radio, ` ${s.option}`);
     return label;
   }));
 }
