@@ -115,8 +115,9 @@ std::optional<ProfileAnalysis> AnalyseProfile(const ComputedProfile& p) {
   a.profile = ClassifyProfile(p);
 
   // A closed conduit at its crown runs full, whatever sign the rounding leaves its top width.
-  const bool closed = IsClosed(a.section.type);
-  const float crown = closed ? static_cast<float>(in.width + in.sideHeight) : 0.0f;
+  const std::optional<double> crownHeight = Crown(in);
+  const bool closed = crownHeight.has_value();
+  const float crown = closed ? static_cast<float>(*crownHeight) : 0.0f;
 
   a.rows.reserve(p.rows.size());
   for (const ProfileRow& r : p.rows) {
@@ -145,12 +146,16 @@ std::string ProfileCaption(const ProfileAnalysis& a) {
   caption += " \u2014 ";
   caption += SlopeWord(a.profile.slope);
   caption += " slope, ";
-  caption += RegimeWord(a.profile.regime);
+  // The words agree with the table: rows all of another regime than the zone's (an M3 of a few
+  // hundredths that shows Fr 1.00 throughout) give the flow its name; some of them (the control at
+  // the critical depth, a pipe's rows that run full) are named beside the zone's.
+  const bool allOther = !a.rows.empty() && std::all_of(a.rows.begin(), a.rows.end(), [&](const AnalysisRow& r) {
+    return r.regime == a.rows.front().regime && r.regime != a.profile.regime;
+  });
+  caption += RegimeWord(allOther ? a.rows.front().regime : a.profile.regime);
   caption += " flow";
-  // Rows of another regime than the zone's (the control at the critical depth, a pipe's rows that
-  // run full) are named too, so that the words agree with the table.
   for (FlowRegime other : {FlowRegime::Subcritical, FlowRegime::Critical, FlowRegime::Supercritical, FlowRegime::Full}) {
-    if (other == a.profile.regime) continue;
+    if (allOther || other == a.profile.regime) continue;
     const auto count = std::count_if(a.rows.begin(), a.rows.end(), [other](const AnalysisRow& r) { return r.regime == other; });
     if (count == 0) continue;
     caption += " (";

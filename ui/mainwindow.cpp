@@ -71,8 +71,20 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::connectForm() {
   MainCommands& commands = *m_commands;
-  for (const auto& [menu, status] : m_form.menus)
-    connect(menu, &QMenu::aboutToShow, this, [this, text = status] { setStatusText(text); });
+  for (const auto& [menu, status] : m_form.menus) {
+    connect(menu, &QMenu::aboutToShow, this, [this, text = status] {
+      setStatusText(text);
+      m_itemHelpShown = false;
+    });
+    // An item with status help of its own shows it while highlighted; moving on to one without
+    // brings back what the menu showed.
+    connect(menu, &QMenu::hovered, this, [this, text = status](QAction* item) {
+      const QString help = item->property(kItemHelp).toString();
+      if (!help.isEmpty()) setStatusText(help);
+      else if (m_itemHelpShown) setStatusText(text);
+      m_itemHelpShown = !help.isEmpty();
+    });
+  }
   // A menu's help says what the menu is for while it is open; once an item has run, it has had its
   // say (Custom Channel Name puts its own text there).
   for (const auto& [item, command] : m_form.commandItems)
@@ -82,12 +94,13 @@ void MainWindow::connectForm() {
     });
   for (const auto& [button, command] : m_form.commandButtons)
     button->setCommand([&commands, which = command] { commands.run(which); });
-  for (ChannelType type : kAllChannelTypes)
-    connect(m_form.channelTypes[MenuIndexOf(type) - 1], &QAction::triggered, this,
-            [this, &commands, type] {
-              setStatusText(QString());
-              commands.guarded([this, type] { SelectChannelType(*this, type); });
-            });
+  for (ChannelType type : kAllChannelTypes) {
+    QAction* item = m_form.channelTypes[MenuIndexOf(type) - 1];
+    connect(item, &QAction::triggered, this, [this, &commands, type] {
+      setStatusText(QString());
+      commands.guarded([this, type] { SelectChannelType(*this, type); });
+    });
+  }
   connect(m_form.english, &QAction::triggered, this, [this] {
     setStatusText(QString());
     ChooseEnglishUnits(*this);
