@@ -448,7 +448,9 @@ void PaintLongSection(QPainter& painter, const QRectF& rect, const LongSectionPi
 
 namespace {
 
-QString LengthText(double value, const QString& unit) { return Q(FormatFixed2(value)) + QLatin1Char(' ') + unit; }
+QString LengthText(double value, const CrossSectionPicture& picture) {
+  return Q(FormatMeasure(value, picture.units)) + QLatin1Char(' ') + picture.unit;
+}
 
 // A depth drawn across the section at its own width and named beside it.
 struct Level {
@@ -459,7 +461,7 @@ struct Level {
 
 std::vector<Level> LevelsOf(const CrossSectionPicture& picture, double waterDepth) {
   const auto text = [&](const char* name, double depth) {
-    return QString::fromLatin1(name) + QStringLiteral(" = ") + LengthText(depth, picture.unit);
+    return QString::fromLatin1(name) + QStringLiteral(" = ") + LengthText(depth, picture);
   };
   std::vector<Level> levels;
   levels.push_back({waterDepth, text("y", picture.depth), Quantity::WaterSurface});
@@ -498,9 +500,9 @@ QString CrossSectionScaleText(const CrossSectionPicture& picture) {
   const double top =
       crown && picture.depth >= *crown ? 0.0 : 2 * SectionHalfWidth(picture.section, std::max(picture.depth, 0.0));
   if (FactsOf(picture.section.type).width != WidthMeaning::Diameter)
-    return QStringLiteral("Water top width ") + LengthText(top, picture.unit);
-  return QStringLiteral("Diameter ") + LengthText(picture.section.width, picture.unit) +
-         QStringLiteral(", water top width ") + LengthText(top, picture.unit);
+    return QStringLiteral("Water top width ") + LengthText(top, picture);
+  return QStringLiteral("Diameter ") + LengthText(picture.section.width, picture) +
+         QStringLiteral(", water top width ") + LengthText(top, picture);
 }
 
 CrossSectionLayout LayOutCrossSection(const QPainter& painter, const QRectF& rect, const CrossSectionPicture& picture) {
@@ -627,7 +629,7 @@ LongSectionPicture LongSectionOf(const ProfileAnalysis& a, std::optional<int> ch
     const double end = a.rows.back().station;
     const double farEnd = a.control == ControlLocation::Upstream ? a.length : 0.0;
     if (FormatFixed2(end) != FormatFixed2(farEnd)) {
-      QString note = QStringLiteral("Profile ends at ") + Q(FormatFixed2(end)) + QLatin1Char(' ') + picture.unit;
+      QString note = QStringLiteral("Profile ends at ") + Q(FormatMeasure(end, a.units)) + QLatin1Char(' ') + picture.unit;
       if (a.normalDepth) {
         SectionLine uniform = LineOf(Quantity::WaterSurface, QStringLiteral("Uniform flow beyond the profile"),
                                      {{end, *a.normalDepth}, {farEnd, *a.normalDepth}});
@@ -641,7 +643,7 @@ LongSectionPicture LongSectionOf(const ProfileAnalysis& a, std::optional<int> ch
   }
   if (chosenRow && *chosenRow > 0 && *chosenRow < static_cast<int>(a.rows.size())) {
     const double station = a.rows[static_cast<std::size_t>(*chosenRow)].station;
-    picture.markers.push_back({station, Q(FormatFixed2(station)), false});
+    picture.markers.push_back({station, Q(FormatMeasure(station, a.units)), false});
   }
   return picture;
 }
@@ -652,10 +654,11 @@ CrossSectionPicture CrossSectionOf(const ProfileAnalysis& a, int row) {
   picture.normalDepth = a.normalDepth;
   picture.criticalDepth = a.criticalDepth;
   picture.unit = Q(LengthUnit(a.units));
+  picture.units = a.units;
   if (row >= 0 && row < static_cast<int>(a.rows.size())) {
     const AnalysisRow& r = a.rows[static_cast<std::size_t>(row)];
     picture.depth = r.depth;
-    picture.title = QStringLiteral("Cross-section at station ") + Q(FormatFixed2(r.station)) + QLatin1Char(' ') +
+    picture.title = QStringLiteral("Cross-section at station ") + Q(FormatMeasure(r.station, a.units)) + QLatin1Char(' ') +
                     picture.unit;
   }
   return picture;

@@ -101,6 +101,7 @@ struct CrossSectionPicture {
   std::optional<double> normalDepth;
   double criticalDepth = 0.0;
   QString unit;
+  UnitSystem units = UnitSystem::English;  // metres to the millimetre, feet to the hundredth
   QString title;  // "Station 500.00 ft" ...
 };
 

@@ -36,6 +36,9 @@
 #include "messages/catalogue.h"
 #include "windows/longsectionview.h"
 #include "windows/longsectionwindow.h"
+#include "windows/ratingwindow.h"
+#include "ui/hydraulicscommands.h"
+#include "engine/rating.h"
 #include "report/longsectiondrawing.h"
 #include "ui/filecommands.h"
 #include "ui/longsectioncommand.h"
@@ -128,6 +131,39 @@ class LongSectionTest : public QObject {
   }
 
   void cleanup() { m_window.reset(); }
+
+  // Small SI values: a 1.5 m pipe at 0.01 m³/s shows its metres to the millimetre in the long
+  // section (table, cross-section) and the rating curve, feet stay at two decimals, and the main
+  // grid keeps the letter's 0.00.
+  void metresToTheMillimetre() {
+    testing::ChannelTypeItem(*m_window, 2)->trigger();
+    action("mnuSI")->trigger();
+    const char* texts[] = {"50", "0.01", "1.5", "0.013", "0.001", "", ""};
+    for (int i = 0; i < 7; ++i) m_window->setBoxText(kAllBoxes[i], texts[i]);
+    action("mnuCompute")->trigger();
+    QVERIFY(g_messages.empty());
+    LongSectionWindow* w = openWindow();
+    QVERIFY(w && w->analysis());
+    const ProfileAnalysis& a = *w->analysis();
+    for (int r = 0; r < Stations(w)->rowCount(); ++r) {
+      const AnalysisRow& row = a.rows[static_cast<std::size_t>(w->rowOfTableRow(r))];
+      QCOMPARE(Stations(w)->item(r, 0)->text(), QString::number(row.station, 'f', 3));
+      QCOMPARE(Stations(w)->item(r, 1)->text(), QString::number(row.depth, 'f', 3));
+    }
+    QCOMPARE(QString::fromStdString(m_window->cellText(1, 1)), QString::number(a.rows[0].depth, 'f', 2));
+    const CrossSectionPicture section = *CrossView(w)->picture();
+    QVERIFY(section.title.endsWith(QString::number(a.rows[0].station, 'f', 3) + " m"));
+    QVERIFY(CrossSectionScaleText(section).startsWith("Diameter 1.500 m"));
+
+    action("mnuRatingCurve")->trigger();
+    windows::RatingWindow* rating = ui::LinkedDrawing(m_window->commands()).hydraulicsCommands().ratingWindow();
+    QVERIFY(rating && !rating->curve().rows.empty());
+    auto* table = rating->findChild<QTableWidget*>("grdRating");
+    const RatingRow& first = rating->curve().rows.front();
+    QCOMPARE(table->item(0, 0)->text(), QString::number(first.dischargeValue, 'f', 3));
+    QCOMPARE(table->item(0, 1)->text(), QString::number(*first.normalDepth, 'f', 3));
+    QCOMPARE(table->item(0, 3)->text(), QString::number(*first.criticalDepth, 'f', 3));
+  }
 
   // A profile that ends short of the channel's far end (the M3 of the worked example at 406.27 of
   // 500 ft) is carried on to it as uniform flow, dashed at the normal depth, and says where it

@@ -48,7 +48,7 @@ LongSectionPicture JumpPicture(const JumpResult& r) {
       for (const QPointF& p : Stretch(r.subcritical, j.station, L)) water.depths.push_back(p);
       other.depths = Stretch(r.supercritical, j.station, L);
       otherToo.depths = Stretch(r.subcritical, 0, j.station);
-      picture.caption = QStringLiteral("Jump at ") + QString::fromStdString(FormatFixed2(j.station)) + " " +
+      picture.caption = QStringLiteral("Jump at ") + QString::fromStdString(FormatMeasure(j.station, r.channel.units)) + " " +
                         picture.unit + QStringLiteral(" from the upstream end");
       picture.markers.push_back({j.station, QStringLiteral("Jump"), true});
       if (j.station + j.length <= L)

@@ -173,7 +173,7 @@ void JumpWindow::display(JumpResult result) {
   m_section->setNote(QString());
   m_section->setDrawing([result = m_result](QPainter& p, const QRectF& rect) { DrawJumpSection(p, rect, result); });
   QStringList lines;
-  for (const std::string& line : JumpReportLines(m_result)) lines << Q(line);
+  for (const std::string& line : JumpReportLines(m_result, true)) lines << Q(line);
   m_outcome->setText(lines.join('\n'));
   for (QPushButton* b : {m_print, m_image, m_copy}) b->setEnabled(true);
 }
@@ -192,18 +192,18 @@ QStringList JumpWindow::headLines() const {
   const JumpResult& r = m_result;
   const QString unit = QLatin1Char(' ') + Q(LengthUnit(r.channel.units));
   QStringList lines = CaseLines(m_resultTitle, r.channel, true);
-  lines << QStringLiteral("Upstream Depth = ") + Q(FormatFixed2(r.upstreamDepth)) + unit +
-               QStringLiteral(", Downstream Depth = ") + Q(FormatFixed2(r.downstreamDepth)) + unit;
-  lines << QStringLiteral("Critical Depth = ") + Q(FormatFixed2(r.criticalDepth)) + unit +
-               QStringLiteral(", Normal Depth = ") +
-               (r.normalDepth ? Q(FormatFixed2(*r.normalDepth)) + unit : QStringLiteral("----"));
+  const auto m = [&r](double v) { return Q(FormatMeasure(v, r.channel.units)); };
+  lines << QStringLiteral("Upstream Depth = ") + m(r.upstreamDepth) + unit + QStringLiteral(", Downstream Depth = ") +
+               m(r.downstreamDepth) + unit;
+  lines << QStringLiteral("Critical Depth = ") + m(r.criticalDepth) + unit + QStringLiteral(", Normal Depth = ") +
+               (r.normalDepth ? m(*r.normalDepth) + unit : QStringLiteral("----"));
   return lines;
 }
 
 QStringList JumpWindow::outcomeLines() const {
   if (!m_located) return {};
   QStringList lines = headLines();
-  for (const std::string& line : JumpReportLines(m_result)) lines << Q(line);
+  for (const std::string& line : JumpReportLines(m_result, true)) lines << Q(line);
   return lines;
 }
 
@@ -215,7 +215,7 @@ void JumpWindow::printJump() {
   QCoreApplication::processEvents();
   const PageHeading heading{QStringLiteral("HYDRAULIC JUMP"), headLines()};
   QStringList foot;
-  for (const std::string& line : JumpReportLines(m_result)) foot << Q(line);
+  for (const std::string& line : JumpReportLines(m_result, true)) foot << Q(line);
   const JumpResult& result = m_result;
   const std::optional<Message> failure =
       widgets::PrintPages(m_printer, QStringLiteral("Hydraulic Jump"), *copies, [&](QPainter& painter) {

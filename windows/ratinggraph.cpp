@@ -75,7 +75,7 @@ void DrawRatingGraph(QPainter& painter, const QRectF& rect, const RatingCurve& c
     painter.setPen(capacity);
     painter.drawLine(axes.map(*curve.capacity, axes.y0), axes.map(*curve.capacity, axes.y1));
     legend.emplace_back(capacity, QStringLiteral("Full-flow capacity, ") +
-                                      QString::fromStdString(FormatFixed2(*curve.capacity)) + QLatin1Char(' ') +
+                                      QString::fromStdString(FormatMeasure(*curve.capacity, units)) + QLatin1Char(' ') +
                                       QString::fromUtf8(DischargeUnit(units).data()));
   }
   painter.setPen(critical);

@@ -36,12 +36,19 @@ QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<i
 
 constexpr int kColumns = 8;
 
-// A row as the screen shows it: the discharge as "0.00" like every other number.
-QStringList ScreenCells(const RatingRow& row) {
+// A row as the screen shows it: the discharge as "0.00" like every other number; in SI units
+// metres (and square metres, cubic metres a second) to the thousandth, from the row's values.
+QStringList ScreenCells(const RatingRow& row, UnitSystem units) {
   const auto cells = RatingCells(row);
   QStringList out;
   for (const std::string& cell : cells) out << Q(cell);
-  out[0] = Q(FormatFixed2(static_cast<double>(row.dischargeValue)));
+  out[0] = Q(FormatMeasure(static_cast<double>(row.dischargeValue), units));
+  if (units == UnitSystem::SI) {
+    const std::optional<float> values[] = {row.normalDepth, row.normalArea, row.criticalDepth, row.criticalArea,
+                                           row.velocity};
+    for (int i = 0; i < 5; ++i)
+      if (values[i] && out[i + 1] != QStringLiteral("----")) out[i + 1] = Q(FormatMeasure(*values[i], units));
+  }
   return out;
 }
 
@@ -227,7 +234,7 @@ void RatingWindow::showCurve() {
   m_table->setHorizontalHeaderLabels(TableHeadings(m_curve.channel.units));
   m_table->setRowCount(static_cast<int>(m_curve.rows.size()));
   for (int i = 0; i < m_table->rowCount(); ++i) {
-    const QStringList cells = ScreenCells(m_curve.rows[static_cast<std::size_t>(i)]);
+    const QStringList cells = ScreenCells(m_curve.rows[static_cast<std::size_t>(i)], m_curve.channel.units);
     for (int c = 0; c < kColumns; ++c) {
       auto* item = new QTableWidgetItem(cells[c]);
       item->setTextAlignment(Qt::AlignCenter);
@@ -248,7 +255,7 @@ QStringList RatingWindow::tableLines() const {
   QStringList headings;
   for (const std::string& h : RatingHeadings(m_curve.channel.units)) headings << Q(h);
   lines << headings.join(QLatin1Char('\t'));
-  for (const RatingRow& row : m_curve.rows) lines << ScreenCells(row).join(QLatin1Char('\t'));
+  for (const RatingRow& row : m_curve.rows) lines << ScreenCells(row, m_curve.channel.units).join(QLatin1Char('\t'));
   return lines;
 }
 
