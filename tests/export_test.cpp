@@ -243,14 +243,15 @@ class ExportTest : public QObject {
 
     const QList<QStringList> expected = {
         {"Channel Type", "Trapezoidal"},  {"Title", "TRAPEZOIDAL CHANNEL"},
-        {"Units", "English Units"},       {"Channel Length", "500"},
-        {"Discharge", "500"},             {"Width", "10"},
+        {"Units", "English Units"},       {"Channel Length, ft", "500"},
+        {"Discharge, cfs", "500"},        {"Width, ft", "10"},
         {"Manning's N", "0.013"},         {"Invert Slope", "0.001"},
-        {"Control Depth", "3.38"},        {"Side Slope, m", "2"},
-        {"Normal Depth", "4.04"},         {"Normal XSec Area", "73.10"},
-        {"Critical Depth", "3.38"},       {"Critical XSec Area", "56.75"},
+        {"Control Depth, ft", "3.38"},    {"Side Slope, m", "2"},
+        {"Normal Depth, ft", "4.04"},     {"Normal XSec Area, ft\u00B2", "73.10"},
+        {"Critical Depth, ft", "3.38"},   {"Critical XSec Area, ft\u00B2", "56.75"},
         {"Control is", "downstream"},     {""},
-        kHeadings,
+        // The spreadsheet has no window beside it: each heading names its unit.
+        {"Distance, ft", "Depth, ft", "Energy, ft", "Area, ft\u00B2", "Velocity, ft/s", "Top, ft", "F+M, ft\u00B3"},
     };
     const QList<QStringList> records = ParseCsv(bytes);
     QCOMPARE(kWorkedRows.size(), 14);
@@ -271,10 +272,11 @@ class ExportTest : public QObject {
     QTest::addColumn<QList<QStringList>>("lines");
     QTest::addColumn<QString>("absent");
     QTest::newRow("circular") << 2 << false << QString()
-                              << QList<QStringList>{{"Channel Type", "Circular"}, {"Diameter", "4.5"}}
+                              << QList<QStringList>{{"Channel Type", "Circular"}, {"Diameter, ft", "4.5"}}
                               << "Side";
     QTest::newRow("u-shaped, SI") << 3 << true << QString()
-                                  << QList<QStringList>{{"Channel Type", "Ushaped"}, {"Units", "SI Units"}}
+                                  << QList<QStringList>{{"Channel Type", "Ushaped"}, {"Units", "SI Units"},
+                                                        {"Discharge, m\u00B3/s", "35"}, {"Normal XSec Area, m\u00B2", ""}}
                                   << "Side";
     QTest::newRow("elongated, SI")
         << 4 << true << QString()
