@@ -109,6 +109,7 @@ class UiTest : public QObject {
   void dialogPreselection_data();
   void dialogPreselection();
   void titleCutAtItsEndWithATip();
+  void unitsBesideBoxesAndResults();
   void dialogOkAndCancel_data();
   void dialogOkAndCancel();
   void boxItemHelpAndOption();
@@ -556,6 +557,26 @@ void UiTest::titleCutAtItsEndWithATip() {
   w.setTitle("SHORT");
   title->repaint();
   QCOMPARE(title->toolTip(), QString());
+}
+
+// Each box and result shows its unit beside the number, following the unit menu and the shape's
+// side row; what the window holds (and a file or the report takes from it) is the number alone.
+void UiTest::unitsBesideBoxesAndResults() {
+  MainWindow& w = window();
+  const auto unit = [&w](const char* box) { return w.findChild<corvane::widgets::InputBox*>(box)->unit(); };
+  corvane::testing::ChannelTypeItem(w, 1)->trigger();
+  QCOMPARE(unit("txtXL"), QStringLiteral("ft"));
+  QCOMPARE(unit("txtQ"), QStringLiteral("cfs"));
+  QCOMPARE(unit("txtRN"), QString());
+  QCOMPARE(unit("txtSlope"), QString());  // a side slope is a ratio
+  w.findChild<QAction*>("mnuSI")->trigger();
+  QCOMPARE(unit("txtD"), QStringLiteral("m"));
+  QCOMPARE(unit("txtQ"), QString::fromUtf8("m³/s"));
+  corvane::testing::ChannelTypeItem(w, 4)->trigger();
+  QCOMPARE(unit("txtSlope"), QStringLiteral("m"));  // a side height
+  w.setLabelText(corvane::ResultLabel::NormalDepth, "4.04");
+  QCOMPARE(w.labelText(corvane::ResultLabel::NormalDepth), std::string("4.04"));
+  QCOMPARE(w.findChild<QLabel*>("lblNormalDepth")->text(), QStringLiteral("4.04"));
 }
 
 void UiTest::dialogOkAndCancel_data() {

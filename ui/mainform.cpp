@@ -205,6 +205,31 @@ class TitleLabel : public QLabel {
   }
 };
 
+// A result's value with its unit after it ("4.04 ft"); the label's text stays the value alone, as
+// the window is read back.
+class ValueLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+  void setUnit(const QString& unit) {
+    m_unit = unit;
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    if (autoFillBackground()) painter.fillRect(rect(), palette().color(QPalette::Window));
+    const bool number = !text().isEmpty() && text() != QStringLiteral("----");
+    QString shown = number && !m_unit.isEmpty() ? text() + QLatin1Char(' ') + m_unit : text();
+    if (fontMetrics().horizontalAdvance(shown) > contentsRect().width()) shown = text();
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    painter.drawText(contentsRect(), static_cast<int>(alignment()), shown);
+  }
+
+ private:
+  QString m_unit;
+};
+
 Panel3D* MakeCaptionedPanel(QWidget* parent, const char* name, const char* caption) {
   auto* panel = new Panel3D(parent);
   panel->setObjectName(Latin1(name));
@@ -355,7 +380,9 @@ void MainForm::buildResults() {
   outputs = MakeCaptionedPanel(client, "pnlOutputs", "Program Output:");
   PlaceTwips(outputs, 120, 3600, 2550, 1815);
   for (const ResultDesign& d : kResults) {
-    QLabel* label = MakeLabel(outputs, d.design);
+    QLabel* label = new ValueLabel(Latin1(d.design.caption), outputs);
+    label->setObjectName(Latin1(d.design.name));
+    PlaceTwips(label, d.design.left, d.design.top, d.design.width, d.design.height);
     label->setAutoFillBackground(true);
     QPalette pal = label->palette();
     pal.setColor(QPalette::Window, kLightGrey);
@@ -384,6 +411,10 @@ void MainForm::layoutDockedPanels() const {
   toolBar->setGeometry(0, 0, width, widgets::TwipsToPx(kToolBarHeight));
   const int statusHeight = widgets::TwipsToPx(kStatusBarHeight);
   statusBar->setGeometry(0, client->height() - statusHeight, width, statusHeight);
+}
+
+void ShowResultUnit(QLabel* label, const QString& unit) {
+  if (auto* value = dynamic_cast<ValueLabel*>(label)) value->setUnit(unit);
 }
 
 }  // namespace corvane::ui

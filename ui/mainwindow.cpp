@@ -64,6 +64,7 @@ MainWindow::MainWindow(QWidget* parent, std::chrono::milliseconds blinkInterval)
   widgets::MakeDialog3D(this);
   widgets::CenterForm(this);
   InitializeMainWindow(*this);
+  showUnits();
   m_form.boxes[static_cast<int>(Box::XL)]->setFocus();
 }
 
@@ -229,9 +230,33 @@ void MainWindow::setChannelTypeChecked(ChannelType type, bool checked) {
 }
 
 bool MainWindow::isEnglishChecked() const { return m_form.english->isChecked(); }
-void MainWindow::setEnglishChecked(bool checked) { m_form.english->setChecked(checked); }
+void MainWindow::setEnglishChecked(bool checked) {
+  m_form.english->setChecked(checked);
+  showUnits();
+}
 bool MainWindow::isSIChecked() const { return m_form.si->isChecked(); }
-void MainWindow::setSIChecked(bool checked) { m_form.si->setChecked(checked); }
+void MainWindow::setSIChecked(bool checked) {
+  m_form.si->setChecked(checked);
+  showUnits();
+}
+
+// The unit of each box and result beside its number, as the web page shows them; the grid's
+// headings and the printed report keep their designed texts.
+void MainWindow::showUnits() {
+  const UnitSystem units = m_form.si->isChecked() ? UnitSystem::SI : UnitSystem::English;
+  const QString length = ToQString(LengthUnit(units)), area = ToQString(AreaUnit(units));
+  const std::pair<Box, QString> boxes[] = {{Box::XL, length},
+                                           {Box::Q, ToQString(DischargeUnit(units))},
+                                           {Box::D, length},
+                                           {Box::YCont, length},
+                                           {Box::Slope, m_form.sides->text().contains(QStringLiteral("Height")) ? length : QString()}};
+  for (const auto& [box, unit] : boxes) m_form.boxes[static_cast<int>(box)]->setUnit(unit);
+  const std::pair<ResultLabel, QString> results[] = {{ResultLabel::NormalDepth, length},
+                                                     {ResultLabel::NormalArea, area},
+                                                     {ResultLabel::CriticalDepth, length},
+                                                     {ResultLabel::CriticalArea, area}};
+  for (const auto& [label, unit] : results) ShowResultUnit(m_form.resultLabels[static_cast<int>(label)], unit);
+}
 
 std::string MainWindow::title() const { return m_form.title->text().toStdString(); }
 void MainWindow::setTitle(std::string_view title) { m_form.title->setText(ToQString(title)); }
@@ -246,6 +271,7 @@ void MainWindow::setDiamWidthCaption(std::string_view caption) {
 std::string MainWindow::sideCaption() const { return m_form.sides->text().toStdString(); }
 void MainWindow::setSideCaption(std::string_view caption) {
   m_form.sides->setText(ToQString(caption));
+  showUnits();
   m_form.boxes[static_cast<int>(Box::Slope)]->setAccessibleName(m_form.sides->text());
 }
 bool MainWindow::isSideRowVisible() const { return !m_form.sides->isHidden() && !m_form.sidesFrame->isHidden(); }
