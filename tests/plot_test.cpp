@@ -662,7 +662,8 @@ class PlotTest : public QObject {
   // Print: headed by the case as the other windows' printouts, the graph under it, within the
   // report's half-inch margins.
   void printHasHeadingAndMargins() {
-    const QString pdf = m_dir.filePath("headed.pdf");
+    const QString pdf = QDir(CORVANE_ARTEFACT_DIR).filePath("plot-print.pdf");  // kept for a reviewer
+    QFile::remove(pdf);
     m_printer->setOutputFileName(pdf);
     PlotWindow* window = plot();
     Child<QPushButton>(window, "cmdPrint")->click();
