@@ -238,7 +238,9 @@ class PlotTest : public QObject {
     }
     QCOMPARE(graph.findChild<QChartView*>()->chart()->title(), QStringLiteral("TRAPEZOIDAL CHANNEL"));
     QCOMPARE(AxisTitle(graph, Qt::Horizontal), QStringLiteral("Channel Length, ft"));
-    QCOMPARE(AxisTitle(graph, Qt::Vertical), QString());
+    // No title of the user's: the y axis names the curves' units, and Customize finds no title.
+    QCOMPARE(AxisTitle(graph, Qt::Vertical), QString::fromUtf8("ft, ft², ft/s"));
+    QCOMPARE(graph.picture().leftTitle, QString());
   }
 
   void profileEndsAtFirstEmptyDistance() {

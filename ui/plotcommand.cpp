@@ -103,6 +103,11 @@ bool PlotCommand::draw(PlotWindow& window) {
   try {
     Graph& graph = window.graph();
     graph.draw(picture(graph), graph.graphStyle());
+    // Until the user gives the y axis a title, it names the curves' units.
+    const UnitSystem units = CheckedUnits(m_view);
+    graph.setLeftUnits(widgets::ToQString(LengthUnit(units)) + QStringLiteral(", ") +
+                       widgets::ToQString(AreaUnit(units)) + QStringLiteral(", ") +
+                       widgets::ToQString(VelocityUnit(units)));
   } catch (const std::exception&) {
     window.hide();
     m_view.showMessage(CatalogueMessage(MessageId::PlotFailed));

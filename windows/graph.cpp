@@ -75,11 +75,17 @@ void Graph::draw(GraphPicture picture, GraphStyle style) {
   redraw();
 }
 
+void Graph::setLeftUnits(const QString& units) {
+  if (units == m_leftUnits) return;
+  m_leftUnits = units;
+  redraw();
+}
+
 void Graph::redraw() {
   m_chart->removeAllSeries();
   m_chart->setTitle(m_picture.title);
   m_axisX->setTitleText(m_picture.bottomTitle);
-  m_axisY->setTitleText(m_picture.leftTitle);
+  m_axisY->setTitleText(m_picture.leftTitle.isEmpty() ? m_leftUnits : m_picture.leftTitle);
 
   double xMin = 0.0, xMax = 0.0, yMin = 0.0, yMax = 0.0;
   bool first = true;

@@ -61,6 +61,9 @@ class Graph : public QWidget {
   // or points than it shows or a value beyond the float range.
   void draw(GraphPicture picture, GraphStyle style);
   const GraphPicture& picture() const { return m_picture; }
+  // Shown on the y axis while the picture's left title is empty (the curves' units); not a title
+  // the user set, so the picture keeps its left title empty.
+  void setLeftUnits(const QString& units);
   const GraphStyle& graphStyle() const { return m_style; }
 
   // The graph as drawn, enlarged into target on a page or image; the lines keep their width
@@ -83,6 +86,7 @@ class Graph : public QWidget {
   QValueAxis* m_axisY;
   GraphPicture m_picture;
   GraphStyle m_style;
+  QString m_leftUnits;
   double m_widthFactor = 1.0;  // above 1 only while printing on a small page
 };
 
