@@ -116,6 +116,22 @@ std::optional<FieldFault> ReadField(PyObject* v, const char* name, Field& out) {
     out.text.assign(utf8, static_cast<std::size_t>(size));
     return std::nullopt;
   }
+  // Plain floats and ints first: a sweep reads millions of them.
+  if (PyFloat_CheckExact(v)) {
+    out.number = PyFloat_AS_DOUBLE(v);
+    out.kind = Field::Kind::Double;
+    if (!std::isfinite(out.number)) return FieldFault{false, FieldValueFault(name, "is not a finite number")};
+    return TooLarge(name, out.number);
+  }
+  if (PyLong_CheckExact(v)) {
+    int overflow = 0;
+    out.whole = PyLong_AsLongLongAndOverflow(v, &overflow);
+    if (!overflow && !(out.whole == -1 && PyErr_Occurred())) {
+      out.kind = Field::Kind::Whole;
+      return std::nullopt;
+    }
+    PyErr_Clear();
+  }
   // A truth value, a sequence (a list, an array of any size) or a mapping is no box's text.
   if (PyBool_Check(v) || IsNumpyType(v, "numpy.bool_") || IsNumpyType(v, "numpy.ndarray") || PySequence_Check(v) ||
       PyDict_Check(v))
@@ -842,6 +858,12 @@ class Sweep {
       if ((i + 1) % kAnnounce == 0 || i + 1 == m_count) {
         m_ready.store(i + 1, std::memory_order_release);
         m_ready.notify_all();
+        // Reading millions of cases takes seconds: the program's other threads (a timer that
+        // interrupts, a progress display) get their turn meanwhile, as under the interpreter.
+        if ((i + 1) % (kAnnounce * 16) == 0) {
+          py::gil_scoped_release breathe;
+          std::this_thread::yield();
+        }
         CheckSignals();
       }
     }
