@@ -36,6 +36,10 @@ val RunCliFromJs(const val& args, const val& stdin) {
   return result;
 }
 
+int RunCliOnStandardStreamsFromJs(const val& args) {
+  return RunCliOnStandardStreams(emscripten::vecFromJSArray<std::string>(args));
+}
+
 val RunCliWithoutInput(const val& args) { return RunCliFromJs(args, val::undefined()); }
 
 void OpenFlo(Session& s, const val& bytes, const std::string& name) { s.openFlo(Bytes(bytes), name); }
@@ -64,6 +68,7 @@ EMSCRIPTEN_BINDINGS(corvane) {
   // Standard input is optional: an overload by the number of arguments.
   emscripten::function("runCli", &RunCliFromJs);
   emscripten::function("runCli", &RunCliWithoutInput);
+  emscripten::function("runCliOnStandardStreams", &RunCliOnStandardStreamsFromJs);
   emscripten::class_<Session>("Session")
       .constructor<>()
       .function("selectChannelType", &SelectChannelType)

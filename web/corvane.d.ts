@@ -105,6 +105,9 @@ export interface CorvaneModule {
   /** corvane-cli's command line (without the program's name), stdin its standard input. Files
    *  named on it live in FS (in-memory in a page; web/module.mjs mounts the host's in node). */
   runCli(args: string[], stdin?: Uint8Array): CliRun;
+  /** The same on the module's descriptors 0, 1 and 2 (web/module.mjs's useHostStreams() gives them
+   *  the process's): read and written as the command goes. The exit status. */
+  runCliOnStandardStreams(args: string[]): number;
   Session: typeof Session;
   FS: any;
 }

@@ -5,7 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -108,6 +112,21 @@ CliRun RunCli(const std::vector<std::string>& args, std::string_view in) {
   run.out = std::move(out).str();
   run.err = std::move(err).str();
   return run;
+}
+
+int RunCliOnStandardStreams(const std::vector<std::string>& args) {
+  // Large blocks: each write crosses into the host.
+  static char buffer[1 << 16];
+  std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+  const int status = cli::Run(args, std::cout, std::cerr);
+  // As the native program's main: an output that could not be written is no success.
+  errno = 0;
+  if (!std::cout.flush()) {
+    std::cerr << "corvane-cli: cannot write the standard output" << (errno ? ": " : "")
+              << (errno ? std::strerror(errno) : "") << "\n";
+    return 2;
+  }
+  return status;
 }
 
 bool Session::selectChannelType(std::string_view shape) {

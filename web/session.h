@@ -19,6 +19,10 @@ struct CliRun {
 
 // corvane-cli with these arguments (without the program's name); `in` is its standard input.
 CliRun RunCli(const std::vector<std::string>& args, std::string_view in);
+// corvane-cli on the module's own descriptors 0, 1 and 2, as the native program runs on the
+// process's: standard input read only where a command reads it, the output written as it comes.
+// The exit status.
+int RunCliOnStandardStreams(const std::vector<std::string>& args);
 
 class Session {
  public:
