@@ -274,6 +274,14 @@ await step('Print: the report\'s texts on paper, the plot on a page of its own',
     const xs = new Set(table.slice(0, expected.rows.length + 1).map((l) => Math.round(l.filter((i) => i.s.trim())[col].x)));
     assert.equal(xs.size, 1, `column ${col} starts at one place`);
   }
+  // The browser's own printing shows what the window shows now: recomputed, without Print.
+  await page.getByLabel('Discharge', { exact: true }).fill('100');
+  await page.getByLabel('Control Depth', { exact: true }).fill('');
+  await page.keyboard.press('F9');
+  const again = (await pdfText(await page.pdf({ format: 'Letter' })))[0].map((items) => items.map((i) => i.s).join(' ').replace(/\s+/g, ' ').trim());
+  assert.ok(again.some((l) => l.startsWith('Discharge = 100 ')), again.join('\n'));
+  await page.getByLabel('Discharge', { exact: true }).fill('500');
+  await page.keyboard.press('F9');
   // A long title wraps onto at most three lines, as on the desktop's paper, the last one cut.
   await menu(page, 'Channel Type', 'Custom Channel Name…');
   await page.fill('#txtNewlbl', 'Culvert under Mill Lane '.repeat(40).trim());
@@ -330,6 +338,17 @@ await step('the plot with Plot Setup\'s choices, the long section, the rating cu
   await page.click('#grdLongSection tbody tr:nth-child(5)');
   assert.equal(await page.locator('#picCrossSection text', { hasText: `y = ${rows[4][1]} ft` }).count(), 1);
   assert.equal(await page.locator('#picCrossSection text', { hasText: 'N = 4.04 ft' }).count(), 1);
+  // Printed with the window open: its heading and case on page 1, the drawing, the caption, every row.
+  const printedLines = async () => (await pdfText(await page.pdf({ format: 'Letter' })))
+    .map((p) => p.map((items) => items.map((i) => i.s).join(' ').replace(/\s+/g, ' ').trim()).filter(Boolean));
+  const sheet = await printedLines();
+  assert.equal(sheet[0][0], 'LONG SECTION');
+  assert.deepEqual(sheet[0].slice(1, 5), ['TRAPEZOIDAL CHANNEL', 'Trapezoidal, English Units',
+                                         "Width = 10.00 ft, Side Slope = 2.00, Manning's n = 0.013, Invert Slope = 0.001",
+                                         'Length = 500.00 ft, Discharge = 500.00 cfs']);
+  const printed = sheet.flat();
+  assert.ok(printed.includes(await page.textContent('#lblProfileCaption')), 'the caption');
+  for (const r of analysis.rows) assert.ok(printed.some((l) => l.startsWith(`${r.station} `) && l.endsWith(` ${r.froude} ${r.regime}`)), r.station);
   await page.keyboard.press('Escape');
 
   await menu(page, 'Profile', 'Rating Curve…');
@@ -340,6 +359,10 @@ await step('the plot with Plot Setup\'s choices, the long section, the rating cu
   assert.deepEqual(ratingRows.map((r) => r.slice(0, 5)),
                    rating.rows.map((r) => [r.discharge, r.normalDepth, r.normalArea, r.criticalDepth, r.criticalArea]));
   assert.ok(await page.locator('#grfRating path').count() >= 2);
+  const curve = await printedLines();
+  assert.equal(curve[0][0], 'RATING CURVE');
+  assert.equal(curve[0][4], `Discharges from ${rating.rows[0].discharge} cfs to ${rating.rows.at(-1).discharge} cfs in ${rating.rows.length - 1} steps`);
+  assert.ok(curve.flat().some((l) => l.startsWith('Discharge, cfs Normal Depth, ft')), 'the table');
   await page.keyboard.press('Escape');
 
   await page.fill('#txtSO', '0.01');

@@ -77,9 +77,9 @@ export class Session {
   summaryText(): string;
   /** The long section: {slope, profileType, rows: [{station, froude, regime, surface, energyLine}]} or null. */
   analysisJson(): string;
-  /** corvane-cli rating --format json for the boxes shown. */
+  /** corvane-cli rating --format json for the boxes shown, and caseLines: the printed page's case. */
   ratingJson(from: string, to: string, steps: string): string;
-  /** corvane-cli jump --format json for the boxes shown. */
+  /** corvane-cli jump --format json for the boxes shown, and caseLines: the printed page's case. */
   jumpJson(upstream: string, downstream: string): string;
   /** The printed report of one copy, date as the reader writes today's: its lines, each in its
    *  font (points, italic), either one centred text or items at a tab column (0: where the line
@@ -91,7 +91,8 @@ export class Session {
   crossSectionJson(row: number): string;
   /** The shown profile's numbers, for drawing: {rows: number[7][] in the grid's columns,
    *  longSection: null | {caption, length, normalDepth | null, criticalDepth, rows: [{station,
-   *  depth, invert, surface, energyLine, froude | null, regime}]}}, or null. */
+   *  depth, invert, surface, energyLine, froude | null, regime}]}, caseLines: the case a printed
+   *  window heads its page with}, or null. */
   drawingJson(): string;
   /** The jump's picture: {outcome: 'jump' | 'swept out' | 'drowned', length, unit, criticalDepth,
    *  normalDepth | null, crown | null, jump: null | {station, depthBefore, depthAfter, length},

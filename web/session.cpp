@@ -32,6 +32,7 @@
 #include "form/viewanalyses.h"
 #include "files/profilefile.h"
 #include "files/proposedname.h"
+#include "files/reportlines.h"
 #include "files/tablecsv.h"
 #include "messages/catalogue.h"
 
@@ -267,11 +268,17 @@ std::string Session::analysisJson() const { return outputs::JsonText(outputs::An
 
 std::string Session::ratingJson(std::string_view from, std::string_view to, std::string_view steps) {
   const RatingOutcome rating = ComputeRating(m_form, from, to, steps);
-  return outputs::JsonText(outputs::RatingJson(m_form, rating, std::string(from), std::string(to), std::string(steps)), false);
+  outputs::Json json = outputs::RatingJson(m_form, rating, std::string(from), std::string(to), std::string(steps));
+  // The printed page's heading, beside corvane-cli's keys.
+  if (!rating.refusal) json["caseLines"] = CaseHeading(m_form.title(), rating.curve.channel, false);
+  return outputs::JsonText(json, false);
 }
 
 std::string Session::jumpJson(std::string_view upstream, std::string_view downstream) {
-  return outputs::JsonText(outputs::JumpJson(m_form, LocateJump(m_form, upstream, downstream)), false);
+  const JumpResult result = LocateJump(m_form, upstream, downstream);
+  outputs::Json json = outputs::JumpJson(m_form, result);
+  if (!result.refusal) json["caseLines"] = JumpCaseHeading(m_form.title(), result);
+  return outputs::JsonText(json, false);
 }
 
 std::string Session::reportJson(std::string_view date) const {
@@ -306,7 +313,8 @@ std::string Session::drawingJson() const {
   outputs::Json rows = outputs::Json::array();
   for (const ProfileRow& r : profile->rows)
     rows.push_back(outputs::Json::array({r.distance, r.depth, r.energy, r.area, r.velocity, r.topWidth, r.forceMomentum}));
-  outputs::Json json{{"rows", std::move(rows)}, {"longSection", nullptr}};
+  outputs::Json json{{"rows", std::move(rows)}, {"longSection", nullptr},
+                     {"caseLines", CaseHeading(profile->title, profile->problem, true)}};
   if (const auto analysis = AnalyseProfile(*profile)) {
     outputs::Json section{{"caption", ProfileCaption(*analysis)},
                       {"length", analysis->length},

@@ -198,7 +198,7 @@ async function copy() {
   }
 }
 
-function plotData(): { rows: number[][]; longSection: LongSection | null } | null {
+function plotData(): { rows: number[][]; longSection: LongSection | null; caseLines: string[] } | null {
   return JSON.parse(session.drawingJson());
 }
 
@@ -262,6 +262,7 @@ function openLongSection() {
   const ls = plotData()?.longSection;
   if (!ls) return;
   const title = session.labelText('lblChanTitle');
+  printCase.frmLongSection = plotData()?.caseLines ?? [];
   $('lblProfileCaption').textContent = ls.caption;
   $('picLongSection').innerHTML = longSectionSvg(ls, lengthUnit(), title);
   const analysis = JSON.parse(session.analysisJson());
@@ -324,6 +325,9 @@ function calculateRating() {
     return tr;
   }));
   $('grfRating').innerHTML = ratingSvg(rating.rows as RatingRow[], u, q, session.labelText('lblChanTitle'));
+  const rows = rating.rows as Record<string, string>[];
+  printCase.frmRating = [...rating.caseLines,
+    `Discharges from ${rows[0].discharge} ${q} to ${rows[rows.length - 1].discharge} ${q} in ${rows.length - 1} steps`];
 }
 
 function openJump() {
@@ -339,6 +343,7 @@ function locateJump() {
   const up = $<HTMLInputElement>('txtUpstream').value, down = $<HTMLInputElement>('txtDownstream').value;
   const result = JSON.parse(session.jumpJson(up, down));
   void flushMessages(result.messages);
+  printCase.frmJump = result.caseLines ?? [];
   const u = lengthUnit();
   const j = result.jump;
   $('lblOutcome').textContent =
@@ -351,21 +356,57 @@ function locateJump() {
   $('grfJump').innerHTML = drawing ? jumpSvg(drawing, session.labelText('lblChanTitle')) : '';
 }
 
-// Paper: the report's lines as the engine gives them, and a drawing on a page of its own.
-function printOut(drawing: string, landscape = false, withReport = true) {
-  const today = new Date().toLocaleDateString(undefined, { weekday: 'long', month: 'long', day: 'numeric', year: 'numeric' });
+// Paper: what is open as the browser prints, whichever way printing starts (a Print button,
+// Ctrl+P, the browser's own menu). The main window prints the report, then the plot on a page of
+// its own; an analysis window its drawing and its table under the case it shows, as on the desktop.
+const printHeadings: Record<string, string> = {
+  frmLongSection: 'LONG SECTION', frmRating: 'RATING CURVE', frmJump: 'HYDRAULIC JUMP',
+};
+// The heading of the page each window printed last: set as the window shows its result.
+const printCase: Record<string, string[]> = {};
+
+function tableCopy(id: string): HTMLTableElement | null {
+  const table = $(id).cloneNode(true) as HTMLTableElement;
+  table.removeAttribute('id');
+  return table.querySelector('tbody tr') ? table : null;
+}
+
+function preparePrintout() {
   const report = $('printReport');
-  if (withReport) layOutReport(report, JSON.parse(session.reportJson(today)) as ReportLine[]);
-  else report.replaceChildren();
   const page = $('printDrawing');
-  page.innerHTML = drawing;
-  page.classList.toggle('landscape', landscape);
-  window.print();
+  const open = ['frmPlot', 'frmLongSection', 'frmRating', 'frmJump'].find((id) => $<HTMLDialogElement>(id).open);
+  page.classList.toggle('landscape', (open ?? 'frmPlot') === 'frmPlot' && plot.orientation === 'landscape');
+  if (!open) {
+    const today = new Date().toLocaleDateString(undefined, { weekday: 'long', month: 'long', day: 'numeric', year: 'numeric' });
+    layOutReport(report, JSON.parse(session.reportJson(today)) as ReportLine[]);
+    page.innerHTML = plotPicture();
+    return;
+  }
+  report.replaceChildren();
+  if (open === 'frmPlot') {
+    page.innerHTML = $('grfPlot').innerHTML;
+    return;
+  }
+  const parts: Node[] = [];
+  const heading = document.createElement('header');
+  heading.append(Object.assign(document.createElement('h1'), { textContent: printHeadings[open] }),
+                 ...(printCase[open] ?? []).map((line) => Object.assign(document.createElement('p'), { textContent: line })));
+  parts.push(heading);
+  const figure = document.createElement('div');
+  figure.className = 'drawings';
+  figure.innerHTML = open === 'frmLongSection' ? $('picLongSection').innerHTML + $('picCrossSection').innerHTML
+                   : $(open === 'frmRating' ? 'grfRating' : 'grfJump').innerHTML;
+  parts.push(figure);
+  if (open === 'frmLongSection') parts.push(Object.assign(document.createElement('p'), { textContent: $('lblProfileCaption').textContent }));
+  const table = tableCopy(open === 'frmLongSection' ? 'grdLongSection' : 'grdRating');
+  if (open !== 'frmJump' && table) parts.push(table);
+  if (open === 'frmJump') parts.push(Object.assign(document.createElement('p'), { textContent: $('lblOutcome').textContent }));
+  page.replaceChildren(...parts);
 }
 
 function print() {
   if (!session.requireProfile('print')) return void flushMessages();
-  printOut(plotPicture(), plot.orientation === 'landscape');
+  window.print();
 }
 
 function saveImage(figure: HTMLElement, name: string, kind: 'svg' | 'png') {
@@ -628,9 +669,7 @@ function wireDialogs() {
       else if (action === 'customize') openPlotSetup();
       else if (action === 'saveSvg' || action === 'savePng') saveImage($(figureId), name(), action === 'saveSvg' ? 'svg' : 'png');
       else if (action === 'print') {
-        let drawing = $(figureId).innerHTML;
-        if (dialog.id === 'frmLongSection') drawing += $('picCrossSection').innerHTML;
-        printOut(drawing, dialog.id === 'frmPlot' && plot.orientation === 'landscape', false);
+        window.print();
       }
     });
   }
@@ -703,6 +742,7 @@ async function start() {
   wireStatus();
   wireDialogs();
   wireFiles();
+  window.addEventListener('beforeprint', preparePrintout);
   showAll();
   $('txtXL').focus();
   // What the benchmark reads: the module's memory beside the JavaScript heap.
