@@ -6,6 +6,7 @@
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -177,6 +178,16 @@ await step('a letter typed: the message, the box emptied; captions follow the ty
   await page.keyboard.press('Enter');
   await page.locator('#frmChanName').waitFor({ state: 'hidden' });
   await page.waitForFunction(() => document.getElementById('lblChanTitle').textContent === 'Culvert under Mill Lane');
+  // A title a profile file cannot hold is refused where it is typed, and the dialog stays.
+  await menu(page, 'Channel Type', 'Custom Channel Name…');
+  await page.fill('#txtNewlbl', 'Canal 🚰 水路 reach');
+  await page.keyboard.press('Enter');
+  assert.equal((await messageBox(page)).title, 'Title Error');
+  assert.equal(await page.isVisible('#frmChanName'), true);
+  assert.equal(await page.inputValue('#txtNewlbl'), 'Canal 🚰 水路 reach');
+  assert.equal(await page.textContent('#lblChanTitle'), 'Culvert under Mill Lane');
+  await page.keyboard.press('Escape');
+  await page.locator('#frmChanName').waitFor({ state: 'hidden' });
   // The status follows the dialog's close event, a task after it is hidden.
   await page.waitForFunction(() => document.getElementById('pnlStatusBar').textContent === 'Choose a channel type and enter a channel name.');
   assert.deepEqual(errors, []);
@@ -209,6 +220,17 @@ await step('a .flo opened through the file input and by drag and drop; Save give
   const expected = cliJson('open', path.join(dataDir, 'ushaped.flo'));
   await page.waitForFunction((t) => document.getElementById('lblChanTitle').textContent === t, expected.title);
   assert.deepEqual(await gridTexts(page), expected.rows);
+  // A file far larger than any profile file is refused unread: the module's memory stays as it was.
+  const memory = await page.evaluate(() => window.corvaneMemory());
+  await page.evaluate(() => {
+    const data = new DataTransfer();
+    data.items.add(new File([new Uint8Array(64 << 20).fill(32)], 'huge.flo'));
+    document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+  });
+  fs.writeFileSync(path.join(os.tmpdir(), 'corvane-not-a-profile.flo'), ' '.repeat(4096));
+  const refused = cliJson('open', path.join(os.tmpdir(), 'corvane-not-a-profile.flo')).messages[0];
+  assert.deepEqual(await messageBox(page), { title: refused.title, text: refused.text.replace(/\r\n?/g, '\n') });
+  assert.equal(await page.evaluate(() => window.corvaneMemory()), memory);
   assert.deepEqual(errors, []);
   await context.close();
 });

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "files/profilefile.h"
 #include "web/session.h"
 
 namespace corvane::web {
@@ -43,6 +44,8 @@ int RunCliOnStandardStreamsFromJs(const val& args) {
 val RunCliWithoutInput(const val& args) { return RunCliFromJs(args, val::undefined()); }
 
 void OpenFlo(Session& s, const val& bytes, const std::string& name) { s.openFlo(Bytes(bytes), name); }
+void RefuseFlo(Session& s, const val& head, const std::string& name) { s.refuseFlo(Bytes(head), name); }
+double ProfileFileLimit() { return static_cast<double>(kLargestProfileFile); }
 val SaveFlo(Session& s) { return Uint8Array(s.saveFlo()); }
 val ExportCsv(Session& s) { return Uint8Array(s.exportCsv()); }
 bool SetBoxText(Session& s, const std::string& box, const std::string& text) { return s.setBoxText(box, text); }
@@ -50,7 +53,7 @@ std::string BoxText(const Session& s, const std::string& box) { return s.boxText
 std::string LabelText(const Session& s, const std::string& label) { return s.labelText(label); }
 bool SelectChannelType(Session& s, const std::string& shape) { return s.selectChannelType(shape); }
 bool ChooseUnits(Session& s, const std::string& units) { return s.chooseUnits(units); }
-void ApplyCustomName(Session& s, const std::string& title, const std::string& shape) { s.applyCustomName(title, shape); }
+bool ApplyCustomName(Session& s, const std::string& title, const std::string& shape) { return s.applyCustomName(title, shape); }
 void SavedAs(Session& s, const std::string& name) { s.savedAs(name); }
 std::string RatingJson(Session& s, const std::string& from, const std::string& to, const std::string& steps) {
   return s.ratingJson(from, to, steps);
@@ -69,6 +72,7 @@ EMSCRIPTEN_BINDINGS(corvane) {
   emscripten::function("runCli", &RunCliFromJs);
   emscripten::function("runCli", &RunCliWithoutInput);
   emscripten::function("runCliOnStandardStreams", &RunCliOnStandardStreamsFromJs);
+  emscripten::function("profileFileLimit", &ProfileFileLimit);
   emscripten::class_<Session>("Session")
       .constructor<>()
       .function("selectChannelType", &SelectChannelType)
@@ -82,6 +86,7 @@ EMSCRIPTEN_BINDINGS(corvane) {
       .function("customNameProposal", &Session::customNameProposal)
       .function("customNamePreselection", &Session::customNamePreselection)
       .function("openFlo", &OpenFlo)
+      .function("refuseFlo", &RefuseFlo)
       .function("saveFlo", &SaveFlo)
       .function("saveName", &Session::saveName)
       .function("savedAs", &SavedAs)

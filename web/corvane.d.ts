@@ -40,12 +40,15 @@ export class Session {
   /** Profile > Compute (F9). */
   compute(): void;
   /** OK in the custom channel name dialog; shape '' keeps the type shown. */
-  applyCustomName(title: string, shape: Shape | ''): void;
+  /** False, with the desktop's message and nothing applied, for a title a profile file cannot hold. */
+  applyCustomName(title: string, shape: Shape | ''): boolean;
   customNameProposal(): string;
   customNamePreselection(): Shape;
 
   /** File > Open on the bytes of a .flo file of that name. */
   openFlo(bytes: Uint8Array, fileName: string): void;
+  /** Open on a file larger than profileFileLimit(), refused from its head (its first 80 bytes or so). */
+  refuseFlo(head: Uint8Array, fileName: string): void;
   /** File > Save: the file's bytes; empty, with "Saving Error" shown, without a profile. */
   saveFlo(): Uint8Array;
   /** The name Save proposes: the last file opened or saved, else one made from the title ('' when none). */
@@ -109,6 +112,8 @@ export interface CorvaneModule {
   /** The same on the module's descriptors 0, 1 and 2 (web/module.mjs's useHostStreams() gives them
    *  the process's): read and written as the command goes. The exit status. */
   runCliOnStandardStreams(args: string[]): number;
+  /** The largest file a profile file can be, in bytes. */
+  profileFileLimit(): number;
   Session: typeof Session;
   FS: any;
 }

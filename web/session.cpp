@@ -165,8 +165,13 @@ std::string Session::labelText(std::string_view label) const {
 
 void Session::compute() { ComputeProfile(m_form); }
 
-void Session::applyCustomName(std::string_view title, std::string_view shape) {
+bool Session::applyCustomName(std::string_view title, std::string_view shape) {
+  if (const std::optional<MessageId> refusal = TitleRefusal(title)) {
+    m_form.showMessage(CatalogueMessage(*refusal));
+    return false;
+  }
   ApplyCustomChannelName(m_form, title, TypeNamed(shape));
+  return true;
 }
 
 std::string Session::customNameProposal() const { return CustomNameProposal(m_form); }
@@ -178,6 +183,11 @@ std::string Session::customNamePreselection() const {
 void Session::openFlo(std::string_view bytes, std::string_view fileName) {
   m_fileName = fileName;
   OpenProfileBytes(m_form, bytes);
+}
+
+void Session::refuseFlo(std::string_view head, std::string_view fileName) {
+  m_fileName = fileName;
+  RefuseProfileFile(m_form, head);
 }
 
 std::string Session::saveFlo() {

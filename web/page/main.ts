@@ -16,6 +16,7 @@ const kShapes = ['trapezoidal', 'circular', 'ushaped', 'elongated'] as const;
 
 const $ = <T extends HTMLElement = HTMLElement>(id: string) => document.getElementById(id) as T;
 
+let corvane: CorvaneModule;
 let session: Session;
 let units: 'english' | 'si' = 'english';
 let shape = '';
@@ -157,9 +158,10 @@ function compute() {
   void flushMessages();
 }
 
+// A file larger than any profile file is refused before it is read: memory stays small.
 async function openFile(file: File) {
-  const bytes = new Uint8Array(await file.arrayBuffer());
-  session.openFlo(bytes, file.name);
+  if (file.size > corvane.profileFileLimit()) session.refuseFlo(new Uint8Array(await file.slice(0, 80).arrayBuffer()), file.name);
+  else session.openFlo(new Uint8Array(await file.arrayBuffer()), file.name);
   showAll();
   await flushMessages();
 }
@@ -626,17 +628,21 @@ function wireDialogs() {
   // (Ctrl+P, say) must already see the new title.
   const applyCustomName = () => {
     const chosen = chanName.querySelector<HTMLInputElement>('input[name=optChannelType]:checked');
-    session.applyCustomName($<HTMLInputElement>('txtNewlbl').value, (chosen?.value ?? '') as Shape | '');
+    const applied = session.applyCustomName($<HTMLInputElement>('txtNewlbl').value, (chosen?.value ?? '') as Shape | '');
     showCaptions();
+    // A title a profile file cannot hold: the message, and the dialog stays with the title as typed.
+    if (!applied) void flushMessages().then(() => $<HTMLInputElement>('txtNewlbl').select());
+    return applied;
   };
-  chanName.querySelector('form')?.addEventListener('submit', (e) => { if (e.submitter?.id === 'cmdOK') applyCustomName(); });
+  chanName.querySelector('form')?.addEventListener('submit', (e) => {
+    if (e.submitter?.id === 'cmdOK' && !applyCustomName()) e.preventDefault();
+  });
   chanName.addEventListener('close', () => setStatus('Choose a channel type and enter a channel name.'));
   // Enter on an option button confirms, as in the text box.
   chanName.addEventListener('keydown', (e) => {
     if (e.key === 'Enter' && (e.target as HTMLInputElement).type === 'radio') {
       e.preventDefault();
-      applyCustomName();
-      chanName.close('ok');
+      if (applyCustomName()) chanName.close('ok');
     }
   });
 
@@ -724,7 +730,7 @@ function wireFiles() {
 }
 
 async function start() {
-  const corvane = await createCorvane();
+  corvane = await createCorvane();
   session = new corvane.Session();
   for (const box of kBoxes) {
     const input = $<HTMLInputElement>(box);
