@@ -21,6 +21,7 @@
 
 #include "outputs/caseinput.h"
 #include "outputs/analysisformats.h"
+#include "files/tablecsv.h"
 #include "outputs/profileformats.h"
 #include "engine/analysis.h"
 #include "engine/boxread.h"
@@ -371,7 +372,7 @@ class Profile {
     return form.messages();
   }
 
-  std::string csv() const { return outputs::FormatCsv(*form()); }
+  std::string csv() const { return FormatTableCsv(*form()); }
 
  private:
   std::shared_ptr<const MemoryForm> m_form;
@@ -812,7 +813,7 @@ case that could not be computed (None otherwise).)doc")
       .def("save", [](const Profile& p, const std::filesystem::path& path) { return MessageList(p.save(path)); },
            py::arg("path"),
            "Saves the profile file as the window's Save does; returns the messages shown, none when saved.")
-      .def("to_csv", &Profile::csv, "The table with its heading row, as corvane-cli's csv format.");
+      .def("to_csv", &Profile::csv, "What the window's Export Table as CSV writes (the inputs, the results, the table), as corvane-cli's csv format.");
 
   py::class_<Rating>(m, "Rating", R"doc(A rating curve: rows (RatingRow tuples), texts (corvane-cli's JSON) and messages.)doc")
       .def_property_readonly("rows", &Rating::rows)

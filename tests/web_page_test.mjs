@@ -246,7 +246,7 @@ await step('Save and Export CSV of a computed profile: the desktop\'s bytes and 
   assert.deepEqual(fs.readFileSync(await flo.path()), cli('compute', ...worked, '--format', 'flo').out);
   const [csv] = await Promise.all([page.waitForEvent('download'), menu(page, 'File', 'Export Table as CSV…')]);
   assert.equal(csv.suggestedFilename(), 'TRAPEZOIDAL CHANNEL.csv');
-  assert.ok(fs.readFileSync(await csv.path()).toString().includes('Distance'));
+  assert.deepEqual(fs.readFileSync(await csv.path()), cli('compute', ...worked, '--format', 'csv').out, 'one CSV: the window\'s and corvane-cli\'s');
   assert.deepEqual(errors, []);
   await context.close();
 });
