@@ -407,6 +407,26 @@ await step('the plot with Plot Setup\'s choices, the long section, the rating cu
   await context.close();
 });
 
+await step('on a slow link: loading is shown, the commands wait, what is typed meanwhile stays', async () => {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+  const page = await context.newPage();
+  const link = await context.newCDPSession(page);
+  await link.send('Network.enable');
+  await link.send('Network.emulateNetworkConditions', { offline: false, latency: 150, downloadThroughput: 200_000, uploadThroughput: 100_000 });
+  await page.goto(server.url, { waitUntil: 'commit' });
+  await page.waitForSelector('#txtQ');
+  assert.equal(await page.isVisible('#pnlLoading'), true);
+  assert.equal(await page.isDisabled('#mnuProfile'), true);
+  await page.fill('#txtQ', '500');
+  assert.equal(await page.evaluate(() => document.body.dataset.ready), undefined, 'typed before the module arrived');
+  await page.waitForSelector('body[data-ready]', { timeout: 60_000 });
+  assert.equal(await page.inputValue('#txtQ'), '500');
+  assert.equal(await page.isVisible('#pnlLoading'), false);
+  assert.equal(await page.isEnabled('#mnuProfile'), true);
+  assert.equal(await page.isEnabled('#cmdCompute'), true);
+  await context.close();
+});
+
 await step('a reload with the network off: the service worker serves the page', async () => {
   const { page, context, errors } = await newPage();
   await page.evaluate(() => navigator.serviceWorker.ready);

@@ -27,6 +27,7 @@ val Uint8Array(const std::string& bytes) {
       .new_(emscripten::typed_memory_view(bytes.size(), reinterpret_cast<const unsigned char*>(bytes.data())));
 }
 
+#ifndef CORVANE_PAGE_MODULE
 val RunCliFromJs(const val& args, const val& stdin) {
   const std::vector<std::string> arguments = emscripten::vecFromJSArray<std::string>(args);
   const CliRun run = RunCli(arguments, stdin.isUndefined() || stdin.isNull() ? std::string() : Bytes(stdin));
@@ -42,6 +43,7 @@ int RunCliOnStandardStreamsFromJs(const val& args) {
 }
 
 val RunCliWithoutInput(const val& args) { return RunCliFromJs(args, val::undefined()); }
+#endif
 
 void OpenFlo(Session& s, const val& bytes, const std::string& name) { s.openFlo(Bytes(bytes), name); }
 void RefuseFlo(Session& s, const val& head, const std::string& name) { s.refuseFlo(Bytes(head), name); }
@@ -68,10 +70,12 @@ std::string JumpJson(Session& s, const std::string& up, const std::string& down)
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(corvane) {
+#ifndef CORVANE_PAGE_MODULE
   // Standard input is optional: an overload by the number of arguments.
   emscripten::function("runCli", &RunCliFromJs);
   emscripten::function("runCli", &RunCliWithoutInput);
   emscripten::function("runCliOnStandardStreams", &RunCliOnStandardStreamsFromJs);
+#endif
   emscripten::function("profileFileLimit", &ProfileFileLimit);
   emscripten::class_<Session>("Session")
       .constructor<>()

@@ -48,11 +48,12 @@ const copies = [
 ];
 for (const [from, to] of copies) fs.copyFileSync(from, path.join(site, to));
 
-// The service worker caches exactly these files; its cache's name changes with their bytes.
+// The service worker caches exactly these files, the page once (as ./); its cache's name changes
+// with their bytes.
 const files = ['index.html', 'page.js', 'corvane.css', ...copies.slice(1).map(([, to]) => to)];
 const hash = createHash('sha256');
 for (const f of files) hash.update(f).update(fs.readFileSync(path.join(site, f)));
 const worker = fs.readFileSync(path.join(here, 'sw.js'), 'utf8')
   .replace('@VERSION@', hash.digest('hex').slice(0, 16))
-  .replace('@FILES@', JSON.stringify(['./', ...files]));
+  .replace('@FILES@', JSON.stringify(['./', ...files.filter((f) => f !== 'index.html')]));
 fs.writeFileSync(path.join(site, 'sw.js'), worker);

@@ -732,6 +732,9 @@ function wireFiles() {
 async function start() {
   corvane = await createCorvane();
   session = new corvane.Session();
+  // What was typed while the module was on its way goes into the window, through its filter.
+  const typed = kBoxes.filter((box) => $<HTMLInputElement>(box).value !== '');
+  for (const box of typed) session.setBoxText(box, $<HTMLInputElement>(box).value);
   for (const box of kBoxes) {
     const input = $<HTMLInputElement>(box);
     input.addEventListener('input', () => onBoxInput(box, input));
@@ -750,7 +753,10 @@ async function start() {
   wireFiles();
   window.addEventListener('beforeprint', preparePrintout);
   showAll();
-  $('txtXL').focus();
+  void flushMessages();
+  for (const control of document.querySelectorAll<HTMLButtonElement>('.menu-title, .tool, #cmdCompute')) control.disabled = false;
+  $('pnlLoading').hidden = true;
+  if (!document.activeElement || document.activeElement === document.body) $('txtXL').focus();
   // What the benchmark reads: the module's memory beside the JavaScript heap.
   (window as unknown as { corvaneMemory: () => number }).corvaneMemory = () => (corvane as unknown as { HEAP8?: Int8Array }).HEAP8?.length ?? 0;
   performance.mark('corvane-ready');
