@@ -427,6 +427,43 @@ await step('on a slow link: loading is shown, the commands wait, what is typed m
   await context.close();
 });
 
+await step('work kept: a reload restores the window, leaving asks first, a link reproduces the case', async () => {
+  const { page, context, errors } = await newPage();
+  await typeWorkedExample(page);
+  await page.keyboard.press('F9');
+  await menu(page, 'Channel Type', 'Custom Channel Name…');
+  await page.fill('#txtNewlbl', 'Mill Race');
+  await page.keyboard.press('Enter');
+  await page.locator('#frmChanName').waitFor({ state: 'hidden' });
+  const expected = cliJson('compute', ...worked);
+  await page.reload();
+  await page.waitForSelector('body[data-ready]');
+  assert.deepEqual(await gridTexts(page), expected.rows, 'the grid after a reload');
+  assert.equal(await page.textContent('#lblChanTitle'), 'Mill Race');
+  assert.equal(await page.inputValue('#txtSlope'), '2');
+  // The link to the case, opened in a fresh browser: the same inputs, title and results.
+  await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+  await menu(page, 'File', 'Copy Link to This Case');
+  const link = await page.evaluate(() => navigator.clipboard.readText());
+  assert.match(link, /\?units=english&shape=trapezoidal&title=Mill\+Race&length=500&/);
+  const other = await browser.newContext();
+  const fresh = await other.newPage();
+  await fresh.goto(link);
+  await fresh.waitForSelector('body[data-ready]');
+  assert.deepEqual(await gridTexts(fresh), expected.rows, 'the grid of the link');
+  assert.equal(await fresh.textContent('#lblChanTitle'), 'Mill Race');
+  assert.equal(new URL(fresh.url()).search, '', 'the address is cleared once read');
+  await other.close();
+  // A computed profile not saved: leaving asks.
+  await page.getByLabel('Discharge', { exact: true }).fill('400');
+  await page.keyboard.press('F9');
+  const asked = new Promise((resolve) => page.once('dialog', (d) => { resolve(d.type()); void d.accept(); }));
+  await page.close({ runBeforeUnload: true });
+  assert.equal(await asked, 'beforeunload');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 await step('a reload with the network off: the service worker serves the page', async () => {
   const { page, context, errors } = await newPage();
   await page.evaluate(() => navigator.serviceWorker.ready);

@@ -77,6 +77,7 @@ function showCaptions() {
                                                       : 'Enter the channel geometry, using meters and cubic meters per second.';
   const head = $('grdFlowData').querySelector('thead tr') as HTMLElement;
   head.replaceChildren(...view.view.headings.map((h: string) => Object.assign(document.createElement('th'), { scope: 'col', textContent: h })));
+  remember();
 }
 
 interface Shown {
@@ -116,11 +117,118 @@ function showResults() {
   anchor = [1, 0];
   focusCell = [1, 0];
   showSelection();
+  if (session) remember();
 }
 
 function showAll() {
   showCaptions();
   showResults();
+}
+
+// ---- work kept: across reloads, in a link ---------------------------------------------------
+
+// The window's state as corvane-cli's options name it: what a reload restores and a link carries.
+// A profile shown is kept as its profile file (base64), which brings back its very texts.
+interface WindowState {
+  units: string; shape: string | null; title: string; boxes: Record<string, string>; computed: boolean; flo?: string;
+  controlBeforeCompute?: string | null;
+}
+const kStateKey = 'corvane-window';
+// A profile shown that was neither saved nor opened: leaving the page asks first.
+let unsaved = false;
+
+function windowState(): WindowState {
+  const boxes: Record<string, string> = {};
+  for (const key of kInputKeys) boxes[key] = session.boxText(key);
+  const state: WindowState = { units, shape: shape || null, title: session.labelText('lblChanTitle'), boxes, computed: dataRows > 0 };
+  // The control depth a compute wrote in is no input: the link leaves it to the compute again.
+  if (state.computed && controlBeforeCompute !== null) state.boxes.control = controlBeforeCompute;
+  return state;
+}
+// The control depth's box as it was when Compute was pressed; null when no profile was computed.
+let controlBeforeCompute: string | null = null;
+
+function remember() {
+  try {
+    const state = windowState();
+    for (const key of kInputKeys) state.boxes[key] = session.boxText(key);
+    // Only where Save would write (no box of the six empty): else it would show its refusal.
+    const savable = state.computed && kInputKeys.slice(0, 6).every((key) => state.boxes[key] !== '');
+    if (savable) state.flo = btoa(String.fromCharCode(...session.saveFlo()));
+    state.controlBeforeCompute = controlBeforeCompute;
+    localStorage.setItem(kStateKey, JSON.stringify(state));
+  } catch {
+    // storage full or refused: the page works on without it
+  }
+}
+
+// Through the window's own commands and input filter, so that a bad text gets its message.
+function applyState(state: Partial<WindowState>) {
+  if (state.flo) {
+    session.openFlo(Uint8Array.from(atob(state.flo), (c) => c.charCodeAt(0)), '');
+    controlBeforeCompute = state.controlBeforeCompute ?? null;
+    // The boxes as they were left, edited after the compute or not.
+    for (const key of kInputKeys) {
+      const text = state.boxes?.[key];
+      if (typeof text === 'string' && text !== session.boxText(key)) session.setBoxText(key, text);
+    }
+    return;
+  }
+  if (state.units === 'english' || state.units === 'si') session.chooseUnits(state.units);
+  if (state.shape && session.selectChannelType(state.shape as Shape) && state.title && state.title !== session.labelText('lblChanTitle'))
+    session.applyCustomName(state.title, '');
+  for (const key of kInputKeys) {
+    const text = state.boxes?.[key];
+    if (typeof text === 'string' && text !== '') session.setBoxText(key, text);
+  }
+  if (state.computed) session.compute();
+}
+
+// A case from the address (?shape=circular&length=300&...&compute), else the one kept from the
+// last visit; the address is cleared after, so that a reload keeps later work.
+function restoreState() {
+  const query = new URLSearchParams(location.search);
+  if ([...query.keys()].some((k) => k === 'shape' || k === 'units' || kInputKeys.includes(k))) {
+    const boxes: Record<string, string> = {};
+    for (const key of kInputKeys) boxes[key] = query.get(key) ?? '';
+    applyState({ units: query.get('units') ?? undefined, shape: query.get('shape'), title: query.get('title') ?? '', boxes,
+                 computed: query.has('compute') });
+    history.replaceState(null, '', location.pathname);
+    return;
+  }
+  try {
+    const kept = JSON.parse(localStorage.getItem(kStateKey) ?? 'null') as WindowState | null;
+    if (kept && typeof kept === 'object') applyState(kept);
+  } catch {
+    // nothing usable kept
+  }
+}
+
+function caseLink(): string {
+  const state = windowState();
+  const query = new URLSearchParams();
+  query.set('units', state.units);
+  if (state.shape) query.set('shape', state.shape);
+  if (state.shape) {
+    // The title only when it is not the type's own.
+    const plain = new corvane.Session();
+    plain.selectChannelType(state.shape as Shape);
+    if (plain.labelText('lblChanTitle') !== state.title) query.set('title', state.title);
+    plain.delete();
+  }
+  for (const key of kInputKeys) if (state.boxes[key]) query.set(key, state.boxes[key]);
+  if (state.computed) query.set('compute', '');
+  return `${location.origin}${location.pathname}?${query.toString().replace(/compute=$/, 'compute')}`;
+}
+
+async function copyLink() {
+  const link = caseLink();
+  try {
+    await navigator.clipboard.writeText(link);
+    setStatus('The link to this case is on the clipboard.');
+  } catch {
+    setStatus(link);
+  }
 }
 
 // ---- the boxes ----------------------------------------------------------------------------
@@ -129,6 +237,7 @@ function onBoxInput(box: string, input: HTMLInputElement) {
   session.setBoxText(box, input.value);
   const kept = session.boxText(box);
   if (kept !== input.value) input.value = kept;
+  remember();
   void flushMessages();
 }
 
@@ -150,11 +259,13 @@ function download(bytes: Uint8Array, name: string, type: string) {
 }
 
 function compute() {
+  controlBeforeCompute = session.boxText('control');
   const t0 = performance.now();
   session.compute();
   performance.measure('corvane-engine-compute', { start: t0, end: performance.now() });
   showResults();
   performance.measure('corvane-compute', { start: t0, end: performance.now() });
+  unsaved = dataRows > 0;
   void flushMessages();
 }
 
@@ -162,6 +273,8 @@ function compute() {
 async function openFile(file: File) {
   if (file.size > corvane.profileFileLimit()) session.refuseFlo(new Uint8Array(await file.slice(0, 80).arrayBuffer()), file.name);
   else session.openFlo(new Uint8Array(await file.arrayBuffer()), file.name);
+  unsaved = false;
+  controlBeforeCompute = null;
   showAll();
   await flushMessages();
 }
@@ -172,6 +285,7 @@ function save() {
     const name = session.saveName() || 'profile.flo';
     download(bytes, name, 'application/octet-stream');
     session.savedAs(name);
+    unsaved = false;
   }
   void flushMessages();
 }
@@ -451,6 +565,7 @@ const commands: Record<string, (el?: HTMLElement) => void> = {
   print,
   exportCsv,
   copy: () => void copy(),
+  copyLink: () => void copyLink(),
   shape: (el) => {
     session.selectChannelType((el?.dataset.shape ?? '') as Shape);
     showCaptions();
@@ -732,6 +847,7 @@ function wireFiles() {
 async function start() {
   corvane = await createCorvane();
   session = new corvane.Session();
+  restoreState();
   // What was typed while the module was on its way goes into the window, through its filter.
   const typed = kBoxes.filter((box) => $<HTMLInputElement>(box).value !== '');
   for (const box of typed) session.setBoxText(box, $<HTMLInputElement>(box).value);
@@ -754,6 +870,11 @@ async function start() {
   window.addEventListener('beforeprint', preparePrintout);
   showAll();
   void flushMessages();
+  window.addEventListener('beforeunload', (e) => {
+    if (!unsaved) return;
+    e.preventDefault();
+    e.returnValue = '';
+  });
   for (const control of document.querySelectorAll<HTMLButtonElement>('.menu-title, .tool, #cmdCompute')) control.disabled = false;
   $('pnlLoading').hidden = true;
   if (!document.activeElement || document.activeElement === document.body) $('txtXL').focus();
