@@ -407,6 +407,37 @@ await step('the plot with Plot Setup\'s choices, the long section, the rating cu
   await context.close();
 });
 
+await step('keyboard and screen readers: one Tab stop for the menus, Alt and F10, the pointer, a spoken result', async () => {
+  const { page, context, errors } = await newPage();
+  await page.getByRole('menuitem', { name: 'File', exact: true }).focus();
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'btnOpen', 'the menu bar is one Tab stop');
+  await page.getByRole('menuitem', { name: 'Help', exact: true }).focus();
+  await page.keyboard.press('Shift+Tab');
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'mnuHelp', 'the bar keeps the title last focused');
+  await page.getByLabel('Channel Length', { exact: true }).focus();
+  await page.keyboard.press('Alt+p');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'mnuCompute');
+  await page.keyboard.press('Escape');
+  await page.keyboard.press('F10');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'mnuFile');
+  await page.getByRole('menuitem', { name: 'File', exact: true }).click();
+  await page.getByRole('menuitem', { name: 'Units', exact: true }).hover();
+  assert.equal(await page.getAttribute('#mnuUnits', 'aria-expanded'), 'true', 'the open menu follows the pointer');
+  await page.keyboard.press('Escape');
+  assert.deepEqual(await page.$$eval('.tool', (b) => b.map((x) => x.getAttribute('aria-label'))), ['Open', 'Save', 'Print']);
+  assert.equal(await page.$eval('#lblChanTitle', (t) => getComputedStyle(t).animationIterationCount), '5');
+  await typeWorkedExample(page);
+  await page.keyboard.press('F9');
+  const expected = cliJson('compute', ...worked);
+  assert.equal(await page.textContent('#lblAnnounce'),
+               `Computed: normal depth ${expected.results.normalDepth} ft, critical depth ${expected.results.criticalDepth} ft, ` +
+               `control ${expected.results.control}; ${expected.rows.length} rows in the table.`);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 await step('on a slow link: loading is shown, the commands wait, what is typed meanwhile stays', async () => {
   const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
   const page = await context.newPage();

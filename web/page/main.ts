@@ -266,7 +266,20 @@ function compute() {
   showResults();
   performance.measure('corvane-compute', { start: t0, end: performance.now() });
   unsaved = dataRows > 0;
+  announceResult();
   void flushMessages();
+}
+
+// What a screen reader says after Compute: the results as the labels show them, or that the
+// message box tells why there are none.
+function announceResult() {
+  const text = (id: Parameters<Session['labelText']>[0]) => session.labelText(id);
+  const u = lengthUnit();
+  const region = $('lblAnnounce');
+  region.textContent = dataRows > 0
+    ? `Computed: normal depth ${text('lblNormalDepth')} ${u}, critical depth ${text('lblCriticalDepth')} ${u}, ` +
+      `control ${text('lblControl')}; ${dataRows} rows in the table.`
+    : 'Not computed: see the message.';
 }
 
 // A file larger than any profile file is refused before it is read: memory stays small.
@@ -613,7 +626,18 @@ function wireMenus() {
     item.append(Object.assign(document.createElement('kbd'), { textContent: item.dataset.keys, ariaHidden: 'true' }));
   }
   const titles = [...document.querySelectorAll<HTMLElement>('.menu-title')];
+  // One Tab stop for the bar: the title last focused; the arrows move between them.
+  const rove = (to: HTMLElement) => titles.forEach((t) => { t.tabIndex = t === to ? 0 : -1; });
+  rove(titles[0]);
   titles.forEach((title, i) => {
+    title.addEventListener('focus', () => rove(title));
+    // With a menu open, the pointer on another title opens that one.
+    title.addEventListener('mouseenter', () => {
+      if (title.getAttribute('aria-expanded') !== 'true' && titles.some((t) => t.getAttribute('aria-expanded') === 'true')) {
+        openMenu(title, null);
+        title.focus();
+      }
+    });
     title.addEventListener('click', () => {
       if (title.getAttribute('aria-expanded') === 'true') closeMenus();
       else openMenu(title, null);
@@ -645,6 +669,21 @@ function wireMenus() {
   });
   document.addEventListener('click', (e) => {
     if (!(e.target as HTMLElement).closest('.menu')) closeMenus();
+  });
+  // Alt and a title's first letter opens its menu, F10 goes to the bar, as the help says.
+  document.addEventListener('keydown', (e) => {
+    if (document.querySelector('dialog[open]')) return;
+    if (e.key === 'F10' && !e.altKey && !e.ctrlKey && !e.shiftKey) {
+      e.preventDefault();
+      closeMenus();
+      titles[0].focus();
+    } else if (e.altKey && !e.ctrlKey && !e.metaKey && /^Key[A-Z]$/.test(e.code)) {
+      const title = titles.find((t) => t.textContent?.trim()[0]?.toUpperCase() === e.code[3]);
+      if (!title) return;
+      e.preventDefault();
+      title.focus();
+      openMenu(title, 'first');
+    }
   });
 }
 
