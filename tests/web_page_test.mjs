@@ -438,6 +438,37 @@ await step('keyboard and screen readers: one Tab stop for the menus, Alt and F10
   await context.close();
 });
 
+await step('the grid: a drag selects a block and Ctrl+C copies it, one highlight, the arrows keep the cell in view', async () => {
+  const { page, context, errors } = await newPage({ viewport: { width: 1280, height: 420 } });
+  await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+  await typeWorkedExample(page);
+  await page.keyboard.press('F9');
+  const cell = (r, c) => page.locator(`#grdFlowData tbody tr:nth-child(${r}) td:nth-child(${c})`);
+  const at = async (r, c) => { const b = await cell(r, c).boundingBox(); return [b.x + b.width / 2, b.y + b.height / 2]; };
+  await page.mouse.move(...await at(2, 2));
+  await page.mouse.down();
+  await page.mouse.move(...await at(4, 4), { steps: 4 });
+  await page.mouse.up();
+  await page.keyboard.press('Control+c');
+  const rows = cliJson('compute', ...worked).rows;
+  assert.equal(await page.evaluate(() => navigator.clipboard.readText()),
+               ['Depth\tEnergy\tArea', ...rows.slice(1, 4).map((r) => r.slice(1, 4).join('\t'))].join('\n'));
+  assert.equal(await page.getAttribute('#grdFlowData', 'role'), 'grid');
+  assert.equal(await page.locator('#grdFlowData td[aria-selected=true]').count(), 9);
+  await cell(6, 1).click({ modifiers: ['Shift'] });
+  assert.equal(await page.evaluate(() => getSelection().toString()), '', 'no text selection beside the grid\'s');
+  await cell(1, 1).click();
+  for (let i = 0; i < rows.length; ++i) await page.keyboard.press('ArrowDown');
+  const inView = await page.evaluate(() => {
+    const panel = document.getElementById('pnlGridBack').getBoundingClientRect();
+    const last = document.querySelector('#grdFlowData tbody tr:last-child td').getBoundingClientRect();
+    return last.bottom <= panel.bottom + 1 && last.top >= panel.top;
+  });
+  assert.ok(inView, 'the last row scrolled into view');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 await step('on a slow link: loading is shown, the commands wait, what is typed meanwhile stays', async () => {
   const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
   const page = await context.newPage();

@@ -719,19 +719,43 @@ function showSelection() {
   rows.forEach((tr, i) => [...(tr as HTMLTableRowElement).cells].forEach((td, c) => {
     const on = i + 1 >= r1 && i + 1 <= r2 && c >= c1 && c <= c2;
     td.classList.toggle('selected', on);
+    td.setAttribute('aria-selected', String(on));
   }));
+}
+
+// The cell the keyboard moved to, brought into the grid's view.
+function showFocusCell() {
+  const tr = ($('grdFlowData') as HTMLTableElement).tBodies[0]?.rows[focusCell[0] - 1];
+  tr?.cells[focusCell[1]]?.scrollIntoView({ block: 'nearest', inline: 'nearest' });
 }
 
 function wireGrid() {
   const grid = $('grdFlowData');
+  const cellOf = (target: EventTarget | null): [number, number] | null => {
+    const td = (target as HTMLElement | null)?.closest?.('td');
+    return td ? [(td.parentElement as HTMLTableRowElement).sectionRowIndex + 1, td.cellIndex] : null;
+  };
+  // A press picks a cell (with Shift, the block to it); a drag from there selects the block.
+  let dragging = false;
   grid.addEventListener('mousedown', (e) => {
-    const td = (e.target as HTMLElement).closest('td');
-    if (!td) return;
-    const cell: [number, number] = [(td.parentElement as HTMLTableRowElement).sectionRowIndex + 1, td.cellIndex];
+    const cell = cellOf(e.target);
+    if (!cell || e.button !== 0) return;
+    // No text selection (Shift would stretch one from elsewhere): the grid's own is the highlight.
+    e.preventDefault();
+    window.getSelection()?.removeAllRanges();
+    grid.focus({ preventScroll: true });
     focusCell = cell;
     if (!e.shiftKey) anchor = cell;
+    dragging = true;
     showSelection();
   });
+  grid.addEventListener('mouseover', (e) => {
+    const cell = cellOf(e.target);
+    if (!dragging || !cell || (e.buttons & 1) === 0) return;
+    focusCell = cell;
+    showSelection();
+  });
+  document.addEventListener('mouseup', () => { dragging = false; });
   grid.addEventListener('keydown', (e) => {
     if (!dataRows) return;
     const moves: Record<string, [number, number]> = { ArrowUp: [-1, 0], ArrowDown: [1, 0], ArrowLeft: [0, -1], ArrowRight: [0, 1] };
@@ -741,6 +765,7 @@ function wireGrid() {
       focusCell = [Math.max(1, Math.min(dataRows, focusCell[0] + dr)), Math.max(0, Math.min(6, focusCell[1] + dc))];
       if (!e.shiftKey) anchor = focusCell;
       showSelection();
+      showFocusCell();
     } else if ((e.ctrlKey || e.metaKey) && e.key.toLowerCase() === 'a') {
       e.preventDefault();
       anchor = [1, 0];
@@ -748,7 +773,9 @@ function wireGrid() {
       showSelection();
     }
   });
-  grid.addEventListener('copy', (e) => {
+  // Without a text selection the copy event goes to the document: the grid's block, when it has the focus.
+  document.addEventListener('copy', (e) => {
+    if (!grid.contains(document.activeElement)) return;
     const text = selectedText();
     if (!text || !e.clipboardData) return;
     e.preventDefault();
