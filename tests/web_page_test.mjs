@@ -469,6 +469,58 @@ await step('the grid: a drag selects a block and Ctrl+C copies it, one highlight
   await context.close();
 });
 
+const workedLink = (extra = '') => `${server.url}?units=english&shape=trapezoidal&length=500&discharge=500&width=10&n=0.013&slope=0.001&side=2${extra}&compute`;
+
+await step('layout: a long title in two lines, the windows\' buttons on screen and their tables whole at 1280 and 1366 px', async () => {
+  for (const [width, height] of [[1280, 800], [1366, 768]]) {
+    const context = await browser.newContext({ viewport: { width, height } });
+    const page = await context.newPage();
+    await page.goto(workedLink(`&title=${encodeURIComponent('Mill race below the weir '.repeat(12).trim())}`));
+    await page.waitForSelector('body[data-ready]');
+    const title = await page.$eval('#lblChanTitle', (t) => ({ lines: t.getBoundingClientRect().height / parseFloat(getComputedStyle(t).lineHeight), hover: t.title }));
+    assert.ok(title.lines <= 2.05, `the title takes ${title.lines} lines`);
+    assert.match(title.hover, /weir$/);
+    for (const [item, dialog, table] of [['Long Section…', 'frmLongSection', 'grdLongSection'], ['Rating Curve…', 'frmRating', 'grdRating']]) {
+      await menu(page, 'Profile', item);
+      const fits = await page.evaluate(([d, t]) => {
+        const buttons = document.querySelector(`#${d} > .buttons`).getBoundingClientRect();
+        const wrap = document.getElementById(t).parentElement;
+        return { buttons: buttons.bottom <= innerHeight && buttons.top >= 0, table: wrap.scrollWidth <= wrap.clientWidth };
+      }, [dialog, table]);
+      assert.deepEqual(fits, { buttons: true, table: true }, `${item} at ${width}×${height}`);
+      await page.keyboard.press('Escape');
+    }
+    await context.close();
+  }
+});
+
+await step('a phone, 360×740: no sideways scroll with any menu open, drawings\' texts at 11 px or more, a minus on the keyboard', async () => {
+  const context = await browser.newContext({ viewport: { width: 360, height: 740 }, isMobile: true, hasTouch: true });
+  const page = await context.newPage();
+  await page.goto(workedLink());
+  await page.waitForSelector('body[data-ready]');
+  for (const title of ['File', 'Channel Type', 'Units', 'Profile', 'Help']) {
+    await page.getByRole('menuitem', { name: title, exact: true }).click();
+    const edge = await page.evaluate(() => ({ page: document.documentElement.scrollWidth,
+      menu: Math.max(...[...document.querySelectorAll('.menu-items:not([hidden])')].map((m) => m.getBoundingClientRect().right)) }));
+    assert.ok(edge.page <= 360 && edge.menu <= 360, `${title}: ${JSON.stringify(edge)}`);
+    await page.keyboard.press('Escape');
+  }
+  assert.equal(await page.getAttribute('#txtSO', 'inputmode'), 'text', 'the slope takes a minus sign');
+  for (const [item, figure] of [['Plot', 'grfPlot'], ['Long Section…', 'picLongSection'], ['Rating Curve…', 'grfRating']]) {
+    await menu(page, 'Profile', item);
+    const smallest = await page.$$eval(`#${figure} text`, (ts) => Math.min(...ts.map((t) => parseFloat(getComputedStyle(t).fontSize) * t.getScreenCTM().a)));
+    assert.ok(smallest >= 11, `${item}: text of ${smallest} px`);
+    const inside = await page.$$eval(`#${figure} text`, (ts) => ts.every((t) => {
+      const box = t.getBoundingClientRect(), pic = t.ownerSVGElement.getBoundingClientRect();
+      return box.left >= pic.left - 1 && box.right <= pic.right + 1;
+    }));
+    assert.ok(inside, `${item}: a label runs out of the drawing`);
+    await page.keyboard.press('Escape');
+  }
+  await context.close();
+});
+
 await step('on a slow link: loading is shown, the commands wait, what is typed meanwhile stays', async () => {
   const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
   const page = await context.newPage();

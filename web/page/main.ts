@@ -65,6 +65,7 @@ function showCaptions() {
   shape = view.shape;
   const title = $('lblChanTitle');
   title.textContent = view.title;
+  title.title = view.title;
   title.classList.toggle('blinking', view.view.titleBlinking);
   $('lblDiamWidth').textContent = view.view.diamWidthCaption;
   $('lblSides').textContent = view.view.sideCaption;
@@ -340,13 +341,21 @@ function plotPicture(width?: number, height?: number): string {
   return data ? plotSvg(data.rows, legends, plot, width, height) : '';
 }
 
+// A drawing as wide as its box where that is narrower than the drawing's own size (a phone):
+// its texts then keep their size instead of shrinking with it.
+function fitted(id: string, width: number, height: number): [number, number] {
+  const box = $(id).clientWidth - 2;
+  if (box <= 0 || box >= width) return [width, height];
+  return [box, Math.round(height * Math.max(0.75, box / width))];
+}
+
 function openPlot() {
   if (!session.requireProfile('plot')) return void flushMessages();
   // Each plot takes the channel title and the unit's axis title afresh; the rest stays.
   plot.title = session.labelText('lblChanTitle');
   plot.bottomTitle = units === 'english' ? 'Channel Length, ft' : 'Channel Length, m';
-  $('grfPlot').innerHTML = plotPicture();
   $<HTMLDialogElement>('frmPlot').showModal();
+  $('grfPlot').innerHTML = plotPicture(...fitted('grfPlot', 900, 520));
 }
 
 function openPlotSetup() {
@@ -381,7 +390,7 @@ function applyPlotSetup() {
   if (checked('chkGraph')) plot.title = $<HTMLInputElement>('txtGraphTitle').value;
   if (checked('chkXaxis')) plot.bottomTitle = $<HTMLInputElement>('txtBottomTitle').value;
   if (checked('chkYaxis')) plot.leftTitle = $<HTMLInputElement>('txtLeftTitle').value;
-  $('grfPlot').innerHTML = plotPicture();
+  $('grfPlot').innerHTML = plotPicture(...fitted('grfPlot', 900, 520));
 }
 
 let longSectionRow = 0;
@@ -390,10 +399,11 @@ function openLongSection() {
   if (!session.requireProfile('longSection')) return void flushMessages();
   const ls = plotData()?.longSection;
   if (!ls) return;
+  $<HTMLDialogElement>('frmLongSection').showModal();
   const title = session.labelText('lblChanTitle');
   printCase.frmLongSection = plotData()?.caseLines ?? [];
   $('lblProfileCaption').textContent = ls.caption;
-  $('picLongSection').innerHTML = longSectionSvg(ls, lengthUnit(), title);
+  $('picLongSection').innerHTML = longSectionSvg(ls, lengthUnit(), title, ...fitted('picLongSection', 900, 420));
   const analysis = JSON.parse(session.analysisJson());
   const u = lengthUnit();
   const table = $('grdLongSection');
@@ -409,7 +419,6 @@ function openLongSection() {
     return tr;
   }));
   chooseLongSectionRow(0);
-  $<HTMLDialogElement>('frmLongSection').showModal();
 }
 
 function chooseLongSectionRow(row: number) {
@@ -422,7 +431,9 @@ function chooseLongSectionRow(row: number) {
   });
   const cs = JSON.parse(session.crossSectionJson(longSectionRow)) as CrossSection | null;
   const station = (rows[longSectionRow] as HTMLTableRowElement).cells[0].textContent;
-  $('picCrossSection').innerHTML = cs ? crossSectionSvg(cs, lengthUnit(), `Station ${station} ${lengthUnit()}`) : '';
+  // The cross-section fills its box, whatever the box's width.
+  const box = Math.max(240, $('picCrossSection').clientWidth - 2);
+  $('picCrossSection').innerHTML = cs ? crossSectionSvg(cs, lengthUnit(), `Station ${station} ${lengthUnit()}`, box, Math.round(box * 0.8)) : '';
 }
 
 function openRating() {
@@ -453,7 +464,7 @@ function calculateRating() {
       tr.append(Object.assign(document.createElement('td'), { textContent: r[k] ?? '' }));
     return tr;
   }));
-  $('grfRating').innerHTML = ratingSvg(rating.rows as RatingRow[], u, q, session.labelText('lblChanTitle'));
+  $('grfRating').innerHTML = ratingSvg(rating.rows as RatingRow[], u, q, session.labelText('lblChanTitle'), ...fitted('grfRating', 900, 420));
   const rows = rating.rows as Record<string, string>[];
   printCase.frmRating = [...rating.caseLines,
     `Discharges from ${rows[0].discharge} ${q} to ${rows[rows.length - 1].discharge} ${q} in ${rows.length - 1} steps`];
@@ -482,7 +493,7 @@ function locateJump() {
       : result.outcome === 'swept out' ? 'Swept out: no jump in the channel'
       : result.outcome === 'drowned' ? 'Drowned: the tailwater submerges the gate' : '';
   const drawing = JSON.parse(session.jumpDrawingJson(up, down)) as JumpDrawing | null;
-  $('grfJump').innerHTML = drawing ? jumpSvg(drawing, session.labelText('lblChanTitle')) : '';
+  $('grfJump').innerHTML = drawing ? jumpSvg(drawing, session.labelText('lblChanTitle'), ...fitted('grfJump', 900, 400)) : '';
 }
 
 // Paper: what is open as the browser prints, whichever way printing starts (a Print button,
@@ -612,6 +623,10 @@ function openMenu(title: HTMLElement, focusItem: 'first' | 'last' | null) {
   title.setAttribute('aria-expanded', 'true');
   const items = title.nextElementSibling as HTMLElement;
   items.hidden = false;
+  // Moved left where it would run off the screen's edge (a phone).
+  items.style.left = '';
+  const over = items.getBoundingClientRect().right - (document.documentElement.clientWidth - 4);
+  if (over > 0) items.style.left = `${-over}px`;
   setStatus(title.dataset.status ?? '');
   const list = [...items.querySelectorAll<HTMLElement>('[role^=menuitem]')];
   if (focusItem) (focusItem === 'first' ? list[0] : list[list.length - 1]).focus();
