@@ -220,6 +220,18 @@ await step('a .flo opened through the file input and by drag and drop; Save give
   const expected = cliJson('open', path.join(dataDir, 'ushaped.flo'));
   await page.waitForFunction((t) => document.getElementById('lblChanTitle').textContent === t, expected.title);
   assert.deepEqual(await gridTexts(page), expected.rows);
+  // The installed app opened on a file: it arrives through the launch queue.
+  const launched = await context.newPage();
+  await launched.addInitScript(() => Object.defineProperty(window, 'launchQueue', {
+    configurable: true, value: { setConsumer: (c) => { window.launchConsumer = c; } } }));
+  await launched.goto(server.url);
+  await launched.waitForSelector('body[data-ready]');
+  await launched.evaluate((b) => window.launchConsumer({ files: [{ getFile: async () => new File([new Uint8Array(b)], 'circular.flo') }] }),
+                          [...fs.readFileSync(path.join(dataDir, 'circular.flo'))]);
+  const circular = cliJson('open', path.join(dataDir, 'circular.flo'));
+  await launched.waitForFunction((t) => document.getElementById('lblChanTitle').textContent === t, circular.title);
+  assert.deepEqual(await gridTexts(launched), circular.rows);
+  await launched.close();
   // A file far larger than any profile file is refused unread: the module's memory stays as it was.
   const memory = await page.evaluate(() => window.corvaneMemory());
   await page.evaluate(() => {

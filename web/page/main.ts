@@ -961,6 +961,13 @@ async function start() {
   if (!document.activeElement || document.activeElement === document.body) $('txtXL').focus();
   // What the benchmark reads: the module's memory beside the JavaScript heap.
   (window as unknown as { corvaneMemory: () => number }).corvaneMemory = () => (corvane as unknown as { HEAP8?: Int8Array }).HEAP8?.length ?? 0;
+  // An installed app opened on a .flo: the file comes through the launch queue.
+  type LaunchParams = { files?: { getFile(): Promise<File> }[] };
+  const launchQueue = (window as unknown as { launchQueue?: { setConsumer(consumer: (p: LaunchParams) => void): void } }).launchQueue;
+  launchQueue?.setConsumer((params) => {
+    const handle = params.files?.[0];
+    if (handle) void handle.getFile().then(openFile);
+  });
   performance.mark('corvane-ready');
   document.body.dataset.ready = 'true';
   if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
