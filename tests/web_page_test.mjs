@@ -397,6 +397,18 @@ await step('the plot with Plot Setup\'s choices, the long section, the rating cu
   assert.equal(curve[0][0], 'RATING CURVE');
   assert.equal(curve[0][4], `Discharges from ${rating.rows[0].discharge} cfs to ${rating.rows.at(-1).discharge} cfs in ${rating.rows.length - 1} steps`);
   assert.ok(curve.flat().some((l) => l.startsWith('Discharge, cfs Normal Depth, ft')), 'the table');
+  // A refused Calculate leaves no old curve beside the new inputs.
+  await page.fill('#txtSteps', '0');
+  await page.click('#cmdCalculate');
+  await messageBox(page);
+  assert.deepEqual([await page.locator('#grdRating tbody tr').count(), await page.locator('#grfRating svg').count()], [0, 0]);
+  // Small ones: one name for each shape, Close last in every row of buttons, the build's version.
+  const menuName = await page.$eval('#mnuChannelType3', (e) => [...e.childNodes].filter((n) => n.nodeType === 3).map((n) => n.textContent).join('').trim());
+  assert.equal(menuName, await page.$eval('#frmChanName label:has(input[value=ushaped])', (l) => l.textContent.trim()));
+  assert.ok(await page.$$eval('dialog .buttons', (rows) => rows.every((r) => ![...r.children].some((b) => b.textContent === 'Close') ||
+                                                                             r.lastElementChild.textContent === 'Close')), 'Close last');
+  const version = cli('--version').out.toString().trim().split(/\s+/).pop();
+  assert.equal(await page.textContent('#frmAboutTitle'), `About Corvane ${version}`);
   await page.keyboard.press('Escape');
 
   await page.fill('#txtSO', '0.01');

@@ -114,6 +114,8 @@ export interface CorvaneModule {
   runCliOnStandardStreams(args: string[]): number;
   /** The largest file a profile file can be, in bytes. */
   profileFileLimit(): number;
+  /** Each shape's one caption, for the menu and the dialog: [{shape, caption}] as JSON. */
+  shapeCaptionsJson(): string;
   Session: typeof Session;
   FS: any;
 }

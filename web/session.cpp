@@ -130,6 +130,13 @@ int RunCliOnStandardStreams(const std::vector<std::string>& args) {
   return status;
 }
 
+std::string ShapeCaptionsJson() {
+  outputs::Json shapes = outputs::Json::array();
+  for (const ShapeFacts& facts : kShapeFacts)
+    shapes.push_back(outputs::Json{{"shape", facts.cliName}, {"caption", facts.optionCaption}});
+  return outputs::JsonText(shapes, false);
+}
+
 bool Session::selectChannelType(std::string_view shape) {
   const auto type = TypeNamed(shape);
   if (!type) return false;

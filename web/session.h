@@ -24,6 +24,9 @@ CliRun RunCli(const std::vector<std::string>& args, std::string_view in);
 // The exit status.
 int RunCliOnStandardStreams(const std::vector<std::string>& args);
 
+// Each shape's caption, one name for the menu and the dialog: [{shape (corvane-cli's name), caption}].
+std::string ShapeCaptionsJson();
+
 class Session {
  public:
   Session() = default;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Builds the page into a folder of static files: the bundle, its style sheet, the module beside
 // it, the help document, the icons, the manifest and the service worker that keeps them offline.
-//   node web/page/build.mjs MODULE_FOLDER SITE_FOLDER
+//   node web/page/build.mjs MODULE_FOLDER SITE_FOLDER VERSION
 import { createHash } from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -11,9 +11,11 @@ import * as esbuild from 'esbuild';
 const here = path.dirname(fileURLToPath(import.meta.url));
 const web = path.dirname(here);
 const root = path.dirname(web);
-const [moduleFolder, site] = process.argv.slice(2).map((p) => path.resolve(p));
-if (!moduleFolder || !site) {
-  console.error('usage: node web/page/build.mjs MODULE_FOLDER SITE_FOLDER');
+const [moduleFolder, site] = process.argv.slice(2, 4).map((p) => path.resolve(p));
+// The build's version, the one corvane-cli --version prints.
+const version = process.argv[4];
+if (!moduleFolder || !site || !version) {
+  console.error('usage: node web/page/build.mjs MODULE_FOLDER SITE_FOLDER VERSION');
   process.exit(2);
 }
 fs.mkdirSync(site, { recursive: true });
@@ -47,6 +49,7 @@ const copies = [
   [path.join(moduleFolder, 'corvane.wasm'), 'corvane.wasm'],
 ];
 for (const [from, to] of copies) fs.copyFileSync(from, path.join(site, to));
+fs.writeFileSync(path.join(site, 'index.html'), fs.readFileSync(path.join(web, 'index.html'), 'utf8').replaceAll('@VERSION@', version));
 
 // The service worker caches exactly these files, the page once (as ./); its cache's name changes
 // with their bytes.

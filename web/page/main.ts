@@ -452,7 +452,13 @@ function calculateRating() {
   const value = (id: string) => $<HTMLInputElement>(id).value;
   const rating = JSON.parse(session.ratingJson(value('txtFrom'), value('txtTo'), value('txtSteps')));
   void flushMessages(rating.messages);
-  if (!rating.rows?.length) return;
+  if (!rating.rows?.length) {
+    // Refused: nothing of the last curve stays beside the new inputs, as on the desktop.
+    $('grfRating').innerHTML = '';
+    (($('grdRating').querySelector('tbody')) as HTMLElement).replaceChildren();
+    delete printCase.frmRating;
+    return;
+  }
   const u = lengthUnit(), q = flowUnit();
   const headings = [`Discharge, ${q}`, `Normal Depth, ${u}`, `Normal Area, ${u}²`, `Critical Depth, ${u}`, `Critical Area, ${u}²`,
                     `Velocity, ${u}/s`, 'Froude Number', 'Message'];
@@ -928,6 +934,13 @@ function wireFiles() {
 async function start() {
   corvane = await createCorvane();
   session = new corvane.Session();
+  // One name for each shape, the engine's, in the menu and in the dialog.
+  for (const { shape: name, caption } of JSON.parse(corvane.shapeCaptionsJson()) as { shape: string; caption: string }[]) {
+    const item = document.querySelector(`.menu-items [data-shape="${name}"]`);
+    if (item) item.textContent = caption;
+    const option = document.querySelector(`#frmChanName input[value="${name}"]`);
+    if (option?.nextSibling) option.nextSibling.textContent = ` ${caption}`;
+  }
   restoreState();
   // What was typed while the module was on its way goes into the window, through its filter.
   const typed = kBoxes.filter((box) => $<HTMLInputElement>(box).value !== '');
