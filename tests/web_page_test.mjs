@@ -545,6 +545,21 @@ await step('a phone, 360×740: no sideways scroll with any menu open, drawings\'
   await context.close();
 });
 
+await step('Help describes the page, and Escape in it closes it', async () => {
+  const { page, context, errors } = await newPage();
+  await page.keyboard.press('F1');
+  const frame = page.frameLocator('#helpFrame');
+  await frame.locator('h2#offline').waitFor();
+  const text = await frame.locator('body').textContent();
+  for (const desktopOnly of ['Print Setup', 'Export Report as PDF', 'Ctrl+Q', 'Exit']) assert.ok(!text.includes(desktopOnly), desktopOnly);
+  for (const pageOnly of ['downloads', 'drop one on the page', 'without a network', 'install']) assert.ok(text.includes(pageOnly), pageOnly);
+  await frame.locator('h2#keys').click();
+  await page.keyboard.press('Escape');
+  await page.locator('#frmHelp').waitFor({ state: 'hidden' });
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 await step('on a slow link: loading is shown, the commands wait, what is typed meanwhile stays', async () => {
   const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
   const page = await context.newPage();

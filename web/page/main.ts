@@ -575,7 +575,13 @@ function saveImage(figure: HTMLElement, name: string, kind: 'svg' | 'png') {
 
 function openHelp() {
   const frame = $<HTMLIFrameElement>('helpFrame');
-  if (!frame.src) frame.src = 'corvane-help.html';
+  if (!frame.src) {
+    // Escape pressed in the document (where the focus is) closes Help too.
+    frame.addEventListener('load', () => frame.contentDocument?.addEventListener('keydown', (e) => {
+      if (e.key === 'Escape') $<HTMLDialogElement>('frmHelp').close();
+    }));
+    frame.src = 'corvane-help.html';
+  }
   $<HTMLDialogElement>('frmHelp').showModal();
 }
 
