@@ -423,6 +423,9 @@ await step('the plot with Plot Setup\'s choices, the long section, the rating cu
   const outcome = await page.textContent('#lblOutcome');
   for (const key of ['station', 'depthBefore', 'depthAfter', 'froudeBefore', 'energyLoss', 'length']) assert.ok(outcome.includes(jump.jump[key]), key);
   assert.equal(await page.locator('#grfJump text', { hasText: 'Jump' }).count() >= 1, true);
+  const jumpSheet = (await printedLines())[0];
+  assert.deepEqual([jumpSheet[0], jumpSheet[5]], ['HYDRAULIC JUMP', 'Upstream Depth = 0.80 ft, Downstream Depth = 3.20 ft']);
+  assert.ok(jumpSheet.join(' ').endsWith(outcome.replace(/\s+/g, ' ')), 'the outcome under the drawing');
   // A refused depth: the engine's message.
   await page.fill('#txtDownstream', '1');
   await page.getByRole('button', { name: 'Locate' }).click();
