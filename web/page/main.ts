@@ -149,7 +149,17 @@ function windowState(): WindowState {
 // The control depth's box as it was when Compute was pressed; null when no profile was computed.
 let controlBeforeCompute: string | null = null;
 
+// Written once the window has settled (and whenever the page is hidden or left), not on every
+// keystroke or compute: a compute stays as fast as without it.
+let rememberTimer = 0;
 function remember() {
+  if (!rememberTimer) rememberTimer = window.setTimeout(rememberNow, 300);
+}
+
+function rememberNow() {
+  window.clearTimeout(rememberTimer);
+  rememberTimer = 0;
+  if (!session) return;
   try {
     const state = windowState();
     for (const key of kInputKeys) state.boxes[key] = session.boxText(key);
@@ -970,6 +980,8 @@ async function start() {
   window.addEventListener('beforeprint', preparePrintout);
   showAll();
   void flushMessages();
+  window.addEventListener('pagehide', rememberNow);
+  document.addEventListener('visibilitychange', () => { if (document.visibilityState === 'hidden') rememberNow(); });
   window.addEventListener('beforeunload', (e) => {
     if (!unsaved) return;
     e.preventDefault();
