@@ -356,6 +356,12 @@ await step('the plot with Plot Setup\'s choices, the long section, the rating cu
   assert.match(fs.readFileSync(await svg.path()).toString(), /^<\?xml[^]*<svg[^]*Depth and more/);
   const [png] = await Promise.all([page.waitForEvent('download'), plot.getByRole('button', { name: 'Save Image (PNG)' }).click()]);
   assert.deepEqual([...fs.readFileSync(await png.path()).subarray(0, 4)], [0x89, 0x50, 0x4e, 0x47]);
+  // The plot printed from its window: the graph alone, on page 1.
+  const printedLines = async () => (await pdfText(await page.pdf({ format: 'Letter' })))
+    .map((p) => p.map((items) => items.map((i) => i.s).join(' ').replace(/\s+/g, ' ').trim()).filter(Boolean));
+  const plotSheet = await printedLines();
+  assert.equal(plotSheet.length, 1);
+  assert.ok(plotSheet[0].includes('Depth and more'), plotSheet[0].join('\n'));
   // A double-click on an option confirms; the plot has changed by the time the dialog is hidden.
   await plot.getByRole('button', { name: 'Customize' }).click();
   await page.dblclick('#optArea');
@@ -373,8 +379,6 @@ await step('the plot with Plot Setup\'s choices, the long section, the rating cu
   assert.equal(await page.locator('#picCrossSection text', { hasText: `y = ${rows[4][1]} ft` }).count(), 1);
   assert.equal(await page.locator('#picCrossSection text', { hasText: 'N = 4.04 ft' }).count(), 1);
   // Printed with the window open: its heading and case on page 1, the drawing, the caption, every row.
-  const printedLines = async () => (await pdfText(await page.pdf({ format: 'Letter' })))
-    .map((p) => p.map((items) => items.map((i) => i.s).join(' ').replace(/\s+/g, ' ').trim()).filter(Boolean));
   const sheet = await printedLines();
   assert.equal(sheet[0][0], 'LONG SECTION');
   assert.deepEqual(sheet[0].slice(1, 5), ['TRAPEZOIDAL CHANNEL', 'Trapezoidal, English Units',
