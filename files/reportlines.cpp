@@ -83,7 +83,7 @@ std::vector<std::string> CaseHeading(const std::string& title, const ChannelProb
   const std::string unit = " " + std::string(LengthUnit(c.units));
   std::string inputs = std::string(shape.sizeCaption) + " = " + FormatFixed2(c.width) + unit;
   if (shape.side == SideMeaning::SideSlope) inputs += ", " + std::string(shape.sideHeading) + " = " + FormatFixed2(c.sideSlope);
-  if (shape.side == SideMeaning::SideHeight)
+  if (SideIsHeight(shape.type))
     inputs += ", " + std::string(shape.sideHeading) + " = " + FormatFixed2(c.sideHeight) + unit;
   inputs += ", Manning's n = " + Shortest(c.manningN) + ", Invert Slope = " + Shortest(c.invertSlope);
   std::vector<std::string> lines{title, std::string(shape.optionCaption) + ", " + std::string(UnitsHeading(c.units)),

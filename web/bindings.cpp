@@ -77,7 +77,7 @@ EMSCRIPTEN_BINDINGS(corvane) {
   emscripten::function("runCliOnStandardStreams", &RunCliOnStandardStreamsFromJs);
 #endif
   emscripten::function("profileFileLimit", &ProfileFileLimit);
-  emscripten::function("shapeCaptionsJson", &ShapeCaptionsJson);
+  emscripten::function("shapes", &ShapesJson);
   emscripten::class_<Session>("Session")
       .constructor<>()
       .function("selectChannelType", &SelectChannelType)

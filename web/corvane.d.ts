@@ -15,7 +15,18 @@ export interface CliRun {
   stderr: Uint8Array;
 }
 
-export type Shape = 'trapezoidal' | 'circular' | 'ushaped' | 'elongated';
+/** A channel type by its corvane-cli --shape name, as shapes() lists them. */
+export type Shape = string;
+/** One channel type of the shape table, in the menu's order. */
+export interface ShapeNames {
+  /** The --shape name. */
+  name: Shape;
+  /** The Channel Type menu's caption and the custom channel name dialog's. */
+  menu: string;
+  option: string;
+  /** The menu item's status help; '' for none. */
+  help: string;
+}
 export type Units = 'english' | 'si';
 export type BoxName = 'txtXL' | 'txtQ' | 'txtD' | 'txtRN' | 'txtSO' | 'txtYCont' | 'txtSlope';
 export type LabelName =
@@ -114,8 +125,8 @@ export interface CorvaneModule {
   runCliOnStandardStreams(args: string[]): number;
   /** The largest file a profile file can be, in bytes. */
   profileFileLimit(): number;
-  /** Each shape's one caption, for the menu and the dialog: [{shape, caption}] as JSON. */
-  shapeCaptionsJson(): string;
+  /** The channel types, as a JSON array of ShapeNames. */
+  shapes(): string;
   Session: typeof Session;
   FS: any;
 }

@@ -17,15 +17,17 @@ struct CliRun {
   std::string out, err;
 };
 
+// The channel types in the menu's order, from the shape table, as a JSON array of {name (the
+// --shape name), menu (the menu's caption without its mnemonic mark), option (the dialog's),
+// help (the menu item's status help, or "")}: the page builds its menu and dialog from it.
+std::string ShapesJson();
+
 // corvane-cli with these arguments (without the program's name); `in` is its standard input.
 CliRun RunCli(const std::vector<std::string>& args, std::string_view in);
 // corvane-cli on the module's own descriptors 0, 1 and 2, as the native program runs on the
 // process's: standard input read only where a command reads it, the output written as it comes.
 // The exit status.
 int RunCliOnStandardStreams(const std::vector<std::string>& args);
-
-// Each shape's caption, one name for the menu and the dialog: [{shape (corvane-cli's name), caption}].
-std::string ShapeCaptionsJson();
 
 class Session {
  public:
