@@ -984,7 +984,14 @@ function wireFiles() {
 }
 
 async function start() {
-  corvane = await createCorvane();
+  // The module compiled by the page's head as it arrived; else the module loads it itself.
+  const compiled = await (window as unknown as { corvaneWasm?: Promise<WebAssembly.Module | null> }).corvaneWasm;
+  corvane = await createCorvane(compiled ? {
+    instantiateWasm: (imports: WebAssembly.Imports, done: (instance: WebAssembly.Instance, module: WebAssembly.Module) => void) => {
+      void WebAssembly.instantiate(compiled, imports).then((instance) => done(instance, compiled));
+      return {};
+    },
+  } : {});
   session = new corvane.Session();
   shapes = JSON.parse(corvane.shapes()) as ShapeNames[];
   buildShapes();
