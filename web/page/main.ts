@@ -168,7 +168,13 @@ function rememberNow() {
     for (const key of kInputKeys) state.boxes[key] = session.boxText(key);
     // Only where Save would write (no box of the six empty): else it would show its refusal.
     const savable = state.computed && kInputKeys.slice(0, 6).every((key) => state.boxes[key] !== '');
-    if (savable) state.flo = btoa(String.fromCharCode(...session.saveFlo()));
+    if (savable) {
+      // In blocks: a long title makes a file too large for one call's arguments.
+      const bytes = session.saveFlo();
+      let binary = '';
+      for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+      state.flo = btoa(binary);
+    }
     state.controlBeforeCompute = controlBeforeCompute;
     localStorage.setItem(kStateKey, JSON.stringify(state));
   } catch {
@@ -222,8 +228,8 @@ function caseLink(): string {
   const state = windowState();
   const query = new URLSearchParams();
   query.set('units', state.units);
-  if (state.shape) query.set('shape', state.shape);
   if (state.shape) {
+    query.set('shape', state.shape);
     // The title only when it is not the type's own.
     const plain = new corvane.Session();
     plain.selectChannelType(state.shape as Shape);
