@@ -24,6 +24,7 @@
 
 #include "outputs/caseinput.h"
 #include "outputs/analysisformats.h"
+#include "files/tablecsv.h"
 #include "outputs/profileformats.h"
 #include "engine/analysis.h"
 #include "engine/boxread.h"
@@ -515,7 +516,7 @@ class Profile {
     return form.messages();
   }
 
-  std::string csv() const { return outputs::FormatCsv(*form()); }
+  std::string csv() const { return FormatTableCsv(*form()); }
 
   // Pickled by what makes it again: a case's inputs (computed anew, to the same bits), an opened
   // file's bytes (or, for a file that was not read whole, its profile as the window would save it
@@ -1151,7 +1152,7 @@ file), and == compares what the profiles show.)doc")
            "The bytes of the profile file the window would save (Windows-1252); None when there is no profile.")
       .def("_save", [](const Profile& p, const std::filesystem::path& path) { return MessageTuple(p.save(path)); },
            py::arg("path"))
-      .def("to_csv", &Profile::csv, "The table with its heading row, as corvane-cli's csv format.")
+      .def("to_csv", &Profile::csv, "What the window's Export Table as CSV writes (the inputs, the results, the table), as corvane-cli's csv format.")
       .def(py::pickle([](const Profile& p) { return p.state(); },
                       [](const py::tuple& state) { return Profile::FromState(state); }));
 
