@@ -2,9 +2,14 @@
 #include "ui/hydraulicscommands.h"
 
 #include "engine/boxread.h"
+#include "engine/culvertinput.h"
+#include "engine/format.h"
+#include "engine/rating.h"
+#include "engine/texts.h"
 #include "form/channelinput.h"
 #include "engine/profile.h"
 #include "engine/shape.h"
+#include "windows/culvertwindow.h"
 #include "windows/jumpwindow.h"
 #include "windows/ratingwindow.h"
 #include "messages/catalogue.h"
@@ -18,10 +23,12 @@ HydraulicsCommands::HydraulicsCommands(QWidget* parent, MainView& view, QPrinter
 HydraulicsCommands::~HydraulicsCommands() {
   delete m_rating.data();
   delete m_jump.data();
+  delete m_culvert.data();
 }
 
 windows::RatingWindow* HydraulicsCommands::ratingWindow() const { return m_rating.data(); }
 windows::JumpWindow* HydraulicsCommands::jumpWindow() const { return m_jump.data(); }
+windows::CulvertWindow* HydraulicsCommands::culvertWindow() const { return m_culvert.data(); }
 
 // Shown beside the main window the first time; where the user left it afterwards.
 void HydraulicsCommands::present(QWidget& window) const {
@@ -73,6 +80,47 @@ void HydraulicsCommands::hydraulicJump() {
   m_jump->setDepths(QString::fromStdString(start.upstream), QString::fromStdString(start.downstream));
   present(*m_jump);
   m_jump->locate();
+}
+
+namespace {
+
+// A crossing proposed from the main window's boxes: its units, a pipe's size, n, length and
+// discharge, the inverts falling by the invert slope to the outlet at 0; the range a tenth to
+// twice the discharge, as the rating curve proposes it.
+CulvertTexts ProposedCrossing(const MainView& view) {
+  CulvertTexts t;
+  t.set("units", std::string(UnitsCliName(view.isSIChecked() ? UnitSystem::SI : UnitSystem::English)));
+  const bool elongated = view.isChannelTypeChecked(ChannelType::Elongated);
+  if (elongated) t.set("shape", "elongated");
+  if (elongated || view.isChannelTypeChecked(ChannelType::Circular)) {
+    t.set("diameter", view.boxText(Box::D));
+    if (elongated) t.set("side", view.boxText(Box::Slope));
+  }
+  t.set("n", view.boxText(Box::RN));
+  t.set("barrels", "1");
+  t.set("length", view.boxText(Box::XL));
+  const std::optional<double> length = ReadBoxNumber(view.boxText(Box::XL));
+  const std::optional<double> slope = ReadBoxNumber(view.boxText(Box::SO));
+  t.set("outlet-invert", "0");
+  if (length && slope && !view.boxText(Box::SO).empty()) t.set("inlet-invert", FormatFixed2(*length * *slope));
+  t.set("discharge", view.boxText(Box::Q));
+  const RatingRange range = DefaultRatingRange(view.boxText(Box::Q));
+  t.set("from", range.from);
+  t.set("to", range.to);
+  t.set("steps", "10");
+  return t;
+}
+
+}  // namespace
+
+void HydraulicsCommands::culvert() {
+  if (!m_culvert) {
+    m_culvert = new windows::CulvertWindow(m_parent, m_printer);
+    m_culvert->setFileDialogRunner(m_fileDialogRunner);
+    m_culvert->setTexts(ProposedCrossing(m_view));
+  }
+  m_culvert->setTitle(m_view.title());
+  present(*m_culvert);
 }
 
 void HydraulicsCommands::profileChanged() {
