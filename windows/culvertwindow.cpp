@@ -236,14 +236,15 @@ QWidget* CulvertWindow::makeInputs() {
     }
     groups.emplace(spec.name, group);
   }
-  // Five columns: the barrel; inlet and site; the tailwater; roadway and design; the discharges.
+  // Five columns in the order Tab takes them: the barrel; inlet and site; the tailwater; roadway
+  // and discharges; the design.
   grid->addWidget(groups.at("grpBarrel"), 0, 0, 2, 1);
   grid->addWidget(groups.at("grpInlet"), 0, 1);
   grid->addWidget(groups.at("grpSite"), 1, 1);
   grid->addWidget(groups.at("grpTailwater"), 0, 2, 2, 1);
   grid->addWidget(groups.at("grpRoadway"), 0, 3);
-  grid->addWidget(groups.at("grpDesign"), 1, 3);
-  grid->addWidget(groups.at("grpDischarges"), 0, 4, 2, 1);
+  grid->addWidget(groups.at("grpDischarges"), 1, 3);
+  grid->addWidget(groups.at("grpDesign"), 0, 4, 2, 1, Qt::AlignTop);
   for (int c = 0; c < 5; ++c) grid->setColumnStretch(c, 1);
 
   connect(m_shape, &QComboBox::currentIndexChanged, this, [this] {
