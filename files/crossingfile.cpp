@@ -25,7 +25,7 @@ std::string CrossingFileText(const CulvertTexts& texts) {
 CrossingReading ReadCrossingFileText(std::string_view bytes) {
   CrossingReading out;
   if (bytes.size() > kMaxCrossingFileSize) return {{}, "larger than a crossing file"};
-  const nlohmann::json file = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+  const nlohmann::ordered_json file = nlohmann::ordered_json::parse(bytes.begin(), bytes.end(), nullptr, false);
   if (file.is_discarded() || !file.is_object()) return {{}, "not a crossing file (no JSON object)"};
   const auto format = file.find("format");
   if (format == file.end() || *format != kCrossingFormat) return {{}, "not a crossing file (no \"format\": \"corvane-crossing\")"};
@@ -37,7 +37,7 @@ CrossingReading ReadCrossingFileText(std::string_view bytes) {
   if (crossing == file.end() || !crossing->is_object()) return {{}, "a crossing file without its \"crossing\""};
   for (auto it = crossing->begin(); it != crossing->end(); ++it) {
     const std::string& key = it.key();
-    const nlohmann::json& v = it.value();
+    const nlohmann::ordered_json& v = it.value();
     std::string text;
     if (v.is_string()) text = v.get<std::string>();
     else if (v.is_number_integer()) text = v.dump();
