@@ -21,6 +21,8 @@
 #include <vector>
 
 #include "outputs/caseinput.h"
+#include "outputs/culvertformats.h"
+#include "engine/culvertinput.h"
 #include "outputs/profileformats.h"
 #include "engine/charconv.h"
 #include "form/commands.h"
@@ -182,6 +184,85 @@ class CaseReader final : public nlohmann::json_sax<nlohmann::json> {
   int m_depth = 0;
 };
 
+void WriteError(std::string& out, BatchFormat format, long lineNo, const std::string& error);
+
+// A culvert case: the same flat object, with "command": "culvert" and the culvert's keys; true and
+// false are taken for its flag.
+class CulvertCaseReader final : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  explicit CulvertCaseReader(CulvertTexts& texts) : m_texts(texts) {}
+  const std::string& error() const { return m_error; }
+
+  bool null() override { return m_depth == 1 || refuse("not a JSON object"); }
+  bool boolean(bool v) override { return value(v ? "true" : "false"); }
+  bool number_integer(number_integer_t v) override { return value(std::to_string(v)); }
+  bool number_unsigned(number_unsigned_t v) override { return value(std::to_string(v)); }
+  bool number_float(number_float_t v, const string_t&) override { return value(PlainNumber(v)); }
+  bool string(string_t& v) override { return value(std::move(v)); }
+  bool binary(binary_t&) override { return notTextOrNumber(); }
+  bool start_object(std::size_t) override { return m_depth++ == 0 || notTextOrNumber(); }
+  bool key(string_t& name) override {
+    m_key = std::move(name);
+    return true;
+  }
+  bool end_object() override {
+    --m_depth;
+    return true;
+  }
+  bool start_array(std::size_t) override { return m_depth == 1 ? notTextOrNumber() : refuse("not a JSON object"); }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+    return refuse("not valid JSON: " + ParseFailure(e));
+  }
+
+ private:
+  bool refuse(std::string error) {
+    m_error = std::move(error);
+    return false;
+  }
+  bool notTextOrNumber() { return refuse("the value of " + Quoted(m_key) + " is neither a text nor a number"); }
+  bool value(std::string text) {
+    if (m_depth != 1) return refuse("not a JSON object");
+    if (m_key == "command") return text == "culvert" || refuse("unknown command " + Quoted(text));
+    return m_texts.set(m_key, std::move(text)) || refuse("unknown option " + Quoted(m_key));
+  }
+
+  CulvertTexts& m_texts;
+  std::string m_key, m_error;
+  int m_depth = 0;
+};
+
+// Whether a JSON line names a command of its own: only the culvert has one.
+bool NamesCommand(std::string_view line) { return line.find("\"command\"") != std::string_view::npos; }
+
+// The record of a culvert line: its line, the command, then the culvert's JSON.
+void WriteCulvertCase(std::string& out, bool& trouble, long lineNo, std::string_view line, BatchFormat format) {
+  CulvertTexts texts;
+  CulvertCaseReader reader(texts);
+  nlohmann::json::sax_parse(line.begin(), line.end(), &reader);
+  std::string error = reader.error();
+  CulvertReading reading;
+  if (error.empty()) {
+    reading = ReadCulvertInputs(texts);
+    error = reading.usageError;
+  }
+  if (error.empty() && format == BatchFormat::Csv) error = "culvert lines are written as jsonl";
+  if (!error.empty()) {
+    trouble = true;
+    WriteError(out, format, lineNo, error);
+    return;
+  }
+  CulvertResult result;
+  if (reading.refusal) result.refusal = reading.refusal;
+  else result = ComputeCulvert(reading.inputs);
+  Json record{{"line", lineNo}, {"command", "culvert"}};
+  Json body = CulvertJson(result);
+  for (auto it = body.begin(); it != body.end(); ++it) record[it.key()] = std::move(it.value());
+  trouble = trouble || !CulvertMessages(result).empty();
+  AppendCompactJson(record, out);
+  out += '\n';
+}
+
 std::string ParseJsonCase(std::string_view line, CaseInput& input) {
   CaseReader reader(input);
   nlohmann::json::sax_parse(line.begin(), line.end(), &reader);
@@ -274,6 +355,9 @@ void ComputeChunk(Chunk& chunk, BatchFormat format) {
       CaseInput input;
       if (item.kind == Chunk::Kind::Error) {
         error = text;
+      } else if (item.kind == Chunk::Kind::JsonCase && NamesCommand(text)) {
+        WriteCulvertCase(chunk.out, chunk.trouble, item.lineNo, text, format);
+        continue;
       } else if (item.kind == Chunk::Kind::JsonCase) {
         error = ParseJsonCase(text, input);
       } else if (!SplitCsv(text, fields)) {

@@ -654,8 +654,8 @@ class Crossing {
       CulvertRow row;
       row.totalDischarge = total;
       row.message = Message{MessageIcon::Exclamation, "Tailwater Above Crest",
-                            "The tailwater stands above the road's crest at " + FormatFixed2(total) +
-                                ": the weir would be submerged, and this discharge is not computed."};
+                            "The tailwater stands above the road's crest: the weir would be submerged, and the row of "
+                            "that discharge is not computed."};
       return row;
     }
     CulvertRow all = culvert(total, tw);
