@@ -2,11 +2,8 @@
 #include "ui/hydraulicscommands.h"
 
 #include "engine/boxread.h"
-#include "engine/culvertinput.h"
-#include "engine/format.h"
-#include "engine/rating.h"
-#include "engine/texts.h"
 #include "form/channelinput.h"
+#include "form/viewanalyses.h"
 #include "engine/profile.h"
 #include "engine/shape.h"
 #include "windows/culvertwindow.h"
@@ -81,37 +78,6 @@ void HydraulicsCommands::hydraulicJump() {
   present(*m_jump);
   m_jump->locate();
 }
-
-namespace {
-
-// A crossing proposed from the main window's boxes: its units, a pipe's size, n, length and
-// discharge, the inverts falling by the invert slope to the outlet at 0; the range a tenth to
-// twice the discharge, as the rating curve proposes it.
-CulvertTexts ProposedCrossing(const MainView& view) {
-  CulvertTexts t;
-  t.set("units", std::string(UnitsCliName(view.isSIChecked() ? UnitSystem::SI : UnitSystem::English)));
-  const bool elongated = view.isChannelTypeChecked(ChannelType::Elongated);
-  if (elongated) t.set("shape", "elongated");
-  if (elongated || view.isChannelTypeChecked(ChannelType::Circular)) {
-    t.set("diameter", view.boxText(Box::D));
-    if (elongated) t.set("side", view.boxText(Box::Slope));
-  }
-  t.set("n", view.boxText(Box::RN));
-  t.set("barrels", "1");
-  t.set("length", view.boxText(Box::XL));
-  const std::optional<double> length = ReadBoxNumber(view.boxText(Box::XL));
-  const std::optional<double> slope = ReadBoxNumber(view.boxText(Box::SO));
-  t.set("outlet-invert", "0");
-  if (length && slope && !view.boxText(Box::SO).empty()) t.set("inlet-invert", FormatFixed2(*length * *slope));
-  t.set("discharge", view.boxText(Box::Q));
-  const RatingRange range = DefaultRatingRange(view.boxText(Box::Q));
-  t.set("from", range.from);
-  t.set("to", range.to);
-  t.set("steps", "10");
-  return t;
-}
-
-}  // namespace
 
 void HydraulicsCommands::culvert() {
   if (!m_culvert) {

@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -283,7 +284,8 @@ void PaintTable(QPainter& painter, const QRectF& rect, const PaintedTable& table
     double total = 0;
     for (qsizetype c = 0; c < columns; ++c) {
       double w = 0;
-      for (const QString& word : table.headings[c].split(QLatin1Char(' '))) w = std::max(w, fm.horizontalAdvance(word));
+      for (const QString& word : table.headings[c].split(QRegularExpression(QStringLiteral("[ \n]"))))
+        w = std::max(w, fm.horizontalAdvance(word));
       for (const QStringList& row : table.rows)
         if (c < row.size()) w = std::max(w, fm.horizontalAdvance(row[c]));
       widths[static_cast<std::size_t>(c)] = w + fm.averageCharWidth() * 1.5;

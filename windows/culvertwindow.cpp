@@ -23,6 +23,7 @@
 #include "engine/shape.h"
 #include "engine/texts.h"
 #include "files/crossingfile.h"
+#include "form/viewanalyses.h"
 #include "files/qt/qsavefile.h"
 #include "messages/catalogue.h"
 #include "report/drawingpage.h"
@@ -132,9 +133,6 @@ QValidator* NewValidator(Filter filter, QObject* parent) {
 }
 
 QString MessageLines(const Message& m) { return Q(m.text).replace(QLatin1Char('\r'), QLatin1Char('\n')); }
-
-// The column of the manual's full-flow method, greyed where it is outside its range.
-constexpr int kFullFlowColumn = 7;
 
 QStringList Cells(const CulvertRow& row) {
   QStringList out;
@@ -425,13 +423,14 @@ void CulvertWindow::showResult() {
   m_table->setHorizontalHeaderLabels(headings);
   m_table->setRowCount(static_cast<int>(m_result.rows.size()));
   const QColor grey(0x80, 0x80, 0x80);
+  const int fullFlow = CulvertFullFlowColumn(m_result.inputs.units);
   for (int i = 0; i < m_table->rowCount(); ++i) {
     const CulvertRow& row = m_result.rows[static_cast<std::size_t>(i)];
     const QStringList cells = Cells(row);
     for (int c = 0; c < m_table->columnCount(); ++c) {
       auto* item = new QTableWidgetItem(c < cells.size() ? cells[c] : QString());
       item->setTextAlignment(Qt::AlignCenter);
-      if (c == kFullFlowColumn && row.computed() && row.fullFlowOutsideRange) {
+      if (c == fullFlow && row.computed() && row.fullFlowOutsideRange) {
         item->setForeground(grey);
         item->setToolTip(QStringLiteral("Below 0.75 D: outside the full-flow method's range."));
       }
@@ -544,12 +543,15 @@ void CulvertWindow::printCulvert() {
   QCoreApplication::processEvents();
   const PageHeading heading{QStringLiteral("CULVERT"), headingLines()};
   PaintedTable table;
-  for (const std::string& h : CulvertHeadings(m_result.inputs.units)) table.headings << Q(h);
+  // The unit on a line of its own, as on the screen.
+  for (const std::string& h : CulvertHeadings(m_result.inputs.units))
+    table.headings << Q(h).replace(QStringLiteral(", "), QStringLiteral("\n"));
   for (const CulvertRow& row : m_result.rows) {
     table.rows.push_back(Cells(row));
     std::vector<bool> grey(static_cast<std::size_t>(table.headings.size()), false);
-    if (row.computed() && row.fullFlowOutsideRange && kFullFlowColumn < table.headings.size())
-      grey[kFullFlowColumn] = true;
+    const int fullFlow = CulvertFullFlowColumn(m_result.inputs.units);
+    if (row.computed() && row.fullFlowOutsideRange && fullFlow >= 0 && fullFlow < table.headings.size())
+      grey[static_cast<std::size_t>(fullFlow)] = true;
     table.grey.push_back(std::move(grey));
   }
   const CulvertResult& result = m_result;
