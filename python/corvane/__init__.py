@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Corvane's engine from Python: gradually varied flow profiles, rating curves and hydraulic jumps.
+"""Corvane's engine from Python: gradually varied flow profiles, rating curves, hydraulic jumps and
+road culverts.
 
 Every function runs the same command as ``corvane-cli`` on the same in-memory window, so the texts,
 the profile files and the messages are exactly the program's. Each input takes a number or a text:
@@ -17,16 +18,18 @@ with corvane-cli's words. The program's own messages ("Insufficient Input", "Inv
 Geometry" ...) are returned in ``messages``, as the window shows them, never raised.
 """
 
+import csv as _csv
 import html as _html
 import os as _os
 
 from . import _corvane
-from ._corvane import (Analysis, AnalysisRow, HydraulicJump, Jump, Message, Profile, Rating, RatingRow, Row,
-                       compute, jump, open, rating)
+from ._corvane import (Analysis, AnalysisRow, BarrelPoint, Culvert, CulvertRow, CulvertSize, HydraulicJump, Jump,
+                       Message, Profile, Rating, RatingRow, Row, compute, jump, open, rating)
 
 __version__ = _corvane.__version__
-__all__ = ["Analysis", "AnalysisRow", "HydraulicJump", "Jump", "Message", "Profile", "Rating", "RatingRow", "Row",
-           "compute", "jump", "open", "rating", "sweep", "to_dataframe"]
+__all__ = ["Analysis", "AnalysisRow", "BarrelPoint", "Culvert", "CulvertRow", "CulvertSize", "HydraulicJump", "Jump",
+           "Message", "Profile", "Rating", "RatingRow", "Row", "compute", "culvert", "design", "jump", "open", "rating",
+           "sweep", "to_dataframe"]
 
 Message.__doc__ = "A message box the program showed: its title and its text."
 Row.__doc__ = ("One row of the profile table: distance, depth, specific energy, area, velocity, top width and "
@@ -41,6 +44,17 @@ RatingRow.__doc__ = ("One discharge of a rating curve: the normal and critical d
                      "that a conduit cannot carry it below its crown.")
 HydraulicJump.__doc__ = ("Where the jump stands (station from the upstream end), the depths before and after it, "
                          "the Froude number before it, the energy it dissipates and its approximate length.")
+
+CulvertRow.__doc__ = ("One discharge of a culvert table, as corvane-cli culvert's JSON row: the total, culvert and "
+                      "road discharges, the headwater's elevation and depth, the inlet-, outlet-control and "
+                      "full-flow method's depths (outlet_control_depth None for a barrel supercritical from its "
+                      "inlet), the control, the flow type, the normal (None when none) and critical depths, the "
+                      "outlet's depth and velocity, the tailwater's, HW/D and whether the full-flow method is "
+                      "outside its range; message is the title of why a row was not computed (its numbers None).")
+CulvertSize.__doc__ = "The size a design chose: the diameter, or span and rise of a box; the barrels; whether it meets the allowable."
+BarrelPoint.__doc__ = ("A point of the barrel's surface: the station from the inlet, the water depth or (full) the "
+                       "pressure head above the invert, the energy head above it, and whether the barrel is full there.")
+
 
 def _cores():
     try:
@@ -221,3 +235,147 @@ Rating.to_dataframe = _rating_dataframe
 Rating.plot = _rating_plot
 Rating.__repr__ = lambda self: f"<corvane.Rating {len(self.rows)} rows, {len(self.messages)} messages>"
 Jump.__repr__ = lambda self: f"<corvane.Jump {self.outcome}, {len(self.messages)} messages>"
+
+
+# ---- the culvert ------------------------------------------------------------------------------
+
+def _crossing(given):
+    return {name: value for name, value in given.items() if value is not None}
+
+
+def culvert(*, units="english", shape=None, diameter=None, span=None, rise=None, side=None, barrels=None, n=None,
+            length=None, inlet_invert=None, outlet_invert=None, inlet=None, ke=None, discharge=None, start=None,
+            stop=None, steps=None, tailwater_depth=None, tailwater_elevation=None, tailwater_velocity=None,
+            channel_width=None, channel_side=None, channel_n=None, channel_slope=None, credit_exit_velocity=False,
+            crest=None, crest_length=None, weir_coefficient=None):
+    """A road culvert over a range of discharges, as ``corvane-cli culvert``.
+
+    Each keyword is that option (underscores for its dashes; ``start`` and ``stop`` are --from and
+    --to, as for rating()). Each takes a number or a text, as a box does; None leaves it out. Returns
+    a Culvert: its table as a DataFrame with ``to_dataframe()`` (or ``table``), ``plot()``, the
+    design discharge's row in ``design``. Raises ValueError for what corvane-cli refuses as a usage
+    error; the program's messages (a refused box, a row not computed) are in ``messages``.
+
+        >>> import corvane
+        >>> c = corvane.culvert(diameter=4, n=0.013, length=100, inlet_invert=100.5,
+        ...                     outlet_invert=100, discharge=100)
+        >>> c.design.control, round(c.design.headwater_elevation, 2)
+        ('outlet', 105.7)
+    """
+    given = dict(locals())
+    if not credit_exit_velocity:
+        given.pop("credit_exit_velocity")
+    return _corvane.culvert(**_crossing(given))
+
+
+def design(*, allowable_elevation=None, allowable_hw_over_rise=None, sizes=None, **crossing):
+    """Sizes the culvert as corvane-cli culvert's design mode (--allowable-elevation or
+    --allowable-hw-over-rise, not both; --sizes; --barrels the most barrels allowed).
+
+    Takes culvert()'s keywords besides these. sizes is a text ("3,4" or "6x4,8x5"), a list of
+    numbers, or of (span, rise) pairs for boxes; None: the standard sizes of the shape. Returns a
+    Culvert whose ``sizing`` is the size chosen (meets_allowable False, with a message, when none
+    does) and whose rows are for it.
+    """
+    unknown = set(crossing) - set(culvert.__kwdefaults__)
+    if unknown:
+        raise TypeError(f"design() got an unexpected keyword argument {sorted(unknown)[0]!r}")
+    given = dict(crossing, allowable_elevation=allowable_elevation, allowable_hw_over_rise=allowable_hw_over_rise,
+                 sizes=sizes)
+    if not given.get("credit_exit_velocity"):
+        given.pop("credit_exit_velocity", None)
+    return _corvane.design(**_crossing(given))
+
+
+def _culvert_dataframe(self):
+    """The table as a pandas DataFrame, one column per CulvertRow field, one row per discharge."""
+    import pandas as pd
+    return pd.DataFrame(self.rows, columns=list(CulvertRow._fields))
+
+
+def _culvert_plot(self, ax=None, kind="performance", row=None):
+    """Draws on matplotlib axes (new ones when ax is None) and returns them.
+
+    kind "performance": the headwater elevation against the total discharge under inlet control,
+    outlet control and the one that controls, the road's crest and the design point; "barrel": the
+    barrel at a row (index into rows; the design row when None) with its invert, crown, water
+    surface, energy line, headwater pool and tailwater."""
+    if kind not in ("performance", "barrel"):
+        raise ValueError("kind is 'performance' or 'barrel'")
+    ax = _new_axes(ax)
+    g = self.geometry
+    length_unit = "ft" if g["units"] == "english" else "m"
+    rows = self.rows
+    if kind == "performance":
+        done = [r for r in rows if r.headwater_elevation is not None]
+        q = [r.total_discharge for r in done]
+        ax.plot(q, [g["inlet_invert"] + r.inlet_control_depth for r in done], linestyle="--", label="Inlet control")
+        ax.plot(q, [None if r.outlet_control_depth is None else g["inlet_invert"] + r.outlet_control_depth for r in done],
+                linestyle="-.", label="Outlet control")
+        ax.plot(q, [r.headwater_elevation for r in done], linewidth=2.5, label="Controlling")
+        if g["crest"] is not None:
+            ax.axhline(g["crest"], color="saddlebrown", label="Road crest")
+        d = self.design
+        if d is not None and d.headwater_elevation is not None:
+            ax.plot([d.total_discharge], [d.headwater_elevation], "ko", label="Design point")
+        ax.set_xlabel("Total discharge, " + ("cfs" if g["units"] == "english" else "m³/s"))
+        ax.set_ylabel("Headwater elevation, " + length_unit)
+    else:
+        index = self.design_row if row is None else row
+        r = rows[index]
+        length, zi, zo, rise = g["length"], g["inlet_invert"], g["outlet_invert"], g["rise"]
+        invert = lambda x: zi + (zo - zi) * x / length  # noqa: E731
+        reach = 0.2 * length
+        points = self.profile(index)
+        x = [p.station for p in points]
+        ax.plot([-reach, 0, length, length + reach], [zi, zi, zo, zo], color="saddlebrown", label="Invert")
+        ax.plot([0, length], [zi + rise, zo + rise], color="0.25", linestyle=(0, (6, 2, 1, 2, 1, 2)), label="Crown")
+        if r.headwater_elevation is not None:
+            ax.fill_between([-reach, 0], [zi, zi], [r.headwater_elevation] * 2, color="#b8d8f4")
+            ax.plot([-reach, 0], [r.headwater_elevation] * 2, color="tab:blue")
+            tailwater = zo + (r.tailwater_depth or 0)
+            if tailwater > zo:
+                ax.fill_between([length, length + reach], [zo, zo], [tailwater] * 2, color="#b8d8f4")
+                ax.plot([length, length + reach], [tailwater] * 2, color="tab:blue")
+            ax.fill_between(x, [invert(s) for s in x], [invert(p.station) + min(p.head, rise) for p in points],
+                            color="#b8d8f4")
+            ax.plot(x, [invert(p.station) + p.head for p in points], color="tab:blue", label="Water surface")
+            ax.plot(x, [invert(p.station) + p.energy for p in points], color="tab:red", linestyle="-.",
+                    label="Energy line")
+        if g["crest"] is not None:
+            ax.plot([0, length], [g["crest"]] * 2, color="saddlebrown", linestyle=":", label="Road crest")
+        flow_unit = "cfs" if g["units"] == "english" else "m³/s"
+        ax.set_title(f"Barrel at {r.total_discharge:g} {flow_unit}: {r.flow_type or r.message}")
+        ax.set_xlabel("Station from the inlet, " + length_unit)
+        ax.set_ylabel("Elevation, " + length_unit)
+    ax.legend()
+    return ax
+
+
+def _culvert_html(self):
+    t = self.texts
+    messages = "".join(f"<p><b>{_html.escape(m.title)}</b>: {_html.escape(m.text)}</p>" for m in self.messages)
+    report = self.report()
+    head, _, _ = report.partition("\n\n")
+    table = ""
+    if t.get("rows"):
+        lines = self.to_csv().splitlines()
+        cells = list(_csv.reader(lines))
+        table = ("<table><tr>" + _cells(cells[0], "th") + "</tr>" +
+                 "".join(f"<tr>{_cells(r)}</tr>" for r in cells[1:]) + "</table>")
+    return f"<div><pre>{_html.escape(head)}</pre>{messages}{table}</div>"
+
+
+def _culvert_repr(self):
+    d = self.design
+    if d is None or d.headwater_elevation is None:
+        return f"<corvane.Culvert {len(self.rows)} rows, {len(self.messages)} messages>"
+    return (f"<corvane.Culvert {len(self.rows)} rows, design {d.total_discharge:g}: HW {d.headwater_elevation:.2f}, "
+            f"{d.flow_type}, {len(self.messages)} messages>")
+
+
+Culvert.to_dataframe = _culvert_dataframe
+Culvert.table = property(_culvert_dataframe)
+Culvert.plot = _culvert_plot
+Culvert._repr_html_ = _culvert_html
+Culvert.__repr__ = _culvert_repr
