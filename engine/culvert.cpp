@@ -464,6 +464,7 @@ class BarrelComputation {
       std::vector<BarrelPoint> after;
       appendSide(after, side, 0, m_L - *jumpAt, D);
       std::reverse(after.begin(), after.end());
+      if (!after.empty()) after.front().station = *jumpAt;  // the same station on both sides, exactly
       out.profile.insert(out.profile.end(), after.begin(), after.end());
       setOutlet(out, side, D);
     } else {
@@ -810,15 +811,15 @@ CulvertRow ComputeCulvertRow(const CulvertInputs& inputs, double totalDischarge)
   return Crossing(inputs).row(totalDischarge);
 }
 
-std::vector<BarrelSize> StandardBarrelSizes(CulvertShape shape, UnitSystem units, double side) {
+std::vector<BarrelSize> StandardBarrelSizes(CulvertShape shape, UnitSystem units) {
   std::vector<BarrelSize> sizes;
   const bool english = units == UnitSystem::English;
   if (shape == CulvertShape::Box) {
-    // Whole steps of the unit, counted in integers so that no size drifts.
-    const int spanFrom = english ? 3 : 3, spanTo = english ? 12 : 12, riseFrom = 2;
+    // Spans 3 to 12 and rises 2 to the span in steps of 1 ft or 0.3 m, counted in whole steps
+    // so that no size drifts.
     const double unit = english ? 1.0 : 0.3;
-    for (int s = spanFrom; s <= spanTo; ++s)
-      for (int r = riseFrom; r <= s; ++r) sizes.push_back({0, s * unit, r * unit});
+    for (int s = 3; s <= 12; ++s)
+      for (int r = 2; r <= s; ++r) sizes.push_back({0, s * unit, r * unit});
     std::stable_sort(sizes.begin(), sizes.end(), [](const BarrelSize& a, const BarrelSize& b) {
       const double aa = a.span * a.rise, ab = b.span * b.rise;
       return aa != ab ? aa < ab : a.rise < b.rise;
@@ -827,7 +828,6 @@ std::vector<BarrelSize> StandardBarrelSizes(CulvertShape shape, UnitSystem units
   }
   // Pipes 1.0 to 12.0 ft by 0.5, or 0.30 to 3.60 m by 0.15; already ordered by area and rise.
   for (int i = 2; i <= 24; ++i) sizes.push_back({i * (english ? 0.5 : 0.15), 0, 0});
-  (void)side;
   return sizes;
 }
 
@@ -837,7 +837,7 @@ CulvertResult ComputeCulvert(const CulvertInputs& inputs) {
   const bool designMode = inputs.allowableElevation || inputs.allowableHwOverRise;
   if (designMode) {
     const std::vector<BarrelSize> sizes =
-        inputs.sizes.empty() ? StandardBarrelSizes(inputs.shape, inputs.units, inputs.side) : inputs.sizes;
+        inputs.sizes.empty() ? StandardBarrelSizes(inputs.shape, inputs.units) : inputs.sizes;
     const auto withSize = [&](const BarrelSize& size, int n) {
       CulvertInputs in = inputs;
       in.barrels = n;
