@@ -93,7 +93,9 @@ constexpr const char* kExamples =
     "  corvane-cli rating --shape circular --width 3 --n 0.013 --slope 0.001 \\\n"
     "      --from 2 --to 60 --steps 29 --format csv -o pipe-rating.csv\n"
     "  corvane-cli jump --shape trapezoidal --length 500 --discharge 200 --width 10 --n 0.013 \\\n"
-    "      --slope 0.001 --side 0 --upstream 0.8 --downstream 3.2\n";
+    "      --slope 0.001 --side 0 --upstream 0.8 --downstream 3.2\n"
+    "  corvane-cli culvert --diameter 4 --n 0.012 --length 200 --inlet-invert 100 \\\n"
+    "      --outlet-invert 99 --discharge 150 --from 20 --to 300 --crest 106 --crest-length 60\n";
 
 struct UsageError {
   std::string what;

@@ -321,9 +321,12 @@ struct Chunk {
   std::string out;
   bool trouble = false;
   bool done = false;
+  // A culvert's record may be a thousand rows long: it has a chunk of its own, so that the
+  // records in flight stay as bounded as the lines.
+  bool heavy = false;
 
   static constexpr std::size_t kMaxItems = 64, kMaxText = 64 * 1024;
-  bool full() const { return items.size() >= kMaxItems || text.size() >= kMaxText; }
+  bool full() const { return heavy || items.size() >= kMaxItems || text.size() >= kMaxText; }
   // Emptied for the next lines; the memory is kept, as the next chunk needs as much, unless a
   // long line made it more than a chunk of ordinary lines needs.
   void reset() {
@@ -331,7 +334,7 @@ struct Chunk {
     items.clear();
     heading.reset();
     out.clear();
-    trouble = done = false;
+    trouble = done = heavy = false;
     if (text.capacity() > 4 * kMaxText) std::string().swap(text);
     if (out.capacity() > 16 * kMaxText) std::string().swap(out);
   }
@@ -540,6 +543,7 @@ int RunBatch(const ByteReader& read, std::ostream& out, std::ostream& err, Batch
       continue;
     } else if (line[start] == '{') {
       chunk->add(lineNo, Chunk::Kind::JsonCase, line);
+      chunk->heavy = NamesCommand(line);
     } else if (!sawHeading) {
       sawHeading = true;
       auto names = std::make_shared<std::vector<std::string>>();

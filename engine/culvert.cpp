@@ -217,20 +217,38 @@ class SurfaceTracer {
         if (st.u >= length) return TraceEnd::Length;
         if (st.y >= D) return TraceEnd::Crown;
         if (m_sub ? st.y <= m_dc : st.y >= m_dc) return TraceEnd::Critical;
-        if (deriv(st.y).du <= 0) return TraceEnd::Critical;
         return std::nullopt;
       };
       if (const auto end = crossed(next)) {
-        // The event's place, by bisection on the step.
-        double lo = 0, hi = h;
+        // The event's place on the step: regula falsi (Illinois) on how far past it a step goes.
+        const auto past = [&](const State& st) {
+          switch (*end) {
+            case TraceEnd::Length: return st.u - length;
+            case TraceEnd::Crown: return st.y - D;
+            case TraceEnd::Critical: break;
+          }
+          return m_sub ? m_dc - st.y : st.y - m_dc;
+        };
+        double lo = 0, hi = h, gLo = past(s), gHi = past(next);
         State at = next;
-        for (int i = 0; i < 60 && hi - lo > 1e-15 * (length + D); ++i) {
-          const double mid = 0.5 * (lo + hi);
+        int side = 0;
+        const double tol = 1e-13 * (length + D);
+        for (int i = 0; i < 60 && hi - lo > 1e-15 * (length + D) && gHi > tol; ++i) {
+          double mid = gHi - gLo > 0 ? hi - gHi * (hi - lo) / (gHi - gLo) : 0.5 * (lo + hi);
+          if (!(mid > lo && mid < hi)) mid = 0.5 * (lo + hi);
           State m;
           double e;
           rkStep(s, mid, m, e);
-          if (crossed(m) == end) hi = mid, at = m;
-          else lo = mid;
+          const double gm = past(m);
+          if (gm >= 0) {
+            hi = mid, gHi = gm, at = m;
+            if (side == 1) gLo *= 0.5;
+            side = 1;
+          } else {
+            lo = mid, gLo = gm;
+            if (side == -1) gHi *= 0.5;
+            side = -1;
+          }
         }
         if (*end == TraceEnd::Length) at.u = length;
         if (*end == TraceEnd::Crown) at.y = D;
@@ -262,7 +280,7 @@ class SurfaceTracer {
     const SectionAt s = m_flow.section.at(std::min(y, m_flow.section.rise()));
     const double b = 1.0 - m_flow.froude2(s);
     const double a = m_sigma * (m_flow.S - m_flow.frictionSlope(s));
-    const double norm = std::hypot(a, b);
+    const double norm = std::sqrt(a * a + b * b);
     if (!(norm > 1e-300)) return {1, 0};  // critical and normal depth at once: level
     return {m_orient * b / norm, m_orient * a / norm};
   }
@@ -289,7 +307,7 @@ class SurfaceTracer {
     const Deriv k7 = f(out.y);
     const double ey = h * (e1 * k1.dy + e3 * k3.dy + e4 * k4.dy + e5 * k5.dy + e6 * k6.dy + e7 * k7.dy);
     const double eu = h * (e1 * k1.du + e3 * k3.du + e4 * k4.du + e5 * k5.du + e6 * k6.du + e7 * k7.du);
-    const double tol = 1e-11 * m_flow.section.rise();
+    const double tol = 1e-10 * m_flow.section.rise();
     err = std::max(std::fabs(ey), std::fabs(eu)) / tol;
   }
 
@@ -446,6 +464,7 @@ class BarrelComputation {
       std::vector<BarrelPoint> after;
       appendSide(after, side, 0, m_L - *jumpAt, D);
       std::reverse(after.begin(), after.end());
+      if (!after.empty()) after.front().station = *jumpAt;  // the same station on both sides, exactly
       out.profile.insert(out.profile.end(), after.begin(), after.end());
       setOutlet(out, side, D);
     } else {
@@ -667,25 +686,30 @@ class Crossing {
       const double h = hwElevation - road.crest;
       return h > 0 ? road.weirCoefficient * road.length * std::pow(h, 1.5) : 0.0;
     };
+    // Regula falsi (Illinois) on the gap between the culvert's headwater and the one at which
+    // the road carries the rest, nearly linear in the culvert's discharge; a bisection where it
+    // keeps to one side, as where the culvert's headwater jumps.
+    const auto roadHeadwater = [&](double q) { return road.crest + std::pow(std::max(q, 0.0) / (road.weirCoefficient * road.length), 2.0 / 3.0); };
     double lo = 0, hi = total;
     CulvertRow atHi = std::move(all);
-    double fLo = -total, fHi = atHi.culvertDischarge + over(atHi.headwaterElevation) - total;
-    int side = 0;
+    double gLo = m_in.inletInvert - roadHeadwater(total), gHi = atHi.headwaterElevation - road.crest;
+    double fHi = atHi.culvertDischarge + over(atHi.headwaterElevation) - total;
+    int side = 0, sameSide = 0;
     for (int i = 0; i < 200 && hi - lo > 1e-9 * total && fHi > 1e-9 * total; ++i) {
-      // Regula falsi with the Illinois change, and a bisection where a headwater jumps.
-      double q = fHi - fLo > 0 ? hi - fHi * (hi - lo) / (fHi - fLo) : 0.5 * (lo + hi);
-      if (!(q > lo && q < hi) || i % 4 == 3) q = 0.5 * (lo + hi);
+      double q = gHi - gLo > 0 ? hi - gHi * (hi - lo) / (gHi - gLo) : 0.5 * (lo + hi);
+      if (!(q > lo && q < hi) || sameSide >= 4) q = 0.5 * (lo + hi), sameSide = 0;
       CulvertRow r = culvert(q, tw);
-      const double f = q + over(r.headwaterElevation) - total;
-      if (f >= 0) {
-        hi = q, fHi = f, atHi = std::move(r);
-        if (side == 1) fLo *= 0.5;
-        side = 1;
+      const double g = r.headwaterElevation - roadHeadwater(total - q);
+      const int now = g >= 0 ? 1 : -1;
+      sameSide = now == side ? sameSide + 1 : 0;
+      if (g >= 0) {
+        hi = q, gHi = g, fHi = q + over(r.headwaterElevation) - total, atHi = std::move(r);
+        if (side == 1) gLo *= 0.5;
       } else {
-        lo = q, fLo = f;
-        if (side == -1) fHi *= 0.5;
-        side = -1;
+        lo = q, gLo = g;
+        if (side == -1) gHi *= 0.5;
       }
+      side = now;
     }
     atHi.totalDischarge = total;
     atHi.roadDischarge = total - atHi.culvertDischarge;
@@ -787,15 +811,15 @@ CulvertRow ComputeCulvertRow(const CulvertInputs& inputs, double totalDischarge)
   return Crossing(inputs).row(totalDischarge);
 }
 
-std::vector<BarrelSize> StandardBarrelSizes(CulvertShape shape, UnitSystem units, double side) {
+std::vector<BarrelSize> StandardBarrelSizes(CulvertShape shape, UnitSystem units) {
   std::vector<BarrelSize> sizes;
   const bool english = units == UnitSystem::English;
   if (shape == CulvertShape::Box) {
-    // Whole steps of the unit, counted in integers so that no size drifts.
-    const int spanFrom = english ? 3 : 3, spanTo = english ? 12 : 12, riseFrom = 2;
+    // Spans 3 to 12 and rises 2 to the span in steps of 1 ft or 0.3 m, counted in whole steps
+    // so that no size drifts.
     const double unit = english ? 1.0 : 0.3;
-    for (int s = spanFrom; s <= spanTo; ++s)
-      for (int r = riseFrom; r <= s; ++r) sizes.push_back({0, s * unit, r * unit});
+    for (int s = 3; s <= 12; ++s)
+      for (int r = 2; r <= s; ++r) sizes.push_back({0, s * unit, r * unit});
     std::stable_sort(sizes.begin(), sizes.end(), [](const BarrelSize& a, const BarrelSize& b) {
       const double aa = a.span * a.rise, ab = b.span * b.rise;
       return aa != ab ? aa < ab : a.rise < b.rise;
@@ -804,7 +828,6 @@ std::vector<BarrelSize> StandardBarrelSizes(CulvertShape shape, UnitSystem units
   }
   // Pipes 1.0 to 12.0 ft by 0.5, or 0.30 to 3.60 m by 0.15; already ordered by area and rise.
   for (int i = 2; i <= 24; ++i) sizes.push_back({i * (english ? 0.5 : 0.15), 0, 0});
-  (void)side;
   return sizes;
 }
 
@@ -814,7 +837,7 @@ CulvertResult ComputeCulvert(const CulvertInputs& inputs) {
   const bool designMode = inputs.allowableElevation || inputs.allowableHwOverRise;
   if (designMode) {
     const std::vector<BarrelSize> sizes =
-        inputs.sizes.empty() ? StandardBarrelSizes(inputs.shape, inputs.units, inputs.side) : inputs.sizes;
+        inputs.sizes.empty() ? StandardBarrelSizes(inputs.shape, inputs.units) : inputs.sizes;
     const auto withSize = [&](const BarrelSize& size, int n) {
       CulvertInputs in = inputs;
       in.barrels = n;

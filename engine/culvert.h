@@ -90,8 +90,8 @@ const InletType* InletTypeByName(std::string_view cliName);
 const InletType& DefaultInletType(CulvertShape shape);
 
 // The inlet-control headwater over the rise, HWi/D, at X = Ku Q / (A D^0.5): Form 1 or 2 up to
-// X = 3.5, the submerged form from 4.0, linear in X between the two. hcOverRise is Hc/D at the
-// discharge giving X = 3.5 (Form 1 only); hcAt35 may be evaluated lazily by the caller.
+// X = 3.5, the submerged form from 4.0, linear in X between the two. hcOverRise is Hc/D (Form 1
+// only) at the discharge itself up to X = 3.5, and at the discharge giving X = 3.5 above it.
 double InletControlRatio(const InletType& inlet, double X, double hcOverRise, double slope);
 
 // The unsubmerged and the submerged forms on their own, as the manual's checks state them.
@@ -209,7 +209,7 @@ struct CulvertResult {
   std::size_t designRow = 0;       // the design discharge's row
   std::optional<CulvertDesign> design;
   std::vector<Message> messages;   // every distinct message of the computation
-  // The barrel's full area and rise, and the crown's elevations, for drawing.
+  // The barrel's full area and rise, for drawing.
   double fullArea = 0, rise = 0;
 };
 
@@ -223,8 +223,9 @@ CulvertRow ComputeCulvertRow(const CulvertInputs& inputs, double totalDischarge)
 // The rows' discharges: steps + 1 of the range and the design discharge, ascending, none twice.
 std::vector<double> CulvertDischarges(const CulvertInputs& inputs);
 
-// The standard sizes of the shape and units, ordered by area and then by rise.
-std::vector<BarrelSize> StandardBarrelSizes(CulvertShape shape, UnitSystem units, double side);
+// The standard sizes of the shape and units, ordered by area and then by rise. Elongated barrels
+// take the pipes' diameters with the side height they were given.
+std::vector<BarrelSize> StandardBarrelSizes(CulvertShape shape, UnitSystem units);
 
 // The table's columns (with units) and one row's cells, "0.00"; "----" for a value that is none.
 std::vector<std::string> CulvertHeadings(UnitSystem units);

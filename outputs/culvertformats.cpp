@@ -99,8 +99,8 @@ std::string CulvertText(const CulvertResult& result) {
   if (result.rows.empty()) return out;
   const CulvertRow& d = result.rows[result.designRow];
   if (result.design)
-    out += std::string(result.design->meetsAllowable ? "Design: " : "Design (does not meet the allowable): ") +
-           std::to_string(result.design->barrels) + " barrel(s)\n";
+    out += "Design: " + std::to_string(result.design->barrels) + (result.design->barrels == 1 ? " barrel" : " barrels") +
+           (result.design->meetsAllowable ? ", meets the allowable\n" : ", does not meet the allowable\n");
   if (d.computed())
     out += "Design discharge " + FormatFixed2(d.totalDischarge) + " " + q + ": HW " +
            FormatFixed2(d.headwaterElevation) + " " + y + " (depth " + FormatFixed2(d.headwaterDepth) + " " + y +

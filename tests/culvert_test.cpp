@@ -169,14 +169,17 @@ TEST(Culvert, SteepBarrelWithoutAndWithAJump) {
     EXPECT_NEAR(row.outletDepth, dn, 1e-6);  // the S2 curve has come down to normal depth
     EXPECT_NEAR(row.outletVelocity, Q / box.area(row.outletDepth), 1e-12);
   }
-  // A tailwater above the sequent depth of the normal depth forces a jump into the barrel.
+  // A tailwater above the sequent depth of the supercritical surface forces a jump into a barrel
+  // on a milder steep slope, where that surface is still well above normal depth.
+  const double S2 = 0.005, L2 = 300, tw = 3.8, dn2 = box.normal(Q, S2);
+  in = BoxCrossing(6, 4, 0.013, L2, S2 * L2, Q);
   in.tailwater = TailwaterKind::Depth;
-  in.tailwaterDepth = 3.4;
+  in.tailwaterDepth = tw;
   const CulvertRow row = ComputeCulvertRow(in, Q);
   ASSERT_EQ(row.surface, BarrelSurface::Jump);
   ASSERT_TRUE(row.surfaceStation);
   EXPECT_GT(*row.surfaceStation, 0);
-  EXPECT_LT(*row.surfaceStation, L);
+  EXPECT_LT(*row.surfaceStation, L2);
   EXPECT_EQ(row.flowType, "inlet control, jump in the barrel at " + std::string(row.flowType.substr(37)));
   // Before and after the jump the momentum is the same.
   double before = 0, after = 0;
@@ -187,7 +190,34 @@ TEST(Culvert, SteepBarrelWithoutAndWithAJump) {
   EXPECT_LT(before, dc);
   EXPECT_GT(after, dc);
   EXPECT_NEAR(box.momentum(Q, before), box.momentum(Q, after), 1e-6 * box.momentum(Q, after));
-  EXPECT_DOUBLE_EQ(row.outletDepth, 3.4);
+  EXPECT_DOUBLE_EQ(row.outletDepth, tw);
+  // Both sides by a quadrature in y here: dx/dy = (1 - Fr^2) / (S - Sf) vanishes at critical
+  // depth, so the distance from there to any depth is a regular integral.
+  const auto dxdy = [&](double y) {
+    return (1 - Q * Q * box.B / (g * std::pow(box.area(y), 3))) / (S2 - box.sf(Q, y));
+  };
+  const auto simpson = [&](double a, double b) {
+    const int n = 4000;
+    const double h = (b - a) / n;
+    double sum = dxdy(a) + dxdy(b);
+    for (int i = 1; i < n; ++i) sum += (i % 2 ? 4 : 2) * dxdy(a + i * h);
+    return sum * h / 3;
+  };
+  const double x = *row.surfaceStation;
+  // The S2 depth at x below the inlet, and the S1 depth at L - x above the outlet.
+  double lo = dn2 * 1.0001, hi = dc;
+  for (int i = 0; i < 60; ++i) {
+    const double mid = 0.5 * (lo + hi);
+    (-simpson(mid, dc) > x ? lo : hi) = mid;
+  }
+  EXPECT_GT(before, dn2 * 1.01);
+  EXPECT_NEAR(before, 0.5 * (lo + hi), 1e-6);
+  lo = dc, hi = tw;
+  for (int i = 0; i < 60; ++i) {
+    const double mid = 0.5 * (lo + hi);
+    (simpson(mid, tw) > L2 - x ? lo : hi) = mid;
+  }
+  EXPECT_NEAR(after, 0.5 * (lo + hi), 1e-6);
 }
 
 TEST(Culvert, OvertoppedRoadSharesOneHeadwater) {

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include "engine/shape.h"
 #include "form/mainview.h"
 #include "ui/maincommands.h"
 
@@ -63,7 +64,7 @@ struct MainForm {
   // The items and buttons that run a command.
   std::vector<std::pair<QAction*, Command>> commandItems;
   std::vector<std::pair<widgets::RibbonButton*, Command>> commandButtons;
-  std::array<QAction*, 4> channelTypes{};  // menu items 1 to 4
+  std::array<QAction*, kShapeFacts.size()> channelTypes{};  // by menu index - 1
   QAction* english = nullptr;
   QAction* si = nullptr;
 

@@ -77,9 +77,14 @@ void MainWindow::connectForm() {
     connect(item, &QAction::triggered, this, [&commands, which = command] { commands.run(which); });
   for (const auto& [button, command] : m_form.commandButtons)
     button->setCommand([&commands, which = command] { commands.run(which); });
-  for (ChannelType type : kAllChannelTypes)
-    connect(m_form.channelTypes[MenuIndexOf(type) - 1], &QAction::triggered, this,
+  for (ChannelType type : kAllChannelTypes) {
+    QAction* item = m_form.channelTypes[MenuIndexOf(type) - 1];
+    connect(item, &QAction::triggered, this,
             [this, &commands, type] { commands.guarded([this, type] { SelectChannelType(*this, type); }); });
+    // An item with status help shows it while it is highlighted; the others leave the bar as it is.
+    if (const std::string_view help = FactsOf(type).menuHelp; !help.empty())
+      connect(item, &QAction::hovered, this, [this, text = ToQString(help)] { setStatusText(text); });
+  }
   connect(m_form.english, &QAction::triggered, this, [this] { ChooseEnglishUnits(*this); });
   connect(m_form.si, &QAction::triggered, this, [this] { ChooseSIUnits(*this); });
   for (Box box : kAllBoxes) {

@@ -236,8 +236,7 @@ std::string Session::jumpDefaults() {
   }
   const ProfileResult depths = ChannelDepths(in.problem);
   if (depths.failure != GeometryFailure::None || depths.labelCount < 4) {
-    const bool closed = in.problem.channelType == ChannelType::Circular || in.problem.channelType == ChannelType::Elongated;
-    m_form.showMessage(CatalogueMessage(closed ? MessageId::GeometryLong : MessageId::GeometryShort));
+    m_form.showMessage(GeometryMessage(in.problem.channelType.value_or(ChannelType::Trapezoidal)));
     return "null";
   }
   const JumpDepths start =
