@@ -47,6 +47,10 @@ CulvertTexts ProposedCrossing(const MainView& view) {
   if (elongated || view.isChannelTypeChecked(ChannelType::Circular)) {
     t.set("diameter", view.boxText(Box::D));
     if (elongated) t.set("side", view.boxText(Box::Slope));
+  } else if (view.isChannelTypeChecked(ChannelType::Box)) {
+    t.set("shape", "box");
+    t.set("span", view.boxText(Box::D));
+    t.set("rise", view.boxText(Box::Slope));
   }
   t.set("n", view.boxText(Box::RN));
   t.set("barrels", "1");

@@ -24,7 +24,7 @@ RatingOutcome ComputeRating(const MainView& view, std::string_view from, std::st
 // The jump for the main window's channel, discharge and length, and the two depths as typed.
 JumpResult LocateJump(const MainView& view, std::string_view upstreamDepth, std::string_view downstreamDepth);
 
-// The crossing the culvert window opens with: the main window's units, a pipe's size, its n,
+// The crossing the culvert window opens with: the main window's units, a conduit's size, its n,
 // length and discharge, the inverts falling by the invert slope to the outlet at 0, and the range
 // a tenth to twice the discharge in 10 steps. Boxes left empty there stay empty.
 CulvertTexts ProposedCrossing(const MainView& view);
