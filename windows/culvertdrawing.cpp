@@ -182,13 +182,23 @@ void DrawCulvertBarrel(QPainter& painter, const QRectF& rect, const CulvertResul
   const QColor water = WaterFill();
   Legend legend;
 
-  // The road over the barrel, between its ends, and the water over its crest.
-  if (in.roadway && in.roadway->crest > std::min(in.inletInvert, in.outletInvert)) {
-    const double crest = in.roadway->crest;
-    QPolygonF road{at(0, crest), at(L, crest), at(L, invert(L) + rise), at(0, invert(0) + rise)};
+  // The road's fill between the crown and the crest, over the stretch where the crest stands above
+  // the crown; the water over the crest.
+  if (in.roadway) {
+    const double crest = in.roadway->crest, c0 = invert(0) + rise, cL = invert(L) + rise;
+    const auto crown = [&](double x) { return c0 + (cL - c0) * x / L; };
+    double from = 0, to = L;
+    if (c0 >= crest && cL >= crest) {
+      to = -1;
+    } else if (c0 >= crest || cL >= crest) {
+      const double passes = L * (crest - c0) / (cL - c0);
+      (c0 < crest ? to : from) = passes;
+    }
     painter.setPen(Qt::NoPen);
-    painter.setBrush(kRoadFill);
-    painter.drawPolygon(road);
+    if (to > from) {
+      painter.setBrush(kRoadFill);
+      painter.drawPolygon(QPolygonF{at(from, crest), at(to, crest), at(to, crown(to)), at(from, crown(from))});
+    }
     if (row.headwaterElevation > crest) {
       painter.setBrush(water);
       painter.drawRect(QRectF(at(0, row.headwaterElevation), at(L, crest)));

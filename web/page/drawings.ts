@@ -376,8 +376,15 @@ export function culvertSvg(rows: CulvertRowNumbers[], d: CulvertDrawing, chosen:
                    legendRows(half, keys.length));
     const P = (x: number, z: number): [number, number] => [f.x(x), f.y(z)];
     if (d.crest !== null) {
-      f.parts.push(`<path d="${path([P(0, d.crest), P(L, d.crest), P(L, d.outletInvert + d.rise), P(0, d.inletInvert + d.rise)])}Z" fill="${kRoadFill}"/>`);
-      if (hw > d.crest) f.parts.push(`<path d="${path([P(0, hw), P(L, hw), P(L, d.crest), P(0, d.crest)])}Z" fill="${kWater}"/>`);
+      // The road's fill where the crest stands above the crown.
+      const c0 = d.inletInvert + d.rise, cL = d.outletInvert + d.rise, crest = d.crest;
+      const crown = (x: number) => c0 + (cL - c0) * x / L;
+      let from = 0, to = L;
+      if (c0 >= crest && cL >= crest) to = -1;
+      else if (c0 >= crest) from = L * (crest - c0) / (cL - c0);
+      else if (cL >= crest) to = L * (crest - c0) / (cL - c0);
+      if (to > from) f.parts.push(`<path d="${path([P(from, crest), P(to, crest), P(to, crown(to)), P(from, crown(from))])}Z" fill="${kRoadFill}"/>`);
+      if (hw > crest) f.parts.push(`<path d="${path([P(0, hw), P(L, hw), P(L, crest), P(0, crest)])}Z" fill="${kWater}"/>`);
     }
     f.parts.push(`<path d="${path([P(-reach, hw), P(0, hw), P(0, d.inletInvert), P(-reach, d.inletInvert)])}Z" fill="${kWater}"/>`);
     if (tw > d.outletInvert) f.parts.push(`<path d="${path([P(L, tw), P(L + reach, tw), P(L + reach, d.outletInvert), P(L, d.outletInvert)])}Z" fill="${kWater}"/>`);
