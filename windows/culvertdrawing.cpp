@@ -147,9 +147,18 @@ void DrawCulvertPerformance(QPainter& painter, const QRectF& rect, const Culvert
 }
 
 void DrawCulvertBarrel(QPainter& painter, const QRectF& rect, const CulvertResult& result, std::size_t index) {
-  if (index >= result.rows.size() || !result.rows[index].computed()) return;
+  if (index >= result.rows.size()) return;
   const CulvertRow& row = result.rows[index];
   const CulvertInputs& in = result.inputs;
+  if (!row.computed()) {
+    painter.save();
+    painter.setPen(Qt::black);
+    painter.drawText(rect, Qt::AlignCenter | Qt::TextWordWrap,
+                     QStringLiteral("Not computed at ") + Q(FormatFixed2(row.totalDischarge)) + QLatin1Char(' ') +
+                         Q(DischargeUnit(in.units)) + QStringLiteral(": ") + Q(row.message->title));
+    painter.restore();
+    return;
+  }
   const double L = in.length, rise = result.rise > 0 ? result.rise : BarrelRise(in);
   if (!(L > 0)) return;
   const auto invert = [&in, L](double x) { return in.inletInvert + (in.outletInvert - in.inletInvert) * x / L; };

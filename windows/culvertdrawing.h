@@ -19,7 +19,7 @@ namespace corvane::windows {
 
 void DrawCulvertPerformance(QPainter& painter, const QRectF& rect, const CulvertResult& result);
 
-// The barrel at the row's discharge; nothing for a row that was not computed.
+// The barrel at the row's discharge; for a row that was not computed, why.
 void DrawCulvertBarrel(QPainter& painter, const QRectF& rect, const CulvertResult& result, std::size_t row);
 
 // Both, side by side in a wide rect and one above the other in a tall one.

@@ -407,6 +407,8 @@ export function culvertSvg(rows: CulvertRowNumbers[], d: CulvertDrawing, chosen:
     if (tw > d.outletInvert) f.parts.push(`<text x="${P(L + reach, tw)[0] - 4}" y="${P(L + reach, tw)[1] - 6}" text-anchor="end" font-size="12" fill="${kInk}">Tailwater</text>`);
     f.parts.push(legend(half, height, keys));
     right.push(...f.parts);
+  } else if (row) {
+    right.push(`<text x="${half / 2}" y="${height / 2}" text-anchor="middle" font-size="13" fill="${kInk}">Not computed at ${escapeXml(discharge)} ${flow}: ${escapeXml(row.message ?? '')}</text>`);
   }
   const label = row ? `Culvert: performance curve, and the barrel at ${discharge} ${flow}: ${row.flowType ?? row.message ?? ''}` : 'Culvert';
   return svg(width, height, label, [`<rect width="${width}" height="${height}" fill="#fff"/>`, `<g>${left.join('')}</g>`,
