@@ -11,6 +11,7 @@
 #include "cli/batch.h"
 #include "engine/culvert.h"
 #include "engine/culvertinput.h"
+#include "engine/profile.h"
 #include "files/crossingfile.h"
 
 namespace corvane {
@@ -73,6 +74,40 @@ TEST(Culvert, ManualInletChecks) {
   // Form 2 has no Hc/D and no slope term unsubmerged.
   const InletType& form2 = *InletTypeByName("box-headwall-chamfer");
   EXPECT_DOUBLE_EQ(UnsubmergedRatio(form2, 2, 0.9, S), 0.515 * std::pow(2.0, 0.667));
+}
+
+// The barrel's sections are the profile's shapes: its critical and normal depths are those of a
+// profile of the same channel, to the float precision the profile computes in.
+TEST(Culvert, DepthsAreTheProfileShapesDepths) {
+  struct Case {
+    CulvertShape shape;
+    ChannelType type;
+    double width, side, Q;
+  };
+  for (const Case& c : {Case{CulvertShape::Circular, ChannelType::Circular, 4, 0, 60},
+                        Case{CulvertShape::Elongated, ChannelType::Elongated, 3, 1.5, 40},
+                        Case{CulvertShape::Elongated, ChannelType::Elongated, 3, 1.5, 50},
+                        Case{CulvertShape::Box, ChannelType::Box, 6, 4, 100}}) {
+    CulvertInputs in;
+    in.shape = c.shape;
+    in.diameter = c.width, in.side = c.side, in.span = c.width, in.rise = c.side;
+    in.n = 0.013, in.length = 1000, in.inletInvert = 2, in.outletInvert = 0;
+    in.designDischarge = c.Q;
+    const CulvertRow row = ComputeCulvertRow(in, c.Q);
+    ChannelProblem p;
+    p.channelType = c.type;
+    p.length = 1000;
+    p.discharge = static_cast<float>(c.Q);
+    p.width = static_cast<float>(c.width);
+    p.sideHeight = c.side;
+    p.manningN = 0.013f;
+    p.invertSlope = 0.002f;
+    const ProfileResult depths = ChannelDepths(p);
+    ASSERT_GE(depths.labelCount, 3);
+    ASSERT_TRUE(row.normalDepth) << c.width << " " << c.Q;
+    EXPECT_NEAR(*row.normalDepth, depths.labels[0], 2e-4 * c.width) << c.width << " " << c.Q;
+    EXPECT_NEAR(row.criticalDepth, depths.labels[2], 2e-4 * c.width) << c.width << " " << c.Q;
+  }
 }
 
 TEST(Culvert, RowsAreTheRangeAndTheDesignDischarge) {
