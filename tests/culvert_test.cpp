@@ -143,6 +143,36 @@ TEST(Culvert, FullBarrelUnderHighTailwater) {
   EXPECT_FALSE(row.fullFlowOutsideRange);
 }
 
+// Part full, part free: under a high tailwater on a barrel steeper than its full friction slope
+// the grade line falls to the crown where (TW - D) / (S - Sf) upstream of the outlet; beyond its
+// free-surface capacity a mild barrel runs full upstream of where its surface meets the crown.
+TEST(Culvert, FullDownstreamAndFullUpstream) {
+  const Box box{6, 4, 0.013};
+  {
+    const double Q = 100, S = 0.02, L = 100;  // short enough that the free surface stays above dc
+    CulvertInputs in = BoxCrossing(6, 4, 0.013, L, S * L, Q);
+    in.tailwater = TailwaterKind::Depth;
+    in.tailwaterDepth = 5;
+    const CulvertRow row = ComputeCulvertRow(in, Q);
+    ASSERT_EQ(row.surface, BarrelSurface::FullDownstream);
+    ASSERT_TRUE(row.surfaceStation);
+    EXPECT_NEAR(*row.surfaceStation, L - 1 / (S - box.sf(Q, 4)), 1e-9);
+    EXPECT_DOUBLE_EQ(row.outletDepth, 4);
+  }
+  CulvertInputs in;
+  in.diameter = 4, in.n = 0.012, in.length = 200, in.inletInvert = 100, in.outletInvert = 99;
+  const double Q = 140;
+  const CulvertRow row = ComputeCulvertRow(in, Q);
+  ASSERT_EQ(row.surface, BarrelSurface::FullUpstream);
+  EXPECT_FALSE(row.normalDepth);
+  const double A = 3.14159265358979323846 * 4, P = 3.14159265358979323846 * 4;
+  const double sfFull = std::pow(0.012 / 1.486, 2) * Q * Q * std::pow(P, 1.333) / std::pow(A, 3.333);
+  const double inletHead = 4 + (sfFull - 1.0 / 200) * *row.surfaceStation;
+  EXPECT_NEAR(row.profile.front().head, inletHead, 1e-9);
+  ASSERT_TRUE(row.outletControlDepth);
+  EXPECT_NEAR(*row.outletControlDepth, inletHead + 1.5 * std::pow(Q / A, 2) / (2 * g), 1e-9);
+}
+
 TEST(Culvert, PartlyFullMildBarrelReachesNormalDepth) {
   const Box box{6, 4, 0.013};
   const double Q = 60, S = 0.001;
