@@ -327,6 +327,9 @@ struct Chunk {
 
   static constexpr std::size_t kMaxItems = 64, kMaxText = 64 * 1024;
   bool full() const { return heavy || items.size() >= kMaxItems || text.size() >= kMaxText; }
+  // What the chunk holds in memory while in flight: its lines, and for a culvert a share of the
+  // window of bytes in flight, as its record is many times its line.
+  std::size_t weight() const { return text.size() + (heavy ? kMaxBatchLine / 4 : 0); }
   // Emptied for the next lines; the memory is kept, as the next chunk needs as much, unless a
   // long line made it more than a chunk of ordinary lines needs.
   void reset() {
@@ -434,7 +437,7 @@ class Workers {
 
   void push(std::unique_ptr<Chunk> chunk) {
     std::unique_lock lock(m_mutex);
-    m_bytesInFlight += chunk->text.size();
+    m_bytesInFlight += chunk->weight();
     m_waiting.push_back(chunk.get());
     m_inFlight.push_back(std::move(chunk));
     m_workReady.notify_one();
@@ -476,7 +479,7 @@ class Workers {
     while (!m_inFlight.empty() && m_inFlight.front()->done) {
       std::unique_ptr<Chunk> chunk = std::move(m_inFlight.front());
       m_inFlight.pop_front();
-      m_bytesInFlight -= chunk->text.size();
+      m_bytesInFlight -= chunk->weight();
       m_trouble = m_trouble || chunk->trouble;
       lock.unlock();
       m_out.write(chunk->out.data(), static_cast<std::streamsize>(chunk->out.size()));

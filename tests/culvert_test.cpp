@@ -11,6 +11,7 @@
 #include "cli/batch.h"
 #include "engine/culvert.h"
 #include "engine/culvertinput.h"
+#include "engine/profile.h"
 #include "files/crossingfile.h"
 
 namespace corvane {
@@ -75,6 +76,40 @@ TEST(Culvert, ManualInletChecks) {
   EXPECT_DOUBLE_EQ(UnsubmergedRatio(form2, 2, 0.9, S), 0.515 * std::pow(2.0, 0.667));
 }
 
+// The barrel's sections are the profile's shapes: its critical and normal depths are those of a
+// profile of the same channel, to the float precision the profile computes in.
+TEST(Culvert, DepthsAreTheProfileShapesDepths) {
+  struct Case {
+    CulvertShape shape;
+    ChannelType type;
+    double width, side, Q;
+  };
+  for (const Case& c : {Case{CulvertShape::Circular, ChannelType::Circular, 4, 0, 60},
+                        Case{CulvertShape::Elongated, ChannelType::Elongated, 3, 1.5, 40},
+                        Case{CulvertShape::Elongated, ChannelType::Elongated, 3, 1.5, 50},
+                        Case{CulvertShape::Box, ChannelType::Box, 6, 4, 100}}) {
+    CulvertInputs in;
+    in.shape = c.shape;
+    in.diameter = c.width, in.side = c.side, in.span = c.width, in.rise = c.side;
+    in.n = 0.013, in.length = 1000, in.inletInvert = 2, in.outletInvert = 0;
+    in.designDischarge = c.Q;
+    const CulvertRow row = ComputeCulvertRow(in, c.Q);
+    ChannelProblem p;
+    p.channelType = c.type;
+    p.length = 1000;
+    p.discharge = static_cast<float>(c.Q);
+    p.width = static_cast<float>(c.width);
+    p.sideHeight = c.side;
+    p.manningN = 0.013f;
+    p.invertSlope = 0.002f;
+    const ProfileResult depths = ChannelDepths(p);
+    ASSERT_GE(depths.labelCount, 3);
+    ASSERT_TRUE(row.normalDepth) << c.width << " " << c.Q;
+    EXPECT_NEAR(*row.normalDepth, depths.labels[0], 2e-4 * c.width) << c.width << " " << c.Q;
+    EXPECT_NEAR(row.criticalDepth, depths.labels[2], 2e-4 * c.width) << c.width << " " << c.Q;
+  }
+}
+
 TEST(Culvert, RowsAreTheRangeAndTheDesignDischarge) {
   CulvertInputs in = BoxCrossing(6, 4, 0.013, 100, 0.1, 25);
   in.from = 10, in.to = 50, in.steps = 4;
@@ -106,6 +141,36 @@ TEST(Culvert, FullBarrelUnderHighTailwater) {
   const double H = (1 + 0.4 + 29 * 0.013 * 0.013 * 200 / std::pow(R, 1.33)) * hv;
   EXPECT_NEAR(row.fullFlowOutletControlDepth, H + 5 - 0.2, 1e-12);
   EXPECT_FALSE(row.fullFlowOutsideRange);
+}
+
+// Part full, part free: under a high tailwater on a barrel steeper than its full friction slope
+// the grade line falls to the crown where (TW - D) / (S - Sf) upstream of the outlet; beyond its
+// free-surface capacity a mild barrel runs full upstream of where its surface meets the crown.
+TEST(Culvert, FullDownstreamAndFullUpstream) {
+  const Box box{6, 4, 0.013};
+  {
+    const double Q = 100, S = 0.02, L = 100;  // short enough that the free surface stays above dc
+    CulvertInputs in = BoxCrossing(6, 4, 0.013, L, S * L, Q);
+    in.tailwater = TailwaterKind::Depth;
+    in.tailwaterDepth = 5;
+    const CulvertRow row = ComputeCulvertRow(in, Q);
+    ASSERT_EQ(row.surface, BarrelSurface::FullDownstream);
+    ASSERT_TRUE(row.surfaceStation);
+    EXPECT_NEAR(*row.surfaceStation, L - 1 / (S - box.sf(Q, 4)), 1e-9);
+    EXPECT_DOUBLE_EQ(row.outletDepth, 4);
+  }
+  CulvertInputs in;
+  in.diameter = 4, in.n = 0.012, in.length = 200, in.inletInvert = 100, in.outletInvert = 99;
+  const double Q = 140;
+  const CulvertRow row = ComputeCulvertRow(in, Q);
+  ASSERT_EQ(row.surface, BarrelSurface::FullUpstream);
+  EXPECT_FALSE(row.normalDepth);
+  const double A = 3.14159265358979323846 * 4, P = 3.14159265358979323846 * 4;
+  const double sfFull = std::pow(0.012 / 1.486, 2) * Q * Q * std::pow(P, 1.333) / std::pow(A, 3.333);
+  const double inletHead = 4 + (sfFull - 1.0 / 200) * *row.surfaceStation;
+  EXPECT_NEAR(row.profile.front().head, inletHead, 1e-9);
+  ASSERT_TRUE(row.outletControlDepth);
+  EXPECT_NEAR(*row.outletControlDepth, inletHead + 1.5 * std::pow(Q / A, 2) / (2 * g), 1e-9);
 }
 
 TEST(Culvert, PartlyFullMildBarrelReachesNormalDepth) {
