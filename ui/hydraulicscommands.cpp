@@ -85,7 +85,10 @@ void HydraulicsCommands::culvert() {
     m_culvert->setFileDialogRunner(m_fileDialogRunner);
     m_culvert->setTexts(ProposedCrossing(m_view));
   }
-  m_culvert->setTitle(m_view.title());
+  // The main window's title names the crossing once a type is chosen; before, it only asks for one.
+  bool chosen = false;
+  for (const ShapeFacts& facts : kShapeFacts) chosen = chosen || m_view.isChannelTypeChecked(facts.type);
+  m_culvert->setTitle(chosen ? m_view.title() : std::string());
   present(*m_culvert);
 }
 

@@ -445,7 +445,7 @@ void CulvertWindow::showResult() {
   m_drawing->setDrawing([r, design](QPainter& p, const QRectF& rect) {
     DrawCulvert(p, rect, r, static_cast<std::size_t>(design));
   });
-  m_summary->setText(headingLines().mid(1).join(QLatin1Char('\n')));
+  m_summary->setText(headingLines().mid(m_resultTitle.empty() ? 0 : 1).join(QLatin1Char('\n')));
 }
 
 // The case and the design row's outcome, as the printout heads its page.
@@ -453,7 +453,8 @@ QStringList CulvertWindow::headingLines() const {
   const CulvertInputs& in = m_result.inputs;
   const QString unit = QLatin1Char(' ') + Q(LengthUnit(in.units)), q = QLatin1Char(' ') + Q(DischargeUnit(in.units));
   const auto fixed = [](double v) { return Q(FormatFixed2(v)); };
-  QStringList lines{QString::fromStdString(m_resultTitle)};
+  QStringList lines;
+  if (!m_resultTitle.empty()) lines << QString::fromStdString(m_resultTitle);
   QString barrel = Q(CulvertShapeCaption(in.shape)) + QStringLiteral(", ") + Q(UnitsHeading(in.units)) +
                    QStringLiteral(", ") + QString::number(in.barrels) +
                    (in.barrels == 1 ? QStringLiteral(" barrel, ") : QStringLiteral(" barrels, "));

@@ -448,7 +448,8 @@ function openCulvert() {
     setCrossing(defaults.crossing);
     dialog.dataset.proposed = 'true';
   }
-  culvertTitle = session.labelText('lblChanTitle');
+  // The main window's title names the crossing once a type is chosen; before, it only asks for one.
+  culvertTitle = shape ? session.labelText('lblChanTitle') : '';
   dialog.showModal();
 }
 
@@ -506,7 +507,7 @@ function culvertAction(action: string) {
     const table = `<table><thead><tr>${culvert.headings.map((h) => `<th>${escapeXml(h)}</th>`).join('')}</tr></thead><tbody>` +
       culvert.cells.map((r, i) => `<tr>${r.map((t, c) => `<td${culvert?.grey[i]?.includes(c) ? ' class="outside"' : ''}>${escapeXml(t)}</td>`).join('')}</tr>`).join('') +
       '</tbody></table>';
-    const heading = `<h2>CULVERT</h2><p class="case">${escapeXml([culvertTitle, $('lblCulvertSummary').textContent ?? ''].join('\n'))}</p>`;
+    const heading = `<h2>CULVERT</h2><p class="case">${escapeXml([culvertTitle, $('lblCulvertSummary').textContent ?? ''].filter(Boolean).join('\n'))}</p>`;
     printOut(heading + $('grfCulvert').innerHTML + table, true, false);
   }
 }
