@@ -3,6 +3,7 @@
 the DataFrame, the plots and the notebook view made from them."""
 
 import math
+import pickle
 
 import pytest
 
@@ -72,6 +73,7 @@ def test_culvert_is_corvane_cli_culvert(case, tmp_path):
     crossing = tmp_path / "crossing.json"
     crossing.write_text(c.to_crossing())
     assert cli_json("culvert", "--input", str(crossing)) == expected
+    assert pickle.loads(pickle.dumps(c)) == c
     html = c._repr_html_()
     assert "<table>" in html and c.to_csv().splitlines()[1].split(",")[0] in html
     for kind in ("performance", "barrel"):
