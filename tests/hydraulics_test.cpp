@@ -531,6 +531,16 @@ void HydraulicsTest::culvertThroughItsMenuItem() {
     QCOMPARE(box(key)->text(), QString::fromLatin1(text));
   QVERIFY(!box("span")->isEnabled());
   QVERIFY(!box("tailwater-depth")->isEnabled());
+  // Each caption names its unit, in the units chosen.
+  const auto caption = [w, box](const char* key) {
+    for (QLabel* l : w->findChildren<QLabel*>())
+      if (l->buddy() == box(key)) return l->text();
+    return QString();
+  };
+  QCOMPARE(caption("diameter"), QStringLiteral("&Diameter, ft"));
+  w->findChild<QComboBox*>("cboUnits")->setCurrentIndex(1);
+  QCOMPARE(caption("discharge"), QString::fromUtf8("Desi&gn, m³/s"));
+  w->findChild<QComboBox*>("cboUnits")->setCurrentIndex(0);
 
   CulvertTexts typed;
   for (auto [key, text] : {std::pair{"diameter", "4"}, {"n", "0.013"}, {"length", "100"}, {"inlet-invert", "100.5"},

@@ -53,6 +53,28 @@ struct BoxSpec {
   Filter filter = Filter::Positive;
 };
 
+// The unit a box's caption names, in the units chosen.
+enum class Unit { None, Length, Discharge, Velocity };
+Unit UnitOf(std::string_view key) {
+  for (std::string_view k : {"discharge", "from", "to"})
+    if (key == k) return Unit::Discharge;
+  if (key == "tailwater-velocity") return Unit::Velocity;
+  for (std::string_view k : {"n", "ke", "barrels", "steps", "channel-side", "channel-n", "channel-slope",
+                             "weir-coefficient", "allowable-hw-over-rise"})
+    if (key == k) return Unit::None;
+  return Unit::Length;
+}
+
+QString UnitText(Unit unit, UnitSystem units) {
+  switch (unit) {
+    case Unit::None: return {};
+    case Unit::Length: return Q(LengthUnit(units));
+    case Unit::Discharge: return Q(DischargeUnit(units));
+    case Unit::Velocity: return Q(LengthUnit(units)) + QStringLiteral("/s");
+  }
+  return {};
+}
+
 struct GroupSpec {
   const char* name;
   const char* title;
@@ -171,6 +193,7 @@ CulvertWindow::CulvertWindow(QWidget* parent, QPrinter& printer)
   describeParts();
   fillInlets();
   showInUse();
+  showUnits();
   showResult();
 
   // F9 calculates this window's crossing, as it computes the main window's profile there.
@@ -250,6 +273,7 @@ QWidget* CulvertWindow::makeInputs() {
     showInUse();
   });
   connect(m_tailwater, &QComboBox::currentIndexChanged, this, &CulvertWindow::showInUse);
+  connect(m_units, &QComboBox::currentIndexChanged, this, &CulvertWindow::showUnits);
   connect(m_inlet, &QComboBox::currentIndexChanged, this, [this] {
     // The type's own ke, shown where the box is left empty.
     const InletType* t = InletTypeByName(S(m_inlet->currentData().toString()));
@@ -337,6 +361,16 @@ void CulvertWindow::showInUse() {
     m_captions.at(key)->setEnabled(use);
   }
   m_credit->setEnabled(tw != TailwaterChoice::Free);
+}
+
+// Each caption with the unit of its box in the units chosen.
+void CulvertWindow::showUnits() {
+  const UnitSystem units = m_units->currentIndex() == 1 ? UnitSystem::SI : UnitSystem::English;
+  for (const GroupSpec& g : Groups())
+    for (const BoxSpec& b : g.boxes) {
+      const QString unit = UnitText(UnitOf(b.key), units);
+      m_captions.at(b.key)->setText(QString::fromUtf8(b.caption) + (unit.isEmpty() ? QString() : QStringLiteral(", ") + unit));
+    }
 }
 
 void CulvertWindow::setTexts(const CulvertTexts& texts) {

@@ -79,6 +79,7 @@ class CulvertWindow : public QDialog, public MessageSink {
   void describeParts();
   void fillInlets();
   void showInUse();
+  void showUnits();
   void showResult();
   QStringList headingLines() const;
 

@@ -401,6 +401,14 @@ function showCulvertInUse() {
   }
 }
 
+// Each caption with the unit of its box in the units chosen.
+function showCulvertUnits() {
+  const english = $<HTMLSelectElement>('culvert-units').value === 'english';
+  const units: Record<string, string> = { length: english ? 'ft' : 'm', discharge: english ? 'cfs' : 'm³/s', velocity: english ? 'ft/s' : 'm/s' };
+  for (const label of $('frmCulvert').querySelectorAll<HTMLElement>('.label[data-unit]'))
+    label.textContent = `${label.dataset.caption}, ${units[label.dataset.unit ?? '']}`;
+}
+
 function fillInlets(chosen?: string) {
   const select = $<HTMLSelectElement>('culvert-inlet');
   const keep = chosen ?? select.value;
@@ -416,6 +424,7 @@ function setCrossing(crossing: Record<string, string>) {
     if (value && [...select.options].some((o) => o.value === value)) select.value = value;
   };
   pick('culvert-units', crossing.units);
+  showCulvertUnits();
   pick('culvert-shape', crossing.shape);
   fillInlets(crossing.inlet);
   for (const box of culvertBoxes()) box.value = crossing[culvertKey(box)] ?? '';
@@ -810,6 +819,7 @@ function wireDialogs() {
   $('frmCulvert').querySelector('form')?.addEventListener('submit', (e) => { e.preventDefault(); calculateCulvert(); });
   $('culvert-shape').addEventListener('change', () => { fillInlets(); showCulvertInUse(); });
   $('culvert-tailwater').addEventListener('change', showCulvertInUse);
+  $('culvert-units').addEventListener('change', showCulvertUnits);
   $('culvert-inlet').addEventListener('change', () => fillInlets());
   // F9 in the culvert calculates its crossing.
   $('frmCulvert').addEventListener('keydown', (e) => {
