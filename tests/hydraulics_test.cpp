@@ -525,6 +525,10 @@ void HydraulicsTest::culvertThroughItsMenuItem() {
   QVERIFY(w);
   QVERIFY(w->isVisible());
   QCOMPARE(w->windowTitle(), QStringLiteral("Culvert"));
+  // Not modal, and it fits a 1920 x 1080 screen at twice the scale, as the other windows do.
+  QVERIFY(!w->isModal());
+  QVERIFY(w->minimumSizeHint().width() <= 940 && w->minimumSizeHint().height() <= 500);
+  QVERIFY(w->minimumSize().width() <= 940 && w->minimumSize().height() <= 500);
   const auto box = [w](const char* key) { return w->findChild<QLineEdit*>(QStringLiteral("txt") + key); };
   for (auto [key, text] : {std::pair{"diameter", "4"}, {"n", "0.013"}, {"length", "100"}, {"inlet-invert", "0.50"},
                            {"outlet-invert", "0"}, {"discharge", "100"}, {"from", "10"}, {"to", "200"}})

@@ -16,6 +16,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -176,10 +177,18 @@ CulvertWindow::CulvertWindow(QWidget* parent, QPrinter& printer)
   setSizeGripEnabled(true);
 
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(makeInputs());
+  // The groups scroll on a screen too small for all of them, so that the window fits any screen.
+  auto* inputs = new QScrollArea(this);
+  inputs->setObjectName(QStringLiteral("scrInputs"));
+  inputs->setFrameShape(QFrame::NoFrame);
+  inputs->setWidgetResizable(true);
+  inputs->setWidget(makeInputs());
+  inputs->setMinimumHeight(widgets::TwipsToPx(1200));
+  inputs->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  layout->addWidget(inputs);
   m_drawing = new DrawingView(this);
   m_drawing->setObjectName(QStringLiteral("grfCulvert"));
-  m_drawing->setMinimumHeight(widgets::TwipsToPx(2700));
+  m_drawing->setMinimumHeight(widgets::TwipsToPx(2250));
   layout->addWidget(m_drawing, 3);
   m_summary = new QLabel(this);
   m_summary->setObjectName(QStringLiteral("lblSummary"));
@@ -198,12 +207,12 @@ CulvertWindow::CulvertWindow(QWidget* parent, QPrinter& printer)
 
   // F9 calculates this window's crossing, as it computes the main window's profile there.
   widgets::AddAnalysisKeys(this, [this] { calculate(); }, [this] { printCulvert(); });
-  widgets::PrepareAnalysisWindow(this, widgets::TwipsSize(16500, 14400), widgets::TwipsSize(10500, 9000));
+  widgets::PrepareAnalysisWindow(this, widgets::TwipsSize(16500, 14400), widgets::TwipsSize(10500, 7500));
   m_boxes.at("diameter")->setFocus();
 }
 
 QWidget* CulvertWindow::makeInputs() {
-  auto* inputs = new QWidget(this);
+  auto* inputs = new QWidget;
   auto* grid = new QGridLayout(inputs);
   grid->setContentsMargins(0, 0, 0, 0);
   const auto combo = [this](const char* name, QFormLayout* form, const QString& caption) {
@@ -292,7 +301,7 @@ void CulvertWindow::makeTable() {
   m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + widgets::TwipsToPx(75));
   m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  m_table->setMinimumHeight(widgets::TwipsToPx(1800));
+  m_table->setMinimumHeight(widgets::TwipsToPx(1200));
   m_table->setTabKeyNavigation(false);
   connect(m_table, &QTableWidget::currentCellChanged, this, [this](int row) {
     if (row < 0 || !hasResult()) return;
