@@ -32,7 +32,7 @@ struct ShapeFacts {
   std::string_view fileLine1;      // line 1 of a profile file
   std::string_view csvName;
   std::string_view cliName;
-  std::string_view sizeCaption;    // of the size row: "Width" or "Diameter"
+  std::string_view sizeCaption;    // of the size row: "Width", "Diameter" or "Span"
   std::string_view sideHeading;    // of the side value in files and the report; empty: no side row
   WidthMeaning width;
   SideMeaning side;

@@ -575,8 +575,9 @@ void UiTest::dialogOkAndCancel() {
 }
 
 // The box's menu item shows its status help while highlighted (the four specified items have
-// none and leave the bar), and the dialog offers it in the left column, below U-shaped and inside
-// the frame, in the tab order after it; chosen there it sets the box's captions.
+// none: moving on to one brings back the menu's text), and the dialog offers it in the left
+// column, below U-shaped and inside the frame, in the tab order after it; chosen there it sets
+// the box's captions.
 void UiTest::boxItemHelpAndOption() {
   MainWindow& w = window();
   auto* menu = w.findChild<QMenu*>("mnuChannels");
@@ -585,7 +586,9 @@ void UiTest::boxItemHelpAndOption() {
   menu->setActiveAction(corvane::testing::ChannelTypeItem(w, 5));
   QCOMPARE(corvane::testing::StatusText(w), S(std::string(corvane::FactsOf(corvane::ChannelType::Box).menuHelp)));
   menu->setActiveAction(corvane::testing::ChannelTypeItem(w, 2));
-  QCOMPARE(corvane::testing::StatusText(w), S(std::string(corvane::FactsOf(corvane::ChannelType::Box).menuHelp)));
+  QCOMPARE(corvane::testing::StatusText(w), QString("Select a channel type or create a custom channel name."));
+  menu->setActiveAction(corvane::testing::ChannelTypeItem(w, 1));
+  QCOMPARE(corvane::testing::StatusText(w), QString("Select a channel type or create a custom channel name."));
   menu->hide();
 
   bool sawDialog = false;

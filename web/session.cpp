@@ -121,6 +121,16 @@ std::string BaseName(std::string_view fileName) {
 
 }  // namespace
 
+std::string ShapesJson() {
+  outputs::Json shapes = outputs::Json::array();
+  for (const ShapeFacts& facts : kShapeFacts) {
+    std::string menu(facts.menuCaption);
+    std::erase(menu, '&');
+    shapes.push_back({{"name", facts.cliName}, {"menu", menu}, {"option", facts.optionCaption}, {"help", facts.menuHelp}});
+  }
+  return outputs::JsonText(shapes, false);
+}
+
 CliRun RunCli(const std::vector<std::string>& args, std::string_view in) {
   StandardInput input(in);
   std::ostringstream out, err;

@@ -89,15 +89,15 @@ def compute(case=None, /, **options):
             units="english", title=None) -> Profile, or compute(case) with a dict of those keywords
     (so that ``Pool.map(corvane.compute, cases)`` works).
 
-    shape    the channel type, one of SHAPES: "trapezoidal", "circular", "ushaped", "elongated"
+    shape    the channel type, one of SHAPES: "trapezoidal", "circular", "ushaped", "elongated", "box"
     length   channel length, ft or m
     discharge  discharge, ft3/s or m3/s
-    width    bottom width of the trapezoid, or the diameter of the pipes; ft or m
+    width    bottom width of the trapezoid, the diameter of the pipes, or the box's span; ft or m
     n        Manning's roughness n (no unit)
     slope    invert slope, ft/ft or m/m (0.001 falls 1 in 1000)
     control  depth at the control section, ft or m (None: the program's choice)
     side     trapezoid: side slope, horizontal per unit of vertical (no unit); elongated pipe: side
-             height, the straight part of its sides, ft or m
+             height, the straight part of its sides, ft or m; box: its rise, ft or m
     units    "english" (ft, ft3/s) or "si" (m, m3/s), in any case
     title    the channel's name: one line of characters a profile file holds (Windows-1252)
 

@@ -59,7 +59,7 @@ class HydraulicJump(NamedTuple):
     length: float
 
 SHAPES: tuple[str, ...]
-"""The shapes compute takes: "trapezoidal", "circular", "ushaped", "elongated"."""
+"""The shapes compute takes: "trapezoidal", "circular", "ushaped", "elongated", "box"."""
 UNITS: tuple[str, ...]
 """The unit systems: "english" (ft, ft3/s) and "si" (m, m3/s)."""
 OPTIONS: tuple[str, ...]
@@ -250,9 +250,9 @@ def compute(*, shape: Optional[str], length: Value, discharge: Value, width: Val
     """A profile, as corvane-cli compute.
 
     shape: one of SHAPES; length: channel length, ft or m; discharge: ft3/s or m3/s; width: bottom
-    width of the trapezoid or the pipe's diameter, ft or m; n: Manning's n (no unit); slope: invert
+    width of the trapezoid, the pipe's diameter or the box's span, ft or m; n: Manning's n (no unit); slope: invert
     slope, ft/ft or m/m; control: depth at the control, ft or m; side: the trapezoid's side slope
-    (horizontal per vertical, no unit) or the elongated pipe's side height, ft or m; units: english
+    (horizontal per vertical, no unit) the elongated pipe's side height or the box's rise, ft or m; units: english
     or si, any case; title: one line of Windows-1252 characters.
     """
 @overload

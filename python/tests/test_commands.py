@@ -28,6 +28,7 @@ def generated_cases():
     yield dict(shape="trapezoidal", length=500, discharge=500, width=10, n=0.013, slope=0, side=2)
     yield dict(shape=None, length=500, discharge=500, width=10, n=0.013, slope=0.001)
     yield dict(shape="circular", length=500, discharge=500, width=1, n=0.013, slope=0.001)  # runs full
+    yield dict(shape="box", length=300, discharge=30, width=4, n=0.013, slope=0.001, side=3)
     yield dict(shape="elongated", length="500", discharge="20", width="3", n=".013", slope="0.001", side="1",
                title="Culvert 7 – Müller Straße")
 
