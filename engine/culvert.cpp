@@ -187,8 +187,11 @@ struct Trace {
 class SurfaceTracer {
  public:
   // subcritical: the orientation that keeps du >= 0 above critical depth; else below it.
-  SurfaceTracer(const BarrelFlow& flow, double dc, int sigma, bool subcritical)
-      : m_flow(flow), m_dc(dc), m_sigma(sigma), m_orient(subcritical ? 1.0 : -1.0), m_sub(subcritical) {}
+  // A surface near normal depth stays there: within a tolerance of dn the rest is level at dn,
+  // where the equation is stiff (a small discharge in a long barrel) and explicit steps would be
+  // as short as the distance over which the surface settles.
+  SurfaceTracer(const BarrelFlow& flow, double dc, std::optional<double> dn, int sigma, bool subcritical)
+      : m_flow(flow), m_dc(dc), m_dn(dn), m_sigma(sigma), m_orient(subcritical ? 1.0 : -1.0), m_sub(subcritical) {}
 
   // From depth y0 until u reaches length, the depth the crown, or the regime's critical depth.
   Trace trace(double y0, double length) const {
@@ -261,6 +264,11 @@ class SurfaceTracer {
       s = next;
       d = deriv(s.y);
       t.points.push_back({s.tau, s.u, s.y, d.du, d.dy});
+      if (m_dn && std::fabs(s.y - *m_dn) <= 1e-10 * D) {
+        t.points.push_back({s.tau + (length - s.u), length, *m_dn, 1, 0});
+        t.end = TraceEnd::Length;
+        return t;
+      }
       h *= std::clamp(0.9 * std::pow(std::max(err, 1e-12), -0.2), 0.2, 4.0);
       h = std::min(h, 0.125 * (length + D));
     }
@@ -313,6 +321,7 @@ class SurfaceTracer {
 
   const BarrelFlow& m_flow;
   double m_dc;
+  std::optional<double> m_dn;
   int m_sigma;
   double m_orient;
   bool m_sub;
@@ -394,7 +403,7 @@ class BarrelComputation {
     const double D = m_flow.section.rise();
     out.dc = CriticalDepth(m_flow);
     out.dn = NormalDepth(m_flow, m_peak);
-    const OutletSide side = outletSide(tw, out.dc);
+    const OutletSide side = outletSide(tw, out.dc, out.dn);
     const bool steep = m_flow.frictionSlope(m_flow.section.at(out.dc)) <= m_flow.S;
     const SectionAt& full = m_flow.section.full();
     if (!(steep && !side.reachesInlet)) {
@@ -415,7 +424,7 @@ class BarrelComputation {
     // Supercritical from the inlet: S2 from critical depth, and a jump where the tailwater side's
     // momentum overtakes the sequent's.
     out.supercritical = true;
-    const Trace s2 = SurfaceTracer(m_flow, out.dc, +1, false).trace(out.dc, m_L);
+    const Trace s2 = SurfaceTracer(m_flow, out.dc, out.dn, +1, false).trace(out.dc, m_L);
     const double reach = side.upstreamEnd();  // distance from the outlet
     const double xStart = m_L - reach;        // the station where the tailwater side begins
     const auto superMomentum = [&](double x) {
@@ -476,7 +485,7 @@ class BarrelComputation {
   }
 
  private:
-  OutletSide outletSide(double tw, double dc) const {
+  OutletSide outletSide(double tw, double dc, std::optional<double> dn) const {
     OutletSide side;
     side.length = m_L;
     const double D = m_flow.section.rise();
@@ -499,7 +508,7 @@ class BarrelComputation {
     } else {
       side.outletHead = y0;
     }
-    side.free = SurfaceTracer(m_flow, dc, -1, true).trace(y0, m_L - freeStart);
+    side.free = SurfaceTracer(m_flow, dc, dn, -1, true).trace(y0, m_L - freeStart);
     // A surface that starts at the crown falling away upstream is free from there.
     if (side.free->end == TraceEnd::Crown && side.free->points.size() > 1) {
       side.fullFrom = freeStart + side.free->points.back().u;

@@ -251,6 +251,9 @@ CulvertReading ReadCulvertInputs(const CulvertTexts& texts) {
       Roadway road;
       if (!r.given("crest")) throw Refused{Refusal("Enter the road's Crest Elevation.")};
       road.crest = r.number("crest");
+      // Below the inlet the road would carry everything at no headwater the barrel can raise.
+      if (!(road.crest > in.inletInvert))
+        throw Refused{Refusal("The Crest Elevation must stand above the Inlet Invert.")};
       road.length = r.positive("crest-length");
       road.weirCoefficient = r.given("weir-coefficient") ? r.positive("weir-coefficient")
                                                          : (in.units == UnitSystem::English ? 3.0 : 0.552 * 3.0);

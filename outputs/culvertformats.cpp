@@ -17,9 +17,15 @@ Json MessageJson(const Message& m) {
               {"text", m.text}};
 }
 
+// Characters, not bytes: "m³/s" is four wide.
+std::size_t Width(std::string_view s) {
+  return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
 // Right-aligned in the width, and never run into the cell before it.
 std::string Padded(std::string s, std::size_t width) {
-  s.insert(0, s.size() < width ? width - s.size() : 1, ' ');
+  const std::size_t w = Width(s);
+  s.insert(0, w < width ? width - w : 1, ' ');
   return s;
 }
 
@@ -109,10 +115,10 @@ std::string CulvertText(const CulvertResult& result) {
   const std::vector<std::string> headings = CulvertHeadings(in.units);
   std::vector<std::vector<std::string>> cells;
   std::vector<std::size_t> width(headings.size());
-  for (std::size_t i = 0; i < headings.size(); ++i) width[i] = headings[i].size() + 2;
+  for (std::size_t i = 0; i < headings.size(); ++i) width[i] = Width(headings[i]) + 2;
   for (const CulvertRow& row : result.rows) {
     cells.push_back(CulvertCells(row));
-    for (std::size_t i = 0; i < width.size(); ++i) width[i] = std::max(width[i], cells.back()[i].size() + 2);
+    for (std::size_t i = 0; i < width.size(); ++i) width[i] = std::max(width[i], Width(cells.back()[i]) + 2);
   }
   for (std::size_t i = 0; i < headings.size(); ++i) out += Padded(headings[i], width[i]);
   out += "\n";

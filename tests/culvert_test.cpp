@@ -188,6 +188,10 @@ TEST(Culvert, PartlyFullMildBarrelReachesNormalDepth) {
   const double V = Q / box.area(dn);
   ASSERT_TRUE(row.outletControlDepth);
   EXPECT_NEAR(*row.outletControlDepth, dn + 1.4 * V * V / (2 * g), 1e-6);
+  // A trickle settles at its normal depth within inches: the rest of the barrel is level there.
+  const CulvertRow trickle = ComputeCulvertRow(in, 0.01);
+  const double dnTrickle = box.normal(0.01, S), vTrickle = 0.01 / box.area(dnTrickle);
+  EXPECT_NEAR(*trickle.outletControlDepth, dnTrickle + 1.4 * vTrickle * vTrickle / (2 * g), 1e-9);
   // Inlet control, Form 1: Hc = 1.5 dc in a rectangle.
   const double X = Q / (box.area(4) * 2);
   EXPECT_NEAR(row.inletControlDepth, 4 * (1.5 * dc / 4 + 0.026 * X - 0.5 * S), 1e-12);
@@ -360,7 +364,8 @@ TEST(Culvert, ReadingRefusesNamingTheBox) {
                                          {"discharge", "abc", "Design Discharge"},
                                          {"barrels", "100", "Barrels"},
                                          {"steps", "0", "Steps"},
-                                         {"crest", "105", "Crest Length"}}) {
+                                         {"crest", "105", "Crest Length"},
+                                         {"crest-length", "50", "Crest Elevation"}}) {
     const CulvertReading r = read({{c.key, c.value}});
     ASSERT_TRUE(r.refusal) << c.key << "=" << c.value;
     EXPECT_NE(r.refusal->text.find(c.words), std::string::npos) << r.refusal->text;
