@@ -433,6 +433,10 @@ await step('the culvert: proposed from the pipe shown, its table as corvane-cli 
   });
   const greyed = await page.$$eval('#grdCulvert tbody tr', (t) => t.map((r) => r.cells[7].classList.contains('outside')));
   assert.deepEqual(greyed, expected.rows.map((r) => r.fullFlowOutsideRange));
+  // The table with its grey cells, and the drawing, pass the audit the empty dialog passes.
+  await page.addScriptTag({ content: fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8') });
+  const audit = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
+  assert.deepEqual(audit.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical').map((v) => v.id), []);
   const design = expected.rows.findIndex((r) => r.totalDischarge === expected.design.totalDischarge);
   assert.equal(await page.getAttribute(`#grdCulvert tbody tr:nth-child(${design + 1})`, 'aria-selected'), 'true');
   assert.match(await page.textContent('#lblCulvertSummary'), /^CULVERT: 1 x Circular 4\.00 ft/);
