@@ -464,8 +464,10 @@ class CulvertCommand final : public Command {
     const CulvertReading reading = ReadCulvertInputs(texts);
     if (!reading.usageError.empty()) throw UsageError{reading.usageError};
     CulvertResult result;
+    CulvertInputs inputs = reading.inputs;
+    inputs.profiles = false;
     if (reading.refusal) result.refusal = reading.refusal;
-    else result = ComputeCulvert(reading.inputs);
+    else result = ComputeCulvert(inputs);
     const std::vector<Message> messages = CulvertMessages(result);
     std::string text;
     if (m_format == "json") text = JsonText(CulvertJson(result), true) + "\n";

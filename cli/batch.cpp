@@ -253,6 +253,7 @@ void WriteCulvertCase(std::string& out, bool& trouble, long lineNo, std::string_
     return;
   }
   CulvertResult result;
+  reading.inputs.profiles = false;
   if (reading.refusal) result.refusal = reading.refusal;
   else result = ComputeCulvert(reading.inputs);
   Json record{{"line", lineNo}, {"command", "culvert"}};
@@ -328,8 +329,9 @@ struct Chunk {
   static constexpr std::size_t kMaxItems = 64, kMaxText = 64 * 1024;
   bool full() const { return heavy || items.size() >= kMaxItems || text.size() >= kMaxText; }
   // What the chunk holds in memory while in flight: its lines, and for a culvert a share of the
-  // window of bytes in flight, as its record is many times its line.
-  std::size_t weight() const { return text.size() + (heavy ? kMaxBatchLine / 4 : 0); }
+  // window of bytes in flight, as its record is many times its line: 64 culverts at most, which
+  // keeps 64 cores busy and a thousand-row record each within some 100 MB.
+  std::size_t weight() const { return text.size() + (heavy ? kMaxBatchLine / 8 : 0); }
   // Emptied for the next lines; the memory is kept, as the next chunk needs as much, unless a
   // long line made it more than a chunk of ordinary lines needs.
   void reset() {

@@ -671,7 +671,7 @@ class Crossing {
     row.outletVelocity = b.outletVelocity;
     row.tailwaterDepth = tw.depth;
     row.tailwaterVelocity = tw.velocity;
-    row.profile = std::move(b.profile);
+    if (m_in.profiles) row.profile = std::move(b.profile);
     return row;
   }
 

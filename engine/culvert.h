@@ -143,6 +143,9 @@ struct CulvertInputs {
   // Design mode: one of the two allowables, the sizes tried (empty: the standard list).
   std::optional<double> allowableElevation, allowableHwOverRise;
   std::vector<BarrelSize> sizes;
+  // Whether each row keeps its barrel's surface (CulvertRow::profile) for drawing; a table that is
+  // only written leaves it out.
+  bool profiles = true;
 };
 
 // The entrance loss coefficient in use.
