@@ -85,6 +85,20 @@ for (const [units, shapes] of Object.entries(channels)) {
 cases.push(['compute', '--bogus'], ['--format', 'json', 'compute', '-length', '500'], ['nothing'], [], ['--version'],
            ['--help'], ['rating', '--format', 'flo'], ['compute', '--title', 'a\tb'], ['compute', '--format', 'pdf']);
 
+// Culverts: their texts and tables are the same bytes (their JSON's unrounded numbers are the
+// mathematical library's, whose last digit may differ between the two builds).
+for (const format of ['text', 'csv'])
+  for (const crossing of [
+    ['--diameter', '4', '--n', '0.012', '--length', '200', '--inlet-invert', '100', '--outlet-invert', '99',
+     '--discharge', '150', '--from', '20', '--to', '300', '--crest', '106', '--crest-length', '60'],
+    ['--units', 'si', '--shape', 'box', '--span', '1.8', '--rise', '1.2', '--n', '0.013', '--length', '40',
+     '--inlet-invert', '10', '--outlet-invert', '9.2', '--discharge', '4', '--tailwater-depth', '1.0'],
+    ['--shape', 'elongated', '--diameter', '3', '--side', '1', '--n', '0.024', '--length', '100',
+     '--inlet-invert', '10', '--outlet-invert', '8', '--discharge', '60', '--allowable-hw-over-rise', '1.2',
+     '--barrels', '3', '--channel-width', '10', '--channel-side', '2', '--channel-n', '0.03', '--channel-slope', '0.002'],
+    ['--diameter', '-4', '--n', '0.012', '--length', '200', '--discharge', '10']])
+    cases.push(['culvert', ...crossing, '--format', format]);
+
 let failures = 0;
 function fail(what, detail) {
   failures++;

@@ -656,6 +656,84 @@ await step('work kept: a reload restores the window, leaving asks first, a link 
   await context.close();
 });
 
+await step('the culvert: proposed from the pipe shown, its table as corvane-cli culvert, the barrel, the crossing file', async () => {
+  const { page, context, errors } = await newPage();
+  await menu(page, 'Channel Type', 'Circular', 'menuitemradio');
+  for (const [label, text] of [['Channel Length', '100'], ['Discharge', '100'], ['Diameter', '4'], ["Manning's N", '0.013'], ['Invert Slope', '0.005']])
+    await page.getByLabel(label, { exact: true }).fill(text);
+  await menu(page, 'Profile', 'Culvert…');
+  const dialog = page.locator('#frmCulvert');
+  await dialog.waitFor({ state: 'visible' });
+  assert.equal(await page.inputValue('#culvert-diameter'), '4');
+  assert.equal(await page.inputValue('#culvert-inlet-invert'), '0.50');
+  assert.equal(await page.isDisabled('#culvert-span'), true);
+  await page.fill('#culvert-inlet-invert', '100.5');
+  await page.fill('#culvert-outlet-invert', '100');
+  await page.fill('#culvert-from', '20');
+  await page.fill('#culvert-to', '200');
+  await page.fill('#culvert-steps', '9');
+  await page.selectOption('#culvert-tailwater', 'depth');
+  await page.fill('#culvert-tailwater-depth', '2');
+  await page.fill('#culvert-crest', '108');
+  await page.fill('#culvert-crest-length', '50');
+  await page.keyboard.press('Enter');
+  const expected = cliJson('culvert', '--diameter', '4', '--n', '0.013', '--length', '100', '--inlet-invert', '100.5', '--outlet-invert', '100',
+                           '--discharge', '100', '--from', '20', '--to', '200', '--steps', '9', '--tailwater-depth', '2', '--crest', '108',
+                           '--crest-length', '50', '--inlet', 'concrete-square-headwall');
+  await page.waitForFunction(() => document.querySelectorAll('#grdCulvert tbody tr').length > 0);
+  const rows = await page.$$eval('#grdCulvert tbody tr', (t) => t.map((r) => [...r.cells].map((c) => c.textContent)));
+  assert.equal(rows.length, expected.rows.length);
+  // The texts are the engine's "0.00" of corvane-cli's unrounded numbers.
+  const near = (text, v) => assert.ok(Math.abs(Number.parseFloat(text) - v) <= 0.005 + 1e-9 && /^-?\d+\.\d\d$/.test(text), `${text} for ${v}`);
+  rows.forEach((r, i) => {
+    near(r[0], expected.rows[i].totalDischarge);
+    near(r[3], expected.rows[i].headwaterElevation);
+    assert.equal(r[8], expected.rows[i].control);
+    assert.equal(r[9], expected.rows[i].flowType);
+  });
+  const greyed = await page.$$eval('#grdCulvert tbody tr', (t) => t.map((r) => r.cells[7].classList.contains('outside')));
+  assert.deepEqual(greyed, expected.rows.map((r) => r.fullFlowOutsideRange));
+  // The table with its grey cells, and the drawing, pass the audit the empty dialog passes.
+  await page.addScriptTag({ content: fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8') });
+  const audit = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
+  assert.deepEqual(audit.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical').map((v) => v.id), []);
+  const design = expected.rows.findIndex((r) => r.totalDischarge === expected.design.totalDischarge);
+  assert.equal(await page.getAttribute(`#grdCulvert tbody tr:nth-child(${design + 1})`, 'aria-selected'), 'true');
+  assert.match(await page.textContent('#lblCulvertSummary'), /^CULVERT: 1 x Circular 4\.00 ft/);
+  assert.equal(await page.locator('#grfCulvert text', { hasText: 'Barrel at 100.00 cfs' }).count(), 1);
+  await page.click('#grdCulvert tbody tr:nth-child(10)');
+  assert.equal(await page.locator('#grfCulvert text', { hasText: 'Barrel at 200.00 cfs' }).count(), 1);
+  const [csv] = await Promise.all([page.waitForEvent('download'), dialog.getByRole('button', { name: 'Export CSV' }).click()]);
+  assert.equal(fs.readFileSync(await csv.path()).toString(),
+               cli('culvert', '--diameter', '4', '--n', '0.013', '--length', '100', '--inlet-invert', '100.5', '--outlet-invert', '100',
+                   '--discharge', '100', '--from', '20', '--to', '200', '--steps', '9', '--tailwater-depth', '2', '--crest', '108',
+                   '--crest-length', '50', '--format', 'csv').out.toString());
+  const [svg] = await Promise.all([page.waitForEvent('download'), dialog.getByRole('button', { name: 'Save Image (SVG)' }).click()]);
+  assert.match(fs.readFileSync(await svg.path()).toString(), /Performance[^]*Road crest/);
+  // Printed with the window open: its heading and case, the drawings, every row of the table.
+  const sheet = (await pdfText(await page.pdf({ format: 'Letter', preferCSSPageSize: true })))
+    .map((p) => p.map((items) => items.map((i) => i.s).join(' ').replace(/\s+/g, ' ').trim()).filter(Boolean)).flat();
+  assert.equal(sheet[0], 'CULVERT');
+  assert.match(sheet.join('\n'), /CULVERT: 1 x Circular 4\.00 ft/);
+  for (const r of rows) assert.ok(sheet.some((line) => line.startsWith(r.slice(0, 4).join(' '))), `${r.join(' ')} printed`);
+  // The crossing saved, read by corvane-cli, and opened again after the boxes were emptied.
+  const [saved] = await Promise.all([page.waitForEvent('download'), dialog.getByRole('button', { name: 'Save…' }).click()]);
+  const crossing = await saved.path();
+  assert.deepEqual(cliJson('culvert', '--input', crossing).rows, expected.rows);
+  await page.fill('#culvert-crest', '');
+  await page.setInputFiles('#fileCrossing', { name: 'crossing.json', mimeType: 'application/json', buffer: fs.readFileSync(crossing) });
+  await page.waitForFunction(() => document.getElementById('culvert-crest').value === '108');
+  // A refused box: the engine's message, the table kept.
+  await page.fill('#culvert-n', '0');
+  await page.getByRole('button', { name: 'Calculate' }).click();
+  const refusal = cliJson('culvert', '--diameter', '4', '--n', '0', '--length', '100', '--discharge', '100').messages[0];
+  assert.equal((await messageBox(page)).title, refusal.title);
+  assert.equal(await page.locator('#grdCulvert tbody tr').count(), rows.length);
+  await page.keyboard.press('Escape');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 await step('a reload with the network off: the service worker serves the page', async () => {
   const { page, context, errors } = await newPage();
   await page.evaluate(() => navigator.serviceWorker.ready);
@@ -689,7 +767,7 @@ for (const colorScheme of ['light', 'dark']) {
         assert.deepEqual(bad.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`), [], what);
       };
       await audit('main window');
-      for (const item of ['Long Section…', 'Rating Curve…', 'Hydraulic Jump…']) {
+      for (const item of ['Long Section…', 'Rating Curve…', 'Hydraulic Jump…', 'Culvert…']) {
         await menu(page, 'Profile', item);
         await audit(item);
         await page.keyboard.press('Escape');

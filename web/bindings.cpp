@@ -65,6 +65,9 @@ std::string JumpDrawingJson(Session& s, const std::string& up, const std::string
 }
 bool RequireProfileFor(Session& s, const std::string& command) { return s.requireProfile(command); }
 std::string ReportJson(const Session& s, const std::string& date) { return s.reportJson(date); }
+std::string CulvertJson(const Session& s, const std::string& crossing) { return s.culvertJson(crossing); }
+val CrossingFile(const Session& s, const std::string& crossing) { return Uint8Array(s.crossingFile(crossing)); }
+std::string ReadCrossing(const Session& s, const val& bytes) { return s.readCrossing(Bytes(bytes)); }
 std::string JumpJson(Session& s, const std::string& up, const std::string& down) { return s.jumpJson(up, down); }
 
 }  // namespace
@@ -112,6 +115,10 @@ EMSCRIPTEN_BINDINGS(corvane) {
       .function("crossSectionJson", &Session::crossSectionJson)
       .function("drawingJson", &Session::drawingJson)
       .function("jumpDrawingJson", &JumpDrawingJson)
+      .function("culvertDefaults", &Session::culvertDefaults)
+      .function("culvertJson", &CulvertJson)
+      .function("crossingFile", &CrossingFile)
+      .function("readCrossing", &ReadCrossing)
       .function("takeMessages", &Session::takeMessages);
 }
 

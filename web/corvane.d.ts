@@ -112,6 +112,20 @@ export class Session {
    *  normalDepth | null, crown | null, jump: null | {station, depthBefore, depthAfter, length},
    *  supercritical, subcritical: [station, depth][]}, or null when refused. */
   jumpDrawingJson(upstream: string, downstream: string): string;
+  /** The culvert dialog opens with {crossing, shapes: [{name, caption}], inlets: [{name, caption,
+   *  shape, ke}]}: the crossing (texts under corvane-cli culvert's option names) proposed from
+   *  the boxes shown, and the choices of its lists. */
+  culvertDefaults(): string;
+  /** corvane-cli culvert --format json for a crossing given as a JSON object of texts (true or
+   *  false for credit-exit-velocity), with usageError (string | null), headings, cells (the
+   *  table's texts a row), grey (the columns shown grey a row), designRow, summary, csv, messages
+   *  (Message[]) and drawing: {units, length, inletInvert, outletInvert, rise, crest | null,
+   *  profiles: [station, head, energy, full][] a row}. */
+  culvertJson(crossing: string): string;
+  /** The crossing file of a crossing given as culvertJson takes it. */
+  crossingFile(crossing: string): Uint8Array;
+  /** A crossing file's bytes read: {crossing} or {error}. */
+  readCrossing(bytes: Uint8Array): string;
   /** The messages shown since the last call, as a JSON array of Message. */
   takeMessages(): string;
 }

@@ -106,6 +106,21 @@ class Session {
   // subcritical: [[station, depth]...]}; null when the jump is refused (jumpJson says why).
   std::string jumpDrawingJson(std::string_view upstream, std::string_view downstream);
 
+  // The culvert dialog. A crossing crosses as a JSON object of texts under corvane-cli's option
+  // names (kCulvertKeys; credit-exit-velocity true or false).
+  // What it opens with: {crossing, shapes: [{name, caption}], inlets: [{name, caption, shape, ke}]},
+  // the crossing proposed from the boxes shown.
+  std::string culvertDefaults() const;
+  // corvane-cli culvert --format json for the crossing, with "usageError" (null, or why the
+  // crossing cannot be read), "headings" and each row's "cells" as the table shows them and
+  // "grey" (the cells outside the full-flow method's range), and "drawing": {units, length,
+  // inletInvert, outletInvert, rise, crest (null without a road), profiles: [[station, head,
+  // energy, full]...] a row}; "summary", corvane-cli's text above its table, and "csv".
+  std::string culvertJson(std::string_view crossing) const;
+  // The crossing file of the texts; and a crossing file's bytes read: {crossing} or {error}.
+  std::string crossingFile(std::string_view crossing) const;
+  std::string readCrossing(std::string_view bytes) const;
+
   // The messages shown since they were last taken, as a JSON array of {icon, title, text}.
   std::string takeMessages();
 

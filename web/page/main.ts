@@ -3,8 +3,9 @@
 // the Session then holds. Texts, numbers, messages and file bytes are the engine's own.
 import type { CorvaneModule, Message, Session, Shape, ShapeNames, Units } from '../corvane';
 import {
-  crossSectionSvg, jumpSvg, longSectionSvg, plotSvg, ratingSvg,
-  type CrossSection, type JumpDrawing, type LongSection, type PlotSettings, type RatingRow,
+  crossSectionSvg, culvertSvg, escapeXml, jumpSvg, longSectionSvg, plotSvg, ratingSvg,
+  type CrossSection, type CulvertDrawing, type CulvertRowNumbers, type JumpDrawing, type LongSection, type PlotSettings,
+  type RatingRow,
 } from './drawings';
 import { layOutReport, type ReportLine } from './report';
 
@@ -335,7 +336,10 @@ function selectedText(): string {
 
 async function copy() {
   const text = selectedText();
-  if (!text) return;
+  if (text) await writeClipboard(text);
+}
+
+async function writeClipboard(text: string) {
   try {
     await navigator.clipboard.writeText(text);
   } catch {
@@ -525,10 +529,178 @@ function locateJump() {
 // Ctrl+P, the browser's own menu). The main window prints the report, then the plot on a page of
 // its own; an analysis window its drawing and its table under the case it shows, as on the desktop.
 const printHeadings: Record<string, string> = {
-  frmLongSection: 'LONG SECTION', frmRating: 'RATING CURVE', frmJump: 'HYDRAULIC JUMP',
+  frmLongSection: 'LONG SECTION', frmRating: 'RATING CURVE', frmJump: 'HYDRAULIC JUMP', frmCulvert: 'CULVERT',
 };
 // The heading of the page each window printed last: set as the window shows its result.
 const printCase: Record<string, string[]> = {};
+
+// ---- the culvert ------------------------------------------------------------------------
+
+interface CulvertOutcome {
+  rows: CulvertRowNumbers[] | null;
+  messages: Message[];
+  usageError: string | null;
+  headings: string[];
+  cells: string[][];
+  grey: number[][];
+  designRow: number | null;
+  drawing: CulvertDrawing;
+  csv: string;
+  summary: string;
+}
+
+interface InletChoice { name: string; caption: string; shape: string; ke: number }
+
+let inlets: InletChoice[] = [];
+let culvert: CulvertOutcome | null = null;
+let culvertRow = 0;
+let culvertTitle = '';
+
+const culvertBoxes = () => [...$('frmCulvert').querySelectorAll<HTMLInputElement>('.culvert-inputs input[id^="culvert-"]:not([type=checkbox])')];
+const culvertKey = (el: HTMLElement) => el.id.slice('culvert-'.length);
+
+// The boxes each choice uses, as the desktop's window enables them.
+function culvertInUse(key: string): boolean {
+  const shape = $<HTMLSelectElement>('culvert-shape').value, tw = $<HTMLSelectElement>('culvert-tailwater').value;
+  if (key === 'diameter') return shape !== 'box';
+  if (key === 'span' || key === 'rise') return shape === 'box';
+  if (key === 'side') return shape === 'elongated';
+  if (key === 'tailwater-depth') return tw === 'depth';
+  if (key === 'tailwater-elevation') return tw === 'elevation';
+  if (key === 'tailwater-velocity') return tw === 'depth' || tw === 'elevation';
+  if (key.startsWith('channel-')) return tw === 'channel';
+  if (key === 'credit-exit-velocity') return tw !== 'free';
+  return true;
+}
+
+function showCulvertInUse() {
+  for (const el of [...culvertBoxes(), $<HTMLInputElement>('culvert-credit-exit-velocity')]) {
+    el.disabled = !culvertInUse(culvertKey(el));
+    $(`culvert-label-${culvertKey(el)}`)?.classList.toggle('disabled', el.disabled);
+  }
+}
+
+// Each caption with the unit of its box in the units chosen.
+function showCulvertUnits() {
+  const english = $<HTMLSelectElement>('culvert-units').value === 'english';
+  const units: Record<string, string> = { length: english ? 'ft' : 'm', discharge: english ? 'cfs' : 'm³/s', velocity: english ? 'ft/s' : 'm/s' };
+  for (const label of $('frmCulvert').querySelectorAll<HTMLElement>('.label[data-unit]'))
+    label.textContent = `${label.dataset.caption}, ${units[label.dataset.unit ?? '']}`;
+}
+
+function fillInlets(chosen?: string) {
+  const select = $<HTMLSelectElement>('culvert-inlet');
+  const keep = chosen ?? select.value;
+  const shape = $<HTMLSelectElement>('culvert-shape').value;
+  select.replaceChildren(...inlets.filter((t) => t.shape === shape).map((t) => Object.assign(document.createElement('option'), { value: t.name, textContent: t.caption })));
+  if ([...select.options].some((o) => o.value === keep)) select.value = keep;
+  $<HTMLInputElement>('culvert-ke').placeholder = String(inlets.find((t) => t.name === select.value)?.ke ?? '');
+}
+
+function setCrossing(crossing: Record<string, string>) {
+  const pick = (id: string, value: string | undefined) => {
+    const select = $<HTMLSelectElement>(id);
+    if (value && [...select.options].some((o) => o.value === value)) select.value = value;
+  };
+  pick('culvert-units', crossing.units);
+  showCulvertUnits();
+  pick('culvert-shape', crossing.shape);
+  fillInlets(crossing.inlet);
+  for (const box of culvertBoxes()) box.value = crossing[culvertKey(box)] ?? '';
+  $<HTMLSelectElement>('culvert-tailwater').value = crossing['channel-width'] || crossing['channel-n'] ? 'channel'
+    : crossing['tailwater-elevation'] ? 'elevation' : crossing['tailwater-depth'] ? 'depth' : 'free';
+  $<HTMLInputElement>('culvert-credit-exit-velocity').checked = ['true', 'yes', '1'].includes(crossing['credit-exit-velocity'] ?? '');
+  showCulvertInUse();
+}
+
+// The crossing as typed: the boxes in use only.
+function crossingTyped(): Record<string, string | boolean> {
+  const crossing: Record<string, string | boolean> = {
+    units: $<HTMLSelectElement>('culvert-units').value,
+    shape: $<HTMLSelectElement>('culvert-shape').value,
+    inlet: $<HTMLSelectElement>('culvert-inlet').value,
+  };
+  for (const box of culvertBoxes()) if (culvertInUse(culvertKey(box)) && box.value) crossing[culvertKey(box)] = box.value;
+  const credit = $<HTMLInputElement>('culvert-credit-exit-velocity');
+  if (!credit.disabled && credit.checked) crossing['credit-exit-velocity'] = true;
+  return crossing;
+}
+
+function openCulvert() {
+  const dialog = $<HTMLDialogElement>('frmCulvert');
+  if (!inlets.length || !dialog.dataset.proposed) {
+    const defaults = JSON.parse(session.culvertDefaults());
+    inlets = defaults.inlets;
+    $('culvert-shape').replaceChildren(...defaults.shapes.map((s: { name: string; caption: string }) =>
+      Object.assign(document.createElement('option'), { value: s.name, textContent: s.caption })));
+    setCrossing(defaults.crossing);
+    dialog.dataset.proposed = 'true';
+  }
+  // The main window's title names the crossing once a type is chosen; before, it only asks for one.
+  culvertTitle = shape ? session.labelText('lblChanTitle') : '';
+  dialog.showModal();
+}
+
+function calculateCulvert() {
+  const t0 = performance.now();
+  const outcome = JSON.parse(session.culvertJson(JSON.stringify(crossingTyped()))) as CulvertOutcome;
+  performance.measure('corvane-culvert', { start: t0, end: performance.now() });
+  void flushMessages(outcome.messages);
+  if (!outcome.rows?.length) return;
+  culvert = outcome;
+  (($('grdCulvert').querySelector('thead tr')) as HTMLElement).replaceChildren(
+    ...outcome.headings.map((h) => Object.assign(document.createElement('th'), { scope: 'col', textContent: h })));
+  (($('grdCulvert').querySelector('tbody')) as HTMLElement).replaceChildren(...outcome.cells.map((cells, i) => {
+    const tr = document.createElement('tr');
+    tr.dataset.row = String(i);
+    tr.tabIndex = -1;
+    cells.forEach((text, c) => {
+      const td = Object.assign(document.createElement('td'), { textContent: text });
+      if (outcome.grey[i]?.includes(c)) {
+        td.classList.add('outside');
+        td.title = "Below 0.75 D: outside the full-flow method's range.";
+      }
+      tr.append(td);
+    });
+    return tr;
+  }));
+  chooseCulvertRow(outcome.designRow ?? 0);
+}
+
+function chooseCulvertRow(row: number) {
+  if (!culvert) return;
+  const rows = [...$('grdCulvert').querySelectorAll<HTMLElement>('tbody tr')];
+  culvertRow = Math.max(0, Math.min(rows.length - 1, row));
+  rows.forEach((tr, i) => {
+    tr.setAttribute('aria-selected', String(i === culvertRow));
+    tr.tabIndex = i === culvertRow ? 0 : -1;
+  });
+  const c = culvert;
+  $('grfCulvert').innerHTML = culvertSvg(c.rows ?? [], c.drawing, culvertRow, c.designRow ?? 0, c.cells[culvertRow]?.[0] ?? '');
+  $('lblCulvertSummary').textContent = c.summary;
+  printCase.frmCulvert = [culvertTitle, c.summary].filter(Boolean);
+}
+
+function culvertTableLines(): string[] {
+  if (!culvert) return [];
+  return [culvert.headings.join('\t'), ...culvert.cells.map((r) => r.join('\t'))];
+}
+
+function culvertAction(action: string) {
+  if (action === 'openCrossing') return $<HTMLInputElement>('fileCrossing').click();
+  if (action === 'saveCrossing') return download(session.crossingFile(JSON.stringify(crossingTyped())), 'crossing.json', 'application/json');
+  if (!culvert) return;
+  if (action === 'exportCsv') download(new TextEncoder().encode(culvert.csv), 'culvert.csv', 'text/csv');
+  else if (action === 'copy') void writeClipboard(culvertTableLines().join('\n') + '\n');
+  else if (action === 'print') window.print();
+}
+
+async function openCrossingFile(file: File) {
+  const read = JSON.parse(session.readCrossing(new Uint8Array(await file.arrayBuffer())));
+  if (read.error) return void showMessage({ icon: 'exclamation', title: 'Error Occurred', text: read.error });
+  setCrossing(read.crossing);
+  calculateCulvert();
+}
 
 function tableCopy(id: string): HTMLTableElement | null {
   const table = $(id).cloneNode(true) as HTMLTableElement;
@@ -539,8 +711,8 @@ function tableCopy(id: string): HTMLTableElement | null {
 function preparePrintout() {
   const report = $('printReport');
   const page = $('printDrawing');
-  const open = ['frmPlot', 'frmLongSection', 'frmRating', 'frmJump'].find((id) => $<HTMLDialogElement>(id).open);
-  page.classList.toggle('landscape', (open ?? 'frmPlot') === 'frmPlot' && plot.orientation === 'landscape');
+  const open = ['frmPlot', 'frmLongSection', 'frmRating', 'frmJump', 'frmCulvert'].find((id) => $<HTMLDialogElement>(id).open);
+  page.classList.toggle('landscape', ((open ?? 'frmPlot') === 'frmPlot' && plot.orientation === 'landscape') || open === 'frmCulvert');
   if (!open) {
     const today = new Date().toLocaleDateString(undefined, { weekday: 'long', month: 'long', day: 'numeric', year: 'numeric' });
     layOutReport(report, JSON.parse(session.reportJson(today)) as ReportLine[]);
@@ -560,10 +732,10 @@ function preparePrintout() {
   const figure = document.createElement('div');
   figure.className = 'drawings';
   figure.innerHTML = open === 'frmLongSection' ? $('picLongSection').innerHTML + $('picCrossSection').innerHTML
-                   : $(open === 'frmRating' ? 'grfRating' : 'grfJump').innerHTML;
+                   : $(open === 'frmRating' ? 'grfRating' : open === 'frmCulvert' ? 'grfCulvert' : 'grfJump').innerHTML;
   parts.push(figure);
   if (open === 'frmLongSection') parts.push(Object.assign(document.createElement('p'), { textContent: $('lblProfileCaption').textContent }));
-  const table = tableCopy(open === 'frmLongSection' ? 'grdLongSection' : 'grdRating');
+  const table = tableCopy(open === 'frmLongSection' ? 'grdLongSection' : open === 'frmCulvert' ? 'grdCulvert' : 'grdRating');
   if (open !== 'frmJump' && table) parts.push(table);
   if (open === 'frmJump') parts.push(Object.assign(document.createElement('p'), { textContent: $('lblOutcome').textContent }));
   page.replaceChildren(...parts);
@@ -635,6 +807,7 @@ const commands: Record<string, (el?: HTMLElement) => void> = {
   longSection: openLongSection,
   rating: openRating,
   jump: openJump,
+  culvert: openCulvert,
   help: openHelp,
   about: () => $<HTMLDialogElement>('frmAbout').showModal(),
 };
@@ -926,12 +1099,14 @@ function wireDialogs() {
     frmLongSection: ['picLongSection', () => 'Long Section'],
     frmRating: ['grfRating', () => 'Rating Curve'],
     frmJump: ['grfJump', () => 'Hydraulic Jump'],
+    frmCulvert: ['grfCulvert', () => 'Culvert'],
   };
   for (const dialog of document.querySelectorAll<HTMLDialogElement>('dialog.drawing')) {
     dialog.addEventListener('click', (e) => {
       const action = (e.target as HTMLElement).closest<HTMLElement>('[data-action]')?.dataset.action;
       const [figureId, name] = figures[dialog.id] ?? ['', () => ''];
-      if (action === 'close') dialog.close();
+      if (dialog.id === 'frmCulvert' && action && !['close', 'saveSvg', 'savePng'].includes(action)) culvertAction(action);
+      else if (action === 'close') dialog.close();
       else if (action === 'customize') openPlotSetup();
       else if (action === 'saveSvg' || action === 'savePng') saveImage($(figureId), name(), action === 'saveSvg' ? 'svg' : 'png');
       else if (action === 'print') {
@@ -941,6 +1116,35 @@ function wireDialogs() {
   }
   $('frmRating').querySelector('form')?.addEventListener('submit', (e) => { e.preventDefault(); calculateRating(); });
   $('frmJump').querySelector('form')?.addEventListener('submit', (e) => { e.preventDefault(); locateJump(); });
+  $('frmCulvert').querySelector('form')?.addEventListener('submit', (e) => { e.preventDefault(); calculateCulvert(); });
+  $('culvert-shape').addEventListener('change', () => { fillInlets(); showCulvertInUse(); });
+  $('culvert-tailwater').addEventListener('change', showCulvertInUse);
+  $('culvert-units').addEventListener('change', showCulvertUnits);
+  $('culvert-inlet').addEventListener('change', () => fillInlets());
+  // F9 in the culvert calculates its crossing.
+  $('frmCulvert').addEventListener('keydown', (e) => {
+    if (e.key !== 'F9') return;
+    e.preventDefault();
+    calculateCulvert();
+  });
+  const crossing = $<HTMLInputElement>('fileCrossing');
+  crossing.addEventListener('change', () => {
+    const file = crossing.files?.[0];
+    crossing.value = '';
+    if (file) void openCrossingFile(file);
+  });
+  const culvertTable = $('grdCulvert');
+  culvertTable.addEventListener('click', (e) => {
+    const tr = (e.target as HTMLElement).closest<HTMLElement>('tbody tr');
+    if (tr) chooseCulvertRow(Number(tr.dataset.row));
+  });
+  culvertTable.addEventListener('keydown', (e) => {
+    const d = e.key === 'ArrowDown' ? 1 : e.key === 'ArrowUp' ? -1 : 0;
+    if (!d) return;
+    e.preventDefault();
+    chooseCulvertRow(culvertRow + d);
+    culvertTable.querySelector<HTMLElement>(`tbody tr[data-row="${culvertRow}"]`)?.focus();
+  });
   // F9 in an analysis window computes the main window's profile again.
   for (const id of ['frmLongSection', 'frmRating', 'frmJump', 'frmPlot'])
     $(id).addEventListener('keydown', (e) => {
