@@ -24,17 +24,22 @@
 
 #include "outputs/caseinput.h"
 #include "outputs/analysisformats.h"
+#include "files/tablecsv.h"
+#include "outputs/culvertformats.h"
 #include "outputs/profileformats.h"
 #include "engine/analysis.h"
 #include "engine/boxread.h"
 #include "engine/charconv.h"
 #include "form/commands.h"
 #include "engine/computedprofile.h"
+#include "engine/culvert.h"
+#include "engine/culvertinput.h"
 #include "engine/format.h"
 #include "engine/jump.h"
 #include "form/memoryform.h"
 #include "engine/rating.h"
 #include "form/viewanalyses.h"
+#include "files/crossingfile.h"
 #include "files/profilefile.h"
 #include "messages/catalogue.h"
 
@@ -115,6 +120,22 @@ std::optional<FieldFault> ReadField(PyObject* v, const char* name, Field& out) {
     out.kind = Field::Kind::Text;
     out.text.assign(utf8, static_cast<std::size_t>(size));
     return std::nullopt;
+  }
+  // Plain floats and ints first: a sweep reads millions of them.
+  if (PyFloat_CheckExact(v)) {
+    out.number = PyFloat_AS_DOUBLE(v);
+    out.kind = Field::Kind::Double;
+    if (!std::isfinite(out.number)) return FieldFault{false, FieldValueFault(name, "is not a finite number")};
+    return TooLarge(name, out.number);
+  }
+  if (PyLong_CheckExact(v)) {
+    int overflow = 0;
+    out.whole = PyLong_AsLongLongAndOverflow(v, &overflow);
+    if (!overflow && !(out.whole == -1 && PyErr_Occurred())) {
+      out.kind = Field::Kind::Whole;
+      return std::nullopt;
+    }
+    PyErr_Clear();
   }
   // A truth value, a sequence (a list, an array of any size) or a mapping is no box's text.
   if (PyBool_Check(v) || IsNumpyType(v, "numpy.bool_") || IsNumpyType(v, "numpy.ndarray") || PySequence_Check(v) ||
@@ -234,7 +255,7 @@ std::string ApplyCaseChecked(MemoryForm& form, const CaseInput& input) {
 
 // Named tuple types, made once at import.
 struct Types {
-  py::object message, row, analysis, analysisRow, ratingRow, jump;
+  py::object message, row, analysis, analysisRow, ratingRow, jump, culvertRow, culvertSize, barrelPoint;
 };
 Types& TypesOf() {
   static Types* types = new Types;  // lives as long as the interpreter: never destroyed after it
@@ -499,7 +520,7 @@ class Profile {
     return form.messages();
   }
 
-  std::string csv() const { return outputs::FormatCsv(*form()); }
+  std::string csv() const { return FormatTableCsv(*form()); }
 
   // Pickled by what makes it again: a case's inputs (computed anew, to the same bits), an opened
   // file's bytes (or, for a file that was not read whole, its profile as the window would save it
@@ -753,6 +774,158 @@ Jump LocateHydraulicJump(const py::object& shape, const py::object& length, cons
 }
 
 // ---------------------------------------------------------------------------------------------
+// The culvert: keyword arguments as corvane-cli culvert's options (underscores for dashes; start
+// and stop for --from and --to, as the rating has them), each typed as a box types it.
+
+// The crossing's key for a keyword name; empty for none.
+std::string CulvertKeyOf(std::string_view name) {
+  if (name == "start") return "from";
+  if (name == "stop") return "to";
+  if (name == "from" || name == "to") return {};
+  std::string key(name);
+  std::replace(key.begin(), key.end(), '_', '-');
+  return IsCulvertKey(key) ? key : std::string();
+}
+
+// A size: a number, a text, or a (span, rise) pair for a box.
+std::string SizeText(const py::handle& item) {
+  if ((PyTuple_Check(item.ptr()) || PyList_Check(item.ptr())) && py::len(item) == 2) {
+    const py::sequence pair = py::reinterpret_borrow<py::sequence>(item);
+    return OwnText(pair[0], "sizes") + "x" + OwnText(pair[1], "sizes");
+  }
+  return OwnText(py::reinterpret_borrow<py::object>(item), "sizes");
+}
+
+CulvertTexts CulvertTextsOf(const py::kwargs& kwargs) {
+  CulvertTexts texts;
+  for (const auto& [k, value] : kwargs) {
+    const std::string name = py::str(k);
+    const std::string key = CulvertKeyOf(name);
+    if (key.empty()) throw py::type_error("culvert() got an unexpected keyword argument '" + name + "'");
+    if (value.is_none()) continue;
+    if (key == "credit-exit-velocity") {
+      if (!PyBool_Check(value.ptr())) throw py::type_error("the value of 'credit_exit_velocity' is True or False");
+      texts.set(key, value.cast<bool>() ? "true" : "false");
+    } else if (key == "sizes" && !PyUnicode_Check(value.ptr())) {
+      std::string list;
+      for (const py::handle item : py::iter(value)) list += (list.empty() ? "" : ",") + SizeText(item);
+      texts.set(key, std::move(list));
+    } else {
+      texts.set(key, OwnText(py::reinterpret_borrow<py::object>(value), name.c_str()));
+    }
+  }
+  return texts;
+}
+
+class Culvert {
+ public:
+  Culvert(CulvertTexts texts, CulvertResult result) : m_texts(std::move(texts)), m_result(std::move(result)) {}
+
+  const CulvertResult& result() const { return m_result; }
+
+  // A new tuple at each read, as every result's rows.
+  py::tuple rows() const {
+    py::tuple out(m_result.rows.size());
+    for (std::size_t i = 0; i < m_result.rows.size(); ++i) out[i] = RowObject(m_result.rows[i]);
+    return out;
+  }
+  py::object design() const {
+    if (m_result.rows.empty() || m_result.designRow >= m_result.rows.size()) return py::none();
+    return RowObject(m_result.rows[m_result.designRow]);
+  }
+  py::object sizing() const {
+    if (!m_result.design) return py::none();
+    const CulvertDesign& d = *m_result.design;
+    const bool box = m_result.inputs.shape == CulvertShape::Box;
+    return NamedTuple(TypesOf().culvertSize,
+                      {box ? None() : Float(d.size.diameter), box ? Float(d.size.span) : None(),
+                       box ? Float(d.size.rise) : None(), PyLong_FromLong(d.barrels), PyBool_FromLong(d.meetsAllowable)});
+  }
+  py::tuple profile(std::size_t row) const {
+    if (row >= m_result.rows.size()) throw py::index_error("no such row");
+    const std::vector<BarrelPoint>& points = m_result.rows[row].profile;
+    py::tuple out(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const BarrelPoint& p = points[i];
+      out[i] = NamedTuple(TypesOf().barrelPoint, {Float(p.station), Float(p.head), Float(p.energy), PyBool_FromLong(p.full)});
+    }
+    return out;
+  }
+  py::dict geometry() const {
+    const CulvertInputs& in = m_result.inputs;
+    py::dict d;
+    d["units"] = std::string(UnitsCliName(in.units));
+    d["shape"] = std::string(CulvertShapeName(in.shape));
+    d["barrels"] = in.barrels;
+    d["length"] = in.length;
+    d["inlet_invert"] = in.inletInvert;
+    d["outlet_invert"] = in.outletInvert;
+    d["rise"] = m_result.rise > 0 ? m_result.rise : BarrelRise(in);
+    d["crest"] = in.roadway ? py::object(py::float_(in.roadway->crest)) : py::object(py::none());
+    return d;
+  }
+  py::object texts() const { return PythonOf(outputs::CulvertJson(m_result)); }
+  py::tuple messages() const { return MessageTuple(outputs::CulvertMessages(m_result)); }
+  std::string csv() const { return outputs::CulvertCsv(m_result); }
+  std::string report() const { return outputs::CulvertText(m_result); }
+  std::string crossing() const { return CrossingFileText(m_texts); }
+
+  // Pickled by the crossing's texts, and computed again when unpickled.
+  py::tuple state() const {
+    py::list entries;
+    for (const auto& [key, text] : m_texts.entries()) entries.append(py::make_tuple(key, text));
+    return py::make_tuple(1, py::tuple(entries));
+  }
+  static Culvert FromState(const py::tuple& state) {
+    if (state.size() != 2 || state[0].cast<int>() != 1) throw std::runtime_error("not a pickled Culvert");
+    CulvertTexts texts;
+    for (const py::handle entry : state[1].cast<py::tuple>()) {
+      const py::tuple pair = py::reinterpret_borrow<py::tuple>(entry);
+      texts.set(pair[0].cast<std::string>(), pair[1].cast<std::string>());
+    }
+    return Compute(std::move(texts));
+  }
+  // The crossing read and computed; a usage error raises ValueError.
+  static Culvert Compute(CulvertTexts texts) {
+    const CulvertReading reading = ReadCulvertInputs(texts);
+    if (!reading.usageError.empty()) throw py::value_error(reading.usageError);
+    CulvertResult result;
+    if (reading.refusal) {
+      result.refusal = reading.refusal;
+    } else {
+      py::gil_scoped_release unlocked;
+      result = ComputeCulvert(reading.inputs);
+    }
+    return Culvert(std::move(texts), std::move(result));
+  }
+
+ private:
+  static py::object RowObject(const CulvertRow& r) {
+    const bool done = r.computed();
+    const auto number = [done](double v) { return done ? Float(v) : None(); };
+    return NamedTuple(TypesOf().culvertRow,
+                      {Float(r.totalDischarge), number(r.culvertDischarge), number(r.roadDischarge),
+                       number(r.headwaterElevation), number(r.headwaterDepth), number(r.inletControlDepth),
+                       done ? OptionalFloat(r.outletControlDepth) : None(), number(r.fullFlowOutletControlDepth),
+                       done ? Str(CulvertControlWord(r.control)) : None(), done ? Str(r.flowType) : None(),
+                       done ? OptionalFloat(r.normalDepth) : None(), number(r.criticalDepth), number(r.outletDepth),
+                       number(r.outletVelocity), number(r.tailwaterDepth), number(r.tailwaterVelocity),
+                       number(r.hwOverRise), done ? PyBool_FromLong(r.fullFlowOutsideRange) : None(),
+                       r.message ? Str(r.message->title) : None()});
+  }
+
+  CulvertTexts m_texts;
+  CulvertResult m_result;
+};
+
+Culvert ComputeCulvertCrossing(const py::kwargs& kwargs, bool design) {
+  CulvertTexts texts = CulvertTextsOf(kwargs);
+  if (design && texts.get("allowable-elevation").empty() && texts.get("allowable-hw-over-rise").empty())
+    throw py::value_error("design() needs allowable_elevation or allowable_hw_over_rise");
+  return Culvert::Compute(std::move(texts));
+}
+
+// ---------------------------------------------------------------------------------------------
 // The sweep: the cases are read from Python on the calling thread while worker threads compute
 // those already read, and the results are handed back as they finish, in input order. The
 // workers never touch a Python object, and the GIL is released whenever the calling thread waits.
@@ -842,6 +1015,12 @@ class Sweep {
       if ((i + 1) % kAnnounce == 0 || i + 1 == m_count) {
         m_ready.store(i + 1, std::memory_order_release);
         m_ready.notify_all();
+        // Reading millions of cases takes seconds: the program's other threads (a timer that
+        // interrupts, a progress display) get their turn meanwhile, as under the interpreter.
+        if ((i + 1) % (kAnnounce * 16) == 0) {
+          py::gil_scoped_release breathe;
+          std::this_thread::yield();
+        }
         CheckSignals();
       }
     }
@@ -1074,6 +1253,16 @@ PYBIND11_MODULE(_corvane, m) {
                                              "critical_area", "velocity", "froude", "message"});
   types.jump = namedTuple("HydraulicJump", {"station", "depth_before", "depth_after", "froude_before",
                                             "energy_loss", "length"});
+  types.culvertRow = namedTuple(
+      "CulvertRow", {"total_discharge", "culvert_discharge", "road_discharge", "headwater_elevation", "headwater_depth",
+                     "inlet_control_depth", "outlet_control_depth", "full_flow_outlet_control_depth", "control",
+                     "flow_type", "normal_depth", "critical_depth", "outlet_depth", "outlet_velocity",
+                     "tailwater_depth", "tailwater_velocity", "hw_over_rise", "full_flow_outside_range", "message"});
+  types.culvertSize = namedTuple("CulvertSize", {"diameter", "span", "rise", "barrels", "meets_allowable"});
+  types.barrelPoint = namedTuple("BarrelPoint", {"station", "head", "energy", "full"});
+  m.attr("CulvertRow") = types.culvertRow;
+  m.attr("CulvertSize") = types.culvertSize;
+  m.attr("BarrelPoint") = types.barrelPoint;
   m.attr("Message") = types.message;
   m.attr("Row") = types.row;
   m.attr("AnalysisRow") = types.analysisRow;
@@ -1129,7 +1318,7 @@ file), and == compares what the profiles show.)doc")
            "The bytes of the profile file the window would save (Windows-1252); None when there is no profile.")
       .def("_save", [](const Profile& p, const std::filesystem::path& path) { return MessageTuple(p.save(path)); },
            py::arg("path"))
-      .def("to_csv", &Profile::csv, "The table with its heading row, as corvane-cli's csv format.")
+      .def("to_csv", &Profile::csv, "What the window's Export Table as CSV writes (the inputs, the results, the table), as corvane-cli's csv format.")
       .def(py::pickle([](const Profile& p) { return p.state(); },
                       [](const py::tuple& state) { return Profile::FromState(state); }));
 
@@ -1184,4 +1373,29 @@ Discharges in ft3/s or m3/s, depths in ft or m, areas in ft2 or m2, velocities i
   m.def("sweep_mappings", &SweepMappings);
   m.def("sweep_columns", &SweepColumns);
   m.def("summary_columns", &SummaryColumns);
+  py::class_<Culvert>(m, "Culvert", R"doc(A road crossing's culvert table, as corvane-cli culvert computes it.
+
+rows are CulvertRow tuples, one per total discharge (ascending); design the design discharge's row;
+sizing the size a design() chose (None otherwise); texts the dict of corvane-cli culvert's JSON;
+messages the Message tuples; geometry the numbers the barrel is drawn with.)doc")
+      .def_property_readonly("rows", &Culvert::rows)
+      .def_property_readonly("design", &Culvert::design)
+      .def_property_readonly("sizing", &Culvert::sizing)
+      .def_property_readonly("design_row", [](const Culvert& c) -> py::object {
+        if (c.result().rows.empty()) return py::none();
+        return py::int_(c.result().designRow);
+      })
+      .def_property_readonly("geometry", &Culvert::geometry)
+      .def_property_readonly("texts", &Culvert::texts)
+      .def_property_readonly("messages", &Culvert::messages)
+      .def("profile", &Culvert::profile, py::arg("row"),
+           "The barrel's surface at a row: BarrelPoint tuples (station from the inlet, head and energy above the invert, full), inlet first.")
+      .def("to_csv", &Culvert::csv, "The table, as corvane-cli culvert's csv format.")
+      .def("report", &Culvert::report, "The crossing and its table, as corvane-cli culvert's text format.")
+      .def("to_crossing", &Culvert::crossing, "The crossing file of the crossing as given, which corvane-cli culvert --input reads.")
+      .def(py::pickle([](const Culvert& c) { return c.state(); },
+                      [](const py::tuple& state) { return Culvert::FromState(state); }));
+  // The package gives them their keywords and signatures.
+  m.def("culvert", [](const py::kwargs& kwargs) { return ComputeCulvertCrossing(kwargs, false); });
+  m.def("design", [](const py::kwargs& kwargs) { return ComputeCulvertCrossing(kwargs, true); });
 }

@@ -87,6 +87,8 @@ constexpr ItemDesign kProfileItems[] = {
     {"mnuLongSection", "&Long Section...", Command::LongSection},
     {"mnuRatingCurve", "Rating C&urve...", Command::RatingCurve},
     {"mnuHydraulicJump", "Hydraulic &Jump...", Command::HydraulicJump},
+    // "v": the other letters of "Culvert" are taken.
+    {"mnuCulvert", "Cul&vert...", Command::Culvert},
 };
 constexpr ItemDesign kHelpItems[] = {
     {"mnuHelpContents", "&Contents", Command::HelpContents},

@@ -5,7 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -13,6 +17,7 @@
 #include "cli/app.h"
 #include "outputs/caseinput.h"
 #include "outputs/analysisformats.h"
+#include "outputs/culvertformats.h"
 #include "outputs/profileformats.h"
 #include "engine/analysis.h"
 #include "engine/boxread.h"
@@ -26,8 +31,10 @@
 #include "engine/rating.h"
 #include "engine/shape.h"
 #include "form/viewanalyses.h"
+#include "files/crossingfile.h"
 #include "files/profilefile.h"
 #include "files/proposedname.h"
+#include "files/reportlines.h"
 #include "files/tablecsv.h"
 #include "messages/catalogue.h"
 
@@ -93,6 +100,25 @@ class StandardInput {
   int m_saved = -1;
 };
 
+outputs::Json CrossingJson(const CulvertTexts& texts) {
+  outputs::Json crossing = outputs::Json::object();
+  for (const auto& [key, text] : texts.entries()) crossing[key] = text;
+  return crossing;
+}
+
+// The page's crossing: texts, a number as its shortest text, true or false for the check box.
+CulvertTexts CrossingTexts(std::string_view json) {
+  CulvertTexts texts;
+  const outputs::Json crossing = outputs::Json::parse(json, nullptr, false);
+  if (!crossing.is_object()) return texts;
+  for (const auto& [key, value] : crossing.items()) {
+    if (value.is_string()) texts.set(key, value.get<std::string>());
+    else if (value.is_boolean()) texts.set(key, value.get<bool>() ? "true" : "false");
+    else if (value.is_number()) texts.set(key, value.dump());
+  }
+  return texts;
+}
+
 std::string BaseName(std::string_view fileName) {
   const std::size_t slash = fileName.find_last_of("/\\");
   return std::string(slash == std::string_view::npos ? fileName : fileName.substr(slash + 1));
@@ -118,6 +144,21 @@ CliRun RunCli(const std::vector<std::string>& args, std::string_view in) {
   run.out = std::move(out).str();
   run.err = std::move(err).str();
   return run;
+}
+
+int RunCliOnStandardStreams(const std::vector<std::string>& args) {
+  // Large blocks: each write crosses into the host.
+  static char buffer[1 << 16];
+  std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+  const int status = cli::Run(args, std::cout, std::cerr);
+  // As the native program's main: an output that could not be written is no success.
+  errno = 0;
+  if (!std::cout.flush()) {
+    std::cerr << "corvane-cli: cannot write the standard output" << (errno ? ": " : "")
+              << (errno ? std::strerror(errno) : "") << "\n";
+    return 2;
+  }
+  return status;
 }
 
 bool Session::selectChannelType(std::string_view shape) {
@@ -155,8 +196,13 @@ std::string Session::labelText(std::string_view label) const {
 
 void Session::compute() { ComputeProfile(m_form); }
 
-void Session::applyCustomName(std::string_view title, std::string_view shape) {
+bool Session::applyCustomName(std::string_view title, std::string_view shape) {
+  if (const std::optional<MessageId> refusal = TitleRefusal(title)) {
+    m_form.showMessage(CatalogueMessage(*refusal));
+    return false;
+  }
   ApplyCustomChannelName(m_form, title, TypeNamed(shape));
+  return true;
 }
 
 std::string Session::customNameProposal() const { return CustomNameProposal(m_form); }
@@ -168,6 +214,11 @@ std::string Session::customNamePreselection() const {
 void Session::openFlo(std::string_view bytes, std::string_view fileName) {
   m_fileName = fileName;
   OpenProfileBytes(m_form, bytes);
+}
+
+void Session::refuseFlo(std::string_view head, std::string_view fileName) {
+  m_fileName = fileName;
+  RefuseProfileFile(m_form, head);
 }
 
 std::string Session::saveFlo() {
@@ -257,11 +308,17 @@ std::string Session::analysisJson() const { return outputs::JsonText(outputs::An
 
 std::string Session::ratingJson(std::string_view from, std::string_view to, std::string_view steps) {
   const RatingOutcome rating = ComputeRating(m_form, from, to, steps);
-  return outputs::JsonText(outputs::RatingJson(m_form, rating, std::string(from), std::string(to), std::string(steps)), false);
+  outputs::Json json = outputs::RatingJson(m_form, rating, std::string(from), std::string(to), std::string(steps));
+  // The printed page's heading, beside corvane-cli's keys.
+  if (!rating.refusal) json["caseLines"] = CaseHeading(m_form.title(), rating.curve.channel, false);
+  return outputs::JsonText(json, false);
 }
 
 std::string Session::jumpJson(std::string_view upstream, std::string_view downstream) {
-  return outputs::JsonText(outputs::JumpJson(m_form, LocateJump(m_form, upstream, downstream)), false);
+  const JumpResult result = LocateJump(m_form, upstream, downstream);
+  outputs::Json json = outputs::JumpJson(m_form, result);
+  if (!result.refusal) json["caseLines"] = JumpCaseHeading(m_form.title(), result);
+  return outputs::JsonText(json, false);
 }
 
 std::string Session::reportJson(std::string_view date) const {
@@ -296,7 +353,8 @@ std::string Session::drawingJson() const {
   outputs::Json rows = outputs::Json::array();
   for (const ProfileRow& r : profile->rows)
     rows.push_back(outputs::Json::array({r.distance, r.depth, r.energy, r.area, r.velocity, r.topWidth, r.forceMomentum}));
-  outputs::Json json{{"rows", std::move(rows)}, {"longSection", nullptr}};
+  outputs::Json json{{"rows", std::move(rows)}, {"longSection", nullptr},
+                     {"caseLines", CaseHeading(profile->title, profile->problem, true)}};
   if (const auto analysis = AnalyseProfile(*profile)) {
     outputs::Json section{{"caption", ProfileCaption(*analysis)},
                       {"length", analysis->length},
@@ -339,6 +397,69 @@ std::string Session::jumpDrawingJson(std::string_view upstream, std::string_view
     json["jump"] = outputs::Json{{"station", r.jump->station}, {"depthBefore", r.jump->depthBefore},
                              {"depthAfter", r.jump->depthAfter}, {"length", r.jump->length}};
   return outputs::JsonText(json, false);
+}
+
+std::string Session::culvertDefaults() const {
+  outputs::Json shapes = outputs::Json::array(), inlets = outputs::Json::array();
+  for (CulvertShape s : {CulvertShape::Circular, CulvertShape::Box, CulvertShape::Elongated})
+    shapes.push_back(outputs::Json{{"name", CulvertShapeName(s)}, {"caption", CulvertShapeCaption(s)}});
+  for (const InletType& t : kInletTypes)
+    inlets.push_back(outputs::Json{{"name", t.cliName}, {"caption", t.caption}, {"shape", CulvertShapeName(t.shape)},
+                                   {"ke", t.ke}});
+  return outputs::JsonText(
+      outputs::Json{{"crossing", CrossingJson(ProposedCrossing(m_form))}, {"shapes", shapes}, {"inlets", inlets}}, false);
+}
+
+std::string Session::culvertJson(std::string_view crossing) const {
+  const CulvertReading reading = ReadCulvertInputs(CrossingTexts(crossing));
+  CulvertResult result;
+  if (!reading.usageError.empty()) result.refusal = Message{MessageIcon::Exclamation, "Culvert Input", reading.usageError};
+  else if (reading.refusal) result.refusal = reading.refusal;
+  else result = ComputeCulvert(reading.inputs);
+  outputs::Json json = outputs::CulvertJson(result);
+  json["usageError"] = reading.usageError.empty() ? outputs::Json(nullptr) : outputs::Json(reading.usageError);
+  json["messages"] = outputs::Json::array();
+  for (const Message& m : outputs::CulvertMessages(result))
+    json["messages"].push_back(outputs::Json{{"icon", m.icon == MessageIcon::Information ? "information" : "exclamation"},
+                                             {"title", m.title},
+                                             {"text", m.text}});
+  const CulvertInputs& in = result.inputs;
+  json["headings"] = CulvertHeadings(in.units);
+  const int fullFlow = CulvertFullFlowColumn(in.units);
+  outputs::Json cells = outputs::Json::array(), grey = outputs::Json::array(), profiles = outputs::Json::array();
+  for (const CulvertRow& row : result.rows) {
+    cells.push_back(CulvertCells(row));
+    outputs::Json greyRow = outputs::Json::array();
+    if (row.computed() && row.fullFlowOutsideRange && fullFlow >= 0) greyRow.push_back(fullFlow);
+    grey.push_back(std::move(greyRow));
+    outputs::Json profile = outputs::Json::array();
+    for (const BarrelPoint& p : row.profile) profile.push_back(outputs::Json::array({p.station, p.head, p.energy, p.full}));
+    profiles.push_back(std::move(profile));
+  }
+  json["cells"] = std::move(cells);
+  json["csv"] = result.rows.empty() ? std::string() : outputs::CulvertCsv(result);
+  // corvane-cli's text up to its table: the crossing and the design row in words.
+  const std::string text = result.rows.empty() ? std::string() : outputs::CulvertText(result);
+  const std::size_t table = text.find("\n\n");
+  json["summary"] = text.substr(0, table);
+  json["grey"] = std::move(grey);
+  json["designRow"] = result.rows.empty() ? outputs::Json(nullptr) : outputs::Json(result.designRow);
+  json["drawing"] = outputs::Json{{"units", UnitsCliName(in.units)},
+                                  {"length", in.length},
+                                  {"inletInvert", in.inletInvert},
+                                  {"outletInvert", in.outletInvert},
+                                  {"rise", result.rise > 0 ? result.rise : BarrelRise(in)},
+                                  {"crest", in.roadway ? outputs::Json(in.roadway->crest) : outputs::Json(nullptr)},
+                                  {"profiles", std::move(profiles)}};
+  return outputs::JsonText(json, false);
+}
+
+std::string Session::crossingFile(std::string_view crossing) const { return CrossingFileText(CrossingTexts(crossing)); }
+
+std::string Session::readCrossing(std::string_view bytes) const {
+  const CrossingReading reading = ReadCrossingFileText(bytes);
+  if (!reading.error.empty()) return outputs::JsonText(outputs::Json{{"error", reading.error}}, false);
+  return outputs::JsonText(outputs::Json{{"crossing", CrossingJson(reading.texts)}}, false);
 }
 
 std::string Session::takeMessages() {

@@ -24,6 +24,10 @@ std::string ShapesJson();
 
 // corvane-cli with these arguments (without the program's name); `in` is its standard input.
 CliRun RunCli(const std::vector<std::string>& args, std::string_view in);
+// corvane-cli on the module's own descriptors 0, 1 and 2, as the native program runs on the
+// process's: standard input read only where a command reads it, the output written as it comes.
+// The exit status.
+int RunCliOnStandardStreams(const std::vector<std::string>& args);
 
 class Session {
  public:
@@ -46,12 +50,16 @@ class Session {
   // Profile > Compute (F9).
   void compute();
   // OK in the custom channel name dialog; shape "" keeps the type shown. The dialog's proposal.
-  void applyCustomName(std::string_view title, std::string_view shape);
+  // False, with the desktop's message shown and nothing applied, for a title a profile file cannot hold.
+  bool applyCustomName(std::string_view title, std::string_view shape);
   std::string customNameProposal() const;
   std::string customNamePreselection() const;
 
   // File > Open on bytes read from a file of that name.
   void openFlo(std::string_view bytes, std::string_view fileName);
+  // File > Open on a file larger than any profile file (profileFileLimit), refused having read
+  // only its head (some 80 bytes).
+  void refuseFlo(std::string_view head, std::string_view fileName);
   // File > Save: the file's bytes, or empty with the refusal shown when there is no profile.
   std::string saveFlo();
   // The name the save dialog proposes: the last file opened or saved, else one made from the title.
@@ -97,6 +105,21 @@ class Session {
   // normalDepth, crown, jump: null or {station, depthBefore, depthAfter, length}, supercritical,
   // subcritical: [[station, depth]...]}; null when the jump is refused (jumpJson says why).
   std::string jumpDrawingJson(std::string_view upstream, std::string_view downstream);
+
+  // The culvert dialog. A crossing crosses as a JSON object of texts under corvane-cli's option
+  // names (kCulvertKeys; credit-exit-velocity true or false).
+  // What it opens with: {crossing, shapes: [{name, caption}], inlets: [{name, caption, shape, ke}]},
+  // the crossing proposed from the boxes shown.
+  std::string culvertDefaults() const;
+  // corvane-cli culvert --format json for the crossing, with "usageError" (null, or why the
+  // crossing cannot be read), "headings" and each row's "cells" as the table shows them and
+  // "grey" (the cells outside the full-flow method's range), and "drawing": {units, length,
+  // inletInvert, outletInvert, rise, crest (null without a road), profiles: [[station, head,
+  // energy, full]...] a row}; "summary", corvane-cli's text above its table, and "csv".
+  std::string culvertJson(std::string_view crossing) const;
+  // The crossing file of the texts; and a crossing file's bytes read: {crossing} or {error}.
+  std::string crossingFile(std::string_view crossing) const;
+  std::string readCrossing(std::string_view bytes) const;
 
   // The messages shown since they were last taken, as a JSON array of {icon, title, text}.
   std::string takeMessages();

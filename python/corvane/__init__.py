@@ -25,6 +25,8 @@ so that ``multiprocessing`` and Dask can send them and ``corvane.compute`` to wo
 """
 
 import builtins as _builtins
+import csv as _csv
+import html as _html
 import errno as _errno
 import inspect as _inspect
 import itertools as _itertools
@@ -34,14 +36,15 @@ import stat as _stat
 from collections.abc import Mapping as _Mapping
 
 from . import _corvane
-from ._corvane import (SHAPES, Analysis, AnalysisRow, HydraulicJump, Jump, Message, Profile, Rating, RatingRow,
-                       Row)
+from ._corvane import (SHAPES, Analysis, AnalysisRow, BarrelPoint, Culvert, CulvertRow, CulvertSize, HydraulicJump,
+                       Jump, Message, Profile, Rating, RatingRow, Row)
 from . import _show
 
 __version__ = _corvane.__version__
 # open stays out of the star import: it would hide the builtin open.
-__all__ = ["Analysis", "AnalysisRow", "HydraulicJump", "Jump", "Message", "Profile", "Rating", "RatingRow", "Row",
-           "SHAPES", "UNITS", "compute", "isweep", "jump", "rating", "sweep", "to_dataframe"]
+__all__ = ["Analysis", "AnalysisRow", "BarrelPoint", "Culvert", "CulvertRow", "CulvertSize", "HydraulicJump", "Jump",
+           "Message", "Profile", "Rating", "RatingRow", "Row", "SHAPES", "UNITS", "compute", "culvert", "design",
+           "isweep", "jump", "rating", "sweep", "to_dataframe"]
 
 UNITS = ("english", "si")
 """The unit systems: english (ft, ft3/s) and si (m, m3/s)."""
@@ -358,3 +361,201 @@ Rating._repr_html_ = _show.rating_html
 Rating.__repr__ = _show.rating_repr
 Jump._repr_html_ = _show.jump_html
 Jump.__repr__ = _show.jump_repr
+
+
+# ---------------------------------------------------------------------------------------------
+# The culvert.
+
+CulvertRow.__doc__ = ("One discharge of a culvert table, as corvane-cli culvert's JSON row: the total, culvert and "
+                      "road discharges (ft3/s or m3/s), the headwater's elevation and depth, the inlet-, "
+                      "outlet-control and full-flow method's depths (ft or m; outlet_control_depth None for a "
+                      "barrel supercritical from its inlet), the control, the flow type, the normal (None when "
+                      "none) and critical depths, the outlet's depth and velocity (ft/s or m/s), the tailwater's, "
+                      "HW/D and whether the full-flow method is outside its range; message is the title of why a "
+                      "row was not computed (its numbers None).")
+CulvertSize.__doc__ = ("The size a design chose: the diameter, or the span and rise of a box (ft or m); the "
+                       "barrels; whether it meets the allowable.")
+BarrelPoint.__doc__ = ("A point of the barrel's surface: the station from the inlet, the water depth or (full) the "
+                       "pressure head above the invert, the energy head above it (ft or m), and whether the barrel "
+                       "is full there.")
+
+
+def culvert(*, units="english", shape=None, diameter=None, span=None, rise=None, side=None, barrels=None, n=None,
+            length=None, inlet_invert=None, outlet_invert=None, inlet=None, ke=None, discharge=None, start=None,
+            stop=None, steps=None, tailwater_depth=None, tailwater_elevation=None, tailwater_velocity=None,
+            channel_width=None, channel_side=None, channel_n=None, channel_slope=None, credit_exit_velocity=False,
+            crest=None, crest_length=None, weir_coefficient=None):
+    """A road culvert over a range of discharges, as corvane-cli culvert.
+
+    Each keyword is that option, underscores for its dashes: units ("english": ft, ft3/s; "si": m,
+    m3/s), shape ("circular", "box", "elongated"), diameter, span, rise, side (the elongated barrel's
+    side height), barrels (1 to 99), n, length, inlet_invert, outlet_invert (elevations), inlet (a
+    name of the manual's table, "concrete-square-headwall" ...), ke, discharge (the design
+    discharge), start, stop and steps (the range: --from, --to, --steps), the tailwater
+    (tailwater_depth, tailwater_elevation, tailwater_velocity, or a downstream channel:
+    channel_width, channel_side, channel_n, channel_slope; credit_exit_velocity), the road (crest,
+    crest_length, weir_coefficient). Each takes a number or a text, as a box does; None leaves it
+    out. Raises ValueError for what corvane-cli refuses as a usage error; the program's messages (a
+    refused box, a row not computed) are in messages.
+
+        >>> import corvane
+        >>> c = corvane.culvert(diameter=4, n=0.013, length=100, inlet_invert=100.5,
+        ...                     outlet_invert=100, discharge=100)
+        >>> c.design.control, round(c.design.headwater_elevation, 2)
+        ('outlet', 105.7)
+    """
+    given = dict(locals())
+    if not credit_exit_velocity:
+        del given["credit_exit_velocity"]
+    return _corvane.culvert(**{name: value for name, value in given.items() if value is not None})
+
+
+def design(*, allowable_elevation=None, allowable_hw_over_rise=None, sizes=None, **crossing):
+    """Sizes the culvert as corvane-cli culvert's design mode: the fewest barrels (up to barrels),
+    each the smallest of sizes that meets the allowable at the design discharge.
+
+    allowable_elevation or allowable_hw_over_rise (not both); sizes a text ("3,4" or "6x4,8x5"), a
+    list of numbers, or of (span, rise) pairs for boxes, ft or m (None: the standard sizes of the
+    shape); the other keywords as for culvert(). sizing is the size chosen (meets_allowable False,
+    with a message, when none does); the rows are for it.
+    """
+    unknown = sorted(set(crossing) - set(culvert.__kwdefaults__))
+    if unknown:
+        raise TypeError(f"design() got an unexpected keyword argument {unknown[0]!r}")
+    given = dict(crossing, allowable_elevation=allowable_elevation, allowable_hw_over_rise=allowable_hw_over_rise,
+                 sizes=sizes)
+    if not given.get("credit_exit_velocity"):
+        given.pop("credit_exit_velocity", None)
+    return _corvane.design(**{name: value for name, value in given.items() if value is not None})
+
+
+_CULVERT_WORDS = ("control", "flow_type", "message")
+
+
+def _culvert_units(g):
+    length = "ft" if g["units"] == "english" else "m"
+    flow = "ft3/s" if g["units"] == "english" else "m3/s"
+    velocity = length + "/s"
+    out = {}
+    for name in CulvertRow._fields:
+        if name.endswith("discharge"):
+            out[name] = flow
+        elif name.endswith("velocity"):
+            out[name] = velocity
+        elif name in ("hw_over_rise", "full_flow_outside_range") or name in _CULVERT_WORDS:
+            continue
+        else:
+            out[name] = length
+    return out
+
+
+def _culvert_dataframe(self):
+    """The table as a pandas DataFrame, one row per discharge and one column per CulvertRow field
+    (float64, NaN where the table shows ----; control, flow_type and message strings;
+    full_flow_outside_range boolean), the units of each column in ``attrs["units"]``."""
+    import pandas as pd
+    rows = self.rows
+    data = {}
+    for i, name in enumerate(CulvertRow._fields):
+        values = [r[i] for r in rows]
+        if name in _CULVERT_WORDS:
+            data[name] = pd.array(values, dtype="string")
+        elif name == "full_flow_outside_range":
+            data[name] = pd.array(values, dtype="boolean")
+        else:
+            data[name] = pd.array([float("nan") if v is None else v for v in values], dtype="float64")
+    frame = pd.DataFrame(data, columns=list(CulvertRow._fields))
+    frame.attrs["units"] = _culvert_units(self.geometry)
+    return frame
+
+
+def _culvert_plot(self, ax=None, kind="performance", row=None):
+    """Draws on matplotlib axes (new ones when ax is None) and returns them.
+
+    kind "performance": the headwater elevation against the total discharge under inlet control,
+    outlet control and the one that controls, the road's crest and the design point; "barrel": the
+    barrel at a row (an index into rows; the design row when None) with its invert, crown, water
+    surface, energy line, headwater pool and tailwater."""
+    if kind not in ("performance", "barrel"):
+        raise ValueError("kind is 'performance' or 'barrel'")
+    ax = _show._new_axes(ax)
+    g = self.geometry
+    length_unit = "ft" if g["units"] == "english" else "m"
+    flow_unit = "ft3/s" if g["units"] == "english" else "m3/s"
+    rows = self.rows
+    if kind == "performance":
+        done = [r for r in rows if r.headwater_elevation is not None]
+        q = [r.total_discharge for r in done]
+        ax.plot(q, [g["inlet_invert"] + r.inlet_control_depth for r in done], linestyle="--", label="Inlet control")
+        ax.plot(q, [float("nan") if r.outlet_control_depth is None else g["inlet_invert"] + r.outlet_control_depth
+                    for r in done], linestyle="-.", label="Outlet control")
+        ax.plot(q, [r.headwater_elevation for r in done], linewidth=2.5, label="Controlling")
+        if g["crest"] is not None:
+            ax.axhline(g["crest"], color="saddlebrown", label="Road crest")
+        d = self.design
+        if d is not None and d.headwater_elevation is not None:
+            ax.plot([d.total_discharge], [d.headwater_elevation], "ko", label="Design point")
+        ax.set_xlabel(f"Total discharge ({flow_unit})")
+        ax.set_ylabel(f"Headwater elevation ({length_unit})")
+    else:
+        index = self.design_row if row is None else row
+        if index is None:
+            raise ValueError("no rows to draw")
+        r = rows[index]
+        length, zi, zo, rise = g["length"], g["inlet_invert"], g["outlet_invert"], g["rise"]
+        reach = 0.2 * length
+
+        def invert(x):
+            return zi + (zo - zi) * x / length
+
+        points = self.profile(index)
+        x = [p.station for p in points]
+        ax.plot([-reach, 0, length, length + reach], [zi, zi, zo, zo], color="saddlebrown", label="Invert")
+        ax.plot([0, length], [zi + rise, zo + rise], color="0.25", linestyle=(0, (6, 2, 1, 2, 1, 2)), label="Crown")
+        if r.headwater_elevation is not None:
+            water = "#b8d8f4"
+            ax.fill_between([-reach, 0], [zi, zi], [r.headwater_elevation] * 2, color=water)
+            ax.plot([-reach, 0], [r.headwater_elevation] * 2, color="tab:blue")
+            tailwater = zo + (r.tailwater_depth or 0)
+            if tailwater > zo:
+                ax.fill_between([length, length + reach], [zo, zo], [tailwater] * 2, color=water)
+                ax.plot([length, length + reach], [tailwater] * 2, color="tab:blue")
+            ax.fill_between(x, [invert(s) for s in x], [invert(p.station) + min(p.head, rise) for p in points],
+                            color=water)
+            ax.plot(x, [invert(p.station) + p.head for p in points], color="tab:blue", label="Water surface")
+            ax.plot(x, [invert(p.station) + p.energy for p in points], color="tab:red", linestyle="-.",
+                    label="Energy line")
+        if g["crest"] is not None:
+            ax.plot([0, length], [g["crest"]] * 2, color="saddlebrown", linestyle=":", label="Road crest")
+        ax.set_title(f"Barrel at {r.total_discharge:g} {flow_unit}: {r.flow_type or r.message}")
+        ax.set_xlabel(f"Station from the inlet ({length_unit})")
+        ax.set_ylabel(f"Elevation ({length_unit})")
+    ax.legend()
+    return ax
+
+
+def _culvert_html(self):
+    head = self.report().partition("\n\n")[0]
+    table = ""
+    if self.rows:
+        cells = list(_csv.reader(self.to_csv().splitlines()))
+        table = ("<table><tr>" + _show._cells(cells[0], "th") + "</tr>" +
+                 "".join(f"<tr>{_show._cells(r)}</tr>" for r in cells[1:]) + "</table>")
+    return f"<div><pre>{_html.escape(head)}</pre>{_show._messages(self.messages)}{table}</div>"
+
+
+def _culvert_repr(self):
+    d = self.design
+    if d is None or d.headwater_elevation is None:
+        return f"<corvane.Culvert {len(self.rows)} rows, {len(self.messages)} messages>"
+    return (f"<corvane.Culvert {len(self.rows)} rows, design {d.total_discharge:g}: HW {d.headwater_elevation:.2f}, "
+            f"{d.flow_type}, {len(self.messages)} messages>")
+
+
+Culvert.to_dataframe = _culvert_dataframe
+Culvert.table = property(_culvert_dataframe, doc="The table as a pandas DataFrame, as to_dataframe() gives it.")
+Culvert.plot = _culvert_plot
+Culvert._repr_html_ = _culvert_html
+Culvert.__repr__ = _culvert_repr
+Culvert.__eq__ = _equal
+Culvert.__hash__ = None

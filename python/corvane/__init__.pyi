@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 import os
-from typing import Any, Iterable, Iterator, Literal, Mapping, NamedTuple, Optional, Union, overload
+from typing import Any, Iterable, Iterator, Literal, Mapping, NamedTuple, Optional, Sequence, Union, overload
 
 import pandas
 from matplotlib.axes import Axes
@@ -66,6 +66,87 @@ OPTIONS: tuple[str, ...]
 """compute's keywords, in the order of the batch CSV's input columns."""
 
 Units = Literal["english", "si"]
+
+class CulvertRow(NamedTuple):
+    total_discharge: float
+    culvert_discharge: Optional[float]
+    road_discharge: Optional[float]
+    headwater_elevation: Optional[float]
+    headwater_depth: Optional[float]
+    inlet_control_depth: Optional[float]
+    outlet_control_depth: Optional[float]
+    full_flow_outlet_control_depth: Optional[float]
+    control: Optional[Literal["inlet", "outlet"]]
+    flow_type: Optional[str]
+    normal_depth: Optional[float]
+    critical_depth: Optional[float]
+    outlet_depth: Optional[float]
+    outlet_velocity: Optional[float]
+    tailwater_depth: Optional[float]
+    tailwater_velocity: Optional[float]
+    hw_over_rise: Optional[float]
+    full_flow_outside_range: Optional[bool]
+    message: Optional[str]
+
+class CulvertSize(NamedTuple):
+    diameter: Optional[float]
+    span: Optional[float]
+    rise: Optional[float]
+    barrels: int
+    meets_allowable: bool
+
+class BarrelPoint(NamedTuple):
+    station: float
+    head: float
+    energy: float
+    full: bool
+
+class Culvert:
+    @property
+    def rows(self) -> tuple[CulvertRow, ...]: ...
+    @property
+    def design(self) -> Optional[CulvertRow]: ...
+    @property
+    def design_row(self) -> Optional[int]: ...
+    @property
+    def sizing(self) -> Optional[CulvertSize]: ...
+    @property
+    def geometry(self) -> dict[str, Any]: ...
+    @property
+    def texts(self) -> dict[str, Any]: ...
+    @property
+    def messages(self) -> tuple[Message, ...]: ...
+    @property
+    def table(self) -> pandas.DataFrame: ...
+    def profile(self, row: int) -> tuple[BarrelPoint, ...]: ...
+    def to_csv(self) -> str: ...
+    def report(self) -> str: ...
+    def to_crossing(self) -> str: ...
+    def to_dataframe(self) -> pandas.DataFrame: ...
+    def plot(self, ax: Optional[Axes] = None, kind: Literal["performance", "barrel"] = "performance",
+             row: Optional[int] = None) -> Axes: ...
+    def _repr_html_(self) -> str: ...
+
+Size = Union[Value, tuple[Value, Value]]
+
+def culvert(*, units: Optional[str] = "english", shape: Optional[str] = None, diameter: Value = None,
+            span: Value = None, rise: Value = None, side: Value = None, barrels: Value = None, n: Value = None,
+            length: Value = None, inlet_invert: Value = None, outlet_invert: Value = None, inlet: Optional[str] = None,
+            ke: Value = None, discharge: Value = None, start: Value = None, stop: Value = None, steps: Value = None,
+            tailwater_depth: Value = None, tailwater_elevation: Value = None, tailwater_velocity: Value = None,
+            channel_width: Value = None, channel_side: Value = None, channel_n: Value = None,
+            channel_slope: Value = None, credit_exit_velocity: bool = False, crest: Value = None,
+            crest_length: Value = None, weir_coefficient: Value = None) -> Culvert: ...
+def design(*, allowable_elevation: Value = None, allowable_hw_over_rise: Value = None,
+           sizes: Union[str, Sequence[Size], None] = None, units: Optional[str] = "english",
+           shape: Optional[str] = None, diameter: Value = None, span: Value = None, rise: Value = None,
+           side: Value = None, barrels: Value = None, n: Value = None, length: Value = None,
+           inlet_invert: Value = None, outlet_invert: Value = None, inlet: Optional[str] = None, ke: Value = None,
+           discharge: Value = None, start: Value = None, stop: Value = None, steps: Value = None,
+           tailwater_depth: Value = None, tailwater_elevation: Value = None, tailwater_velocity: Value = None,
+           channel_width: Value = None, channel_side: Value = None, channel_n: Value = None,
+           channel_slope: Value = None, credit_exit_velocity: bool = False, crest: Value = None,
+           crest_length: Value = None, weir_coefficient: Value = None) -> Culvert: ...
 
 class Profile:
     """A computed or opened profile, as the window shows it; numbers in the case's units."""
