@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The README's pictures of the desktop program, taken from its own windows under the offscreen
-// platform: the main window with the worked example, the plot, the long section and the rating
-// curve. scripts/pictures.sh runs it, and the page's picture beside it.
+// platform: the main window with the worked example, the plot, the long section, the rating
+// curve and the culvert. scripts/pictures.sh runs it, and the page's picture beside it.
 //   readme_pictures OUTPUT_DIR
 #include <QAction>
 #include <QApplication>
@@ -17,8 +17,10 @@
 #include "ui/longsectioncommand.h"
 #include "ui/maincommands.h"
 #include "ui/mainwindow.h"
+#include "widgets/messagebox.h"
 #include "widgets/platform.h"
 #include "windows/longsectionwindow.h"
+#include "windows/culvertwindow.h"
 #include "windows/ratingwindow.h"
 
 namespace {
@@ -47,6 +49,12 @@ int main(int argc, char** argv) {
   }
   const QDir dir(QString::fromLocal8Bit(argv[1]));
   corvane::ui::MainWindow main;
+  // A message would wait for a click that never comes: said on stderr, and the picture fails.
+  bool said = false;
+  corvane::widgets::SetMessagePresenter(main, [&said](QWidget*, const corvane::Message& m) {
+    std::fprintf(stderr, "message: %s: %s\n", m.title.c_str(), m.text.c_str());
+    said = true;
+  });
   main.show();
   corvane::testdata::TypeWorkedExample(main, "");
   const auto trigger = [&main](const char* item) {
@@ -64,5 +72,18 @@ int main(int argc, char** argv) {
   ok &= Save(longSection, dir, "long-section.png", 860);
   trigger("mnuRatingCurve");
   ok &= Save(drawing.hydraulicsCommands().ratingWindow(), dir, "rating-curve.png", 760);
-  return ok ? 0 : 1;
+  // A 4 ft pipe under a road, 100 ft long, for 50 cfs: the window's own example case.
+  trigger("mnuCulvert");
+  corvane::windows::CulvertWindow* culvert = drawing.hydraulicsCommands().culvertWindow();
+  if (culvert) {
+    corvane::CulvertTexts texts;
+    for (auto [key, value] : {std::pair<const char*, const char*>{"diameter", "4"}, {"n", "0.012"}, {"length", "100"},
+                              {"barrels", "1"}, {"inlet-invert", "0.5"}, {"outlet-invert", "0"}, {"discharge", "50"},
+                              {"from", "10"}, {"to", "100"}, {"steps", "9"}})
+      texts.set(key, value);
+    culvert->setTexts(texts);
+    culvert->calculate();
+  }
+  ok &= Save(culvert, dir, "culvert.png", 860);
+  return ok && !said ? 0 : 1;
 }
