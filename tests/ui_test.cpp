@@ -306,6 +306,20 @@ void UiTest::menuStatusTexts() {
   QCOMPARE(corvane::testing::StatusText(window()), status);
   moveMouseOver(child("Label3"));
   QCOMPARE(corvane::testing::StatusText(window()), status);
+  // Once one of its items has run, the menu's help has had its say.
+  window().menuBar()->setActiveAction(m->menuAction());
+  QTRY_VERIFY(m->isVisible());
+  QAction* item = nullptr;
+  for (QAction* a : m->actions())
+    if (!a->isSeparator() && !a->menu() && a->objectName() != "mnuChannelName" && a->objectName() != "mnuExit" &&
+        a->objectName() != "mnuAbout" && a->objectName() != "mnuHelpContents" && a->objectName() != "mnuPrintSetup" &&
+        a->objectName() != "mnuOpen")
+      item = item ? item : a;
+  m->hide();
+  if (!item) return;  // the Help menu's items open windows of their own
+  corvane::widgets::SetMessagePresenter(window(), [](QWidget*, const corvane::Message&) {});
+  item->trigger();
+  QCOMPARE(corvane::testing::StatusText(window()), QString());
 }
 
 void UiTest::mouseStatusTexts_data() {
