@@ -107,7 +107,11 @@ namespace corvane {
   X(DischargeTooSmall, Information, "Discharge Error",                                             \
     "The discharge is too small to be computed.")                                                  \
   X(RatingDischargeTooSmall, Information, "Rating Curve Error",                                    \
-    "From is too small a discharge to be computed.")
+    "From is too small a discharge to be computed.")                                \
+  X(StaleResults, Exclamation, "Results Out of Date",                                              \
+    "The inputs, units or channel type have changed since this profile was computed.\r\r"          \
+    "Compute Again: compute the profile from the inputs shown, then go on.\r"                      \
+    "Keep Computed: go on with the profile as computed, with its own inputs.")
 
 enum class MessageId {
 #define CORVANE_MESSAGE_ID(id, icon, title, text) id,
