@@ -55,7 +55,8 @@ std::string JumpDrawingJson(Session& s, const std::string& up, const std::string
   return s.jumpDrawingJson(up, down);
 }
 bool RequireProfileFor(Session& s, const std::string& command) { return s.requireProfile(command); }
-std::string ReportJson(const Session& s, const std::string& date) { return s.reportJson(date); }
+std::string ReportJson(Session& s, const std::string& date) { return s.reportJson(date); }
+bool ResolveStale(Session& s, const std::string& choice) { return s.resolveStale(choice); }
 std::string JumpJson(Session& s, const std::string& up, const std::string& down) { return s.jumpJson(up, down); }
 
 }  // namespace
@@ -83,6 +84,10 @@ EMSCRIPTEN_BINDINGS(corvane) {
       .function("exportCsv", &ExportCsv)
       .function("exportName", &Session::exportName)
       .function("copyText", &Session::copyText)
+      .function("resultsStale", &Session::resultsStale)
+      .function("resolveStale", &ResolveStale)
+      .function("staleNotice", &Session::staleNotice)
+      .function("staleQuestion", &Session::staleQuestion)
       .function("requireProfile", &RequireProfileFor)
       .function("ratingDefaults", &Session::ratingDefaults)
       .function("jumpDefaults", &Session::jumpDefaults)

@@ -113,11 +113,13 @@ CliRun RunCli(const std::vector<std::string>& args, std::string_view in) {
 bool Session::selectChannelType(std::string_view shape) {
   const auto type = TypeNamed(shape);
   if (!type) return false;
+  m_keep = false;
   SelectChannelType(m_form, *type);
   return true;
 }
 
 bool Session::chooseUnits(std::string_view units) {
+  m_keep = false;
   if (units == UnitsCliName(UnitSystem::English)) ChooseEnglishUnits(m_form);
   else if (units == UnitsCliName(UnitSystem::SI)) ChooseSIUnits(m_form);
   else return false;
@@ -127,6 +129,7 @@ bool Session::chooseUnits(std::string_view units) {
 bool Session::setBoxText(std::string_view box, std::string_view text) {
   const auto b = BoxNamed(box);
   if (!b) return false;
+  m_keep = false;
   EnterBoxText(m_form, *b, text);
   return true;
 }
@@ -145,7 +148,29 @@ std::string Session::labelText(std::string_view label) const {
 
 void Session::compute() { ComputeProfile(m_form); }
 
+bool Session::resolveStale(std::string_view choice) {
+  m_keep = false;
+  ProfileTarget target(m_form);
+  const bool goOn = target.resolve(choice == "compute" ? StaleChoice::ComputeAgain
+                                   : choice == "keep"  ? StaleChoice::KeepComputed
+                                                       : StaleChoice::Cancel);
+  m_keep = goOn && ResultsStale(m_form);
+  return goOn;
+}
+
+std::string Session::staleQuestion() const {
+  const Message& m = StaleQuestion();
+  return cli::JsonText(cli::Json{{"icon", m.icon == MessageIcon::Exclamation ? "exclamation" : "information"},
+                                 {"title", m.title}, {"text", m.text}}, false);
+}
+
+MainView& Session::written() {
+  if (!m_keep || !ResultsStale(m_form)) return m_form;
+  return m_kept.emplace(m_form);
+}
+
 void Session::applyCustomName(std::string_view title, std::string_view shape) {
+  m_keep = false;
   ApplyCustomChannelName(m_form, title, TypeNamed(shape));
 }
 
@@ -157,12 +182,13 @@ std::string Session::customNamePreselection() const {
 
 void Session::openFlo(std::string_view bytes, std::string_view fileName) {
   m_fileName = fileName;
+  m_keep = false;
   OpenProfileBytes(m_form, bytes);
 }
 
 std::string Session::saveFlo() {
   if (!RequireProfile(m_form, MessageId::SavingError)) return {};
-  return FormatProfile(m_form);
+  return FormatProfile(written());
 }
 
 std::string Session::saveName() const {
@@ -171,7 +197,7 @@ std::string Session::saveName() const {
 
 std::string Session::exportCsv() {
   if (!RequireProfile(m_form, MessageId::ExportingError)) return {};
-  return FormatTableCsv(m_form);
+  return FormatTableCsv(written());
 }
 
 std::string Session::exportName() const {
@@ -188,6 +214,8 @@ std::string Session::copyText(int row1, int col1, int row2, int col2) const {
 }
 
 bool Session::requireProfile(std::string_view command) {
+  if (command == "save") return RequireProfile(m_form, MessageId::SavingError);
+  if (command == "exportCsv") return RequireProfile(m_form, MessageId::ExportingError);
   if (command == "print") return RequireProfile(m_form, MessageId::PrintingError);
   if (command == "plot") return RequireProfile(m_form, MessageId::PlottingError);
   if (command != "longSection" || !RequireProfile(m_form, MessageId::LongSectionError)) return false;
@@ -255,8 +283,8 @@ std::string Session::jumpJson(std::string_view upstream, std::string_view downst
   return cli::JsonText(cli::JumpJson(m_form, LocateJump(m_form, upstream, downstream)), false);
 }
 
-std::string Session::reportJson(std::string_view date) const {
-  return cli::JsonText(cli::ReportJson(ReportLines(m_form, std::string(date))), false);
+std::string Session::reportJson(std::string_view date) {
+  return cli::JsonText(cli::ReportJson(ReportLines(written(), std::string(date))), false);
 }
 
 std::string Session::crossSectionJson(int row) const {

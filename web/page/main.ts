@@ -52,10 +52,62 @@ function flushMessages(listed?: Message[]): Promise<void> {
   return messageChain;
 }
 
+// The question before Save, Export and Print on results of other inputs; Escape cancels.
+function askStale(): Promise<'compute' | 'keep' | 'cancel'> {
+  const dialog = $<HTMLDialogElement>('dlgStale');
+  const question = JSON.parse(session.staleQuestion()) as Message;
+  return new Promise((resolve) => {
+    const back = document.activeElement as HTMLElement | null;
+    $('dlgStaleTitle').textContent = question.title;
+    $('dlgStaleText').textContent = question.text.replace(/\r\n?/g, '\n');
+    dialog.dataset.icon = question.icon;
+    dialog.returnValue = '';
+    dialog.addEventListener('close', () => {
+      back?.focus?.();
+      const answer = dialog.returnValue;
+      resolve(answer === 'compute' || answer === 'keep' ? answer : 'cancel');
+    }, { once: true });
+    dialog.showModal();
+  });
+}
+
+// Whether a command that writes the profile out goes on: without a profile, the refusal; with
+// results of other inputs, the answer to the question (a compute again is shown as one).
+async function goOnWithProfile(command: 'save' | 'exportCsv' | 'print'): Promise<boolean> {
+  if (!session.requireProfile(command)) {
+    await flushMessages();
+    return false;
+  }
+  if (!session.resultsStale()) return true;
+  const choice = await askStale();
+  const goOn = session.resolveStale(choice);
+  if (choice === 'compute') showResults();
+  await flushMessages();
+  return goOn;
+}
+
 // ---- what the window shows ----------------------------------------------------------------
 
+let stale = false;
+
+// An empty status line says that the results are stale, while they are.
 function setStatus(text: string) {
-  $('pnlStatusBar').textContent = text;
+  $('pnlStatusBar').textContent = text || (stale ? session.staleNotice() : '');
+}
+
+// Results of other inputs are greyed, and the status line and the labels' tips say so.
+function showStaleness() {
+  const now = session.resultsStale();
+  if (now === stale) return;
+  stale = now;
+  const notice = session.staleNotice();
+  const outputs = $('pnlOutputs');
+  outputs.dataset.freshStatus ??= outputs.dataset.status;
+  outputs.classList.toggle('stale', stale);
+  outputs.dataset.status = stale ? notice : outputs.dataset.freshStatus;
+  for (const label of kLabels) $(label).title = stale ? notice : '';
+  if (stale) setStatus(notice);
+  else if ($('pnlStatusBar').textContent === notice) setStatus('');
 }
 
 function showCaptions() {
@@ -76,6 +128,7 @@ function showCaptions() {
                                                       : 'Enter the channel geometry, using meters and cubic meters per second.';
   const head = $('grdFlowData').querySelector('thead tr') as HTMLElement;
   head.replaceChildren(...view.view.headings.map((h: string) => Object.assign(document.createElement('th'), { scope: 'col', textContent: h })));
+  showStaleness();
 }
 
 interface Shown {
@@ -115,6 +168,7 @@ function showResults() {
   anchor = [1, 0];
   focusCell = [1, 0];
   showSelection();
+  showStaleness();
 }
 
 function showAll() {
@@ -128,6 +182,7 @@ function onBoxInput(box: string, input: HTMLInputElement) {
   session.setBoxText(box, input.value);
   const kept = session.boxText(box);
   if (kept !== input.value) input.value = kept;
+  showStaleness();
   void flushMessages();
 }
 
@@ -164,7 +219,8 @@ async function openFile(file: File) {
   await flushMessages();
 }
 
-function save() {
+async function save() {
+  if (!(await goOnWithProfile('save'))) return;
   const bytes = session.saveFlo();
   if (bytes.length) {
     const name = session.saveName() || 'profile.flo';
@@ -174,7 +230,8 @@ function save() {
   void flushMessages();
 }
 
-function exportCsv() {
+async function exportCsv() {
+  if (!(await goOnWithProfile('exportCsv'))) return;
   const bytes = session.exportCsv();
   if (bytes.length) download(bytes, session.exportName() || 'profile.csv', 'text/csv');
   void flushMessages();
@@ -363,8 +420,8 @@ function printOut(drawing: string, landscape = false, withReport = true) {
   window.print();
 }
 
-function print() {
-  if (!session.requireProfile('print')) return void flushMessages();
+async function print() {
+  if (!(await goOnWithProfile('print'))) return;
   printOut(plotPicture(), plot.orientation === 'landscape');
 }
 
@@ -404,9 +461,9 @@ function openCustomName() {
 
 const commands: Record<string, (el?: HTMLElement) => void> = {
   open: () => $<HTMLInputElement>('fileOpen').click(),
-  save,
-  print,
-  exportCsv,
+  save: () => void save(),
+  print: () => void print(),
+  exportCsv: () => void exportCsv(),
   copy: () => void copy(),
   shape: (el) => {
     session.selectChannelType((el?.dataset.shape ?? '') as Shape);
