@@ -257,6 +257,7 @@ py::object PythonOf(const Json& j) {
 struct Summary {
   std::array<std::optional<float>, 4> depths;  // normal depth, normal area, critical depth, critical area
   std::string control;
+  std::optional<double> fullFlowCapacity;  // where the discharge exceeds it
   std::vector<std::array<float, kGridCols>> rows;
   std::vector<Message> messages;
 };
@@ -268,6 +269,9 @@ Summary Summarize(const MemoryForm& form) {
     for (std::size_t i = 0; i < 4; ++i)
       if (p->depths[i]) s.depths[i] = *p->depths[i];
     if (p->control) s.control = ControlWord(*p->control);
+    // Beyond a conduit's capacity the normal depth shown is its crown, not a depth of the water.
+    s.fullFlowCapacity = p->fullFlowCapacity;
+    if (s.fullFlowCapacity) s.depths[0] = std::nullopt;
     s.rows.reserve(p->rows.size());
     for (const ProfileRow& r : p->rows)
       s.rows.push_back({r.distance, r.depth, r.energy, r.area, r.velocity, r.topWidth, r.forceMomentum});
@@ -785,12 +789,15 @@ PYBIND11_MODULE(_corvane, m) {
   py::class_<Profile>(m, "Profile", R"doc(A computed or opened profile, as the window shows it.
 
 normal_depth, normal_area, critical_depth and critical_area are floats (None where the window shows
----- or nothing); control is "upstream" or "downstream" (None without a result); rows is the table
+---- or nothing, and normal_depth None beyond a conduit's full-flow capacity, where beyond_capacity is
+True and full_flow_capacity the capacity in the discharge's unit); control is "upstream" or "downstream" (None without a result); rows is the table
 as Row tuples; texts the dict of corvane-cli's JSON; messages the Message tuples the window showed;
 analysis the long-section analysis (None without a profile); error the usage error of a sweep's
 case that could not be computed (None otherwise).)doc")
       .def_property_readonly("normal_depth", [](Profile& p) { return Depth(p, 0); })
       .def_property_readonly("normal_area", [](Profile& p) { return Depth(p, 1); })
+      .def_property_readonly("beyond_capacity", [](Profile& p) { return p.summary().fullFlowCapacity.has_value(); })
+      .def_property_readonly("full_flow_capacity", [](Profile& p) { return p.summary().fullFlowCapacity; })
       .def_property_readonly("critical_depth", [](Profile& p) { return Depth(p, 2); })
       .def_property_readonly("critical_area", [](Profile& p) { return Depth(p, 3); })
       .def_property_readonly("control",
