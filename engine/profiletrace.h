@@ -38,10 +38,18 @@ void AddProfileRow(ProfileResult& result, Section& s, float x, float y, float E)
 
 // The first stage of every run: the two searches, the control-depth default between them, and the
 // four depth labels. A rating curve runs this stage alone, so its depths are a compute's depths.
+// A closed section's searches end at its crown; an open one's go on above the ceiling when the
+// depth lies there.
+template <class Section, class Residual>
+float SearchDepth(float H, Residual&& residual, ExactZero atZero = ExactZero::Stops) {
+  if constexpr (Section::kClosed) return Bisect(H, residual, atZero);
+  else return BisectOpen(H, residual, atZero);
+}
+
 template <class Section>
 void SolveDepths(ProfileResult& result, Section& s, float& controlDepth, float& yc, float& yn) {
   const float H = F(s.Ceiling());
-  yc = Bisect(H, [&s](float y) { return s.Froude(y); });
+  yc = SearchDepth<Section>(H, [&s](float y) { return s.Froude(y); });
 
   if (controlDepth == 0) controlDepth = yc;
 
@@ -51,7 +59,7 @@ void SolveDepths(ProfileResult& result, Section& s, float& controlDepth, float& 
     result.hasNormalDepth = false;
     result.labelCount = 2;
   } else {
-    yn = Bisect(H, [&s](float y) { return s.Friction(y); }, Section::kNormalAtZero);
+    yn = SearchDepth<Section>(H, [&s](float y) { return s.Friction(y); }, Section::kNormalAtZero);
     result.labels[result.labelCount++] = yn;
     result.labels[result.labelCount++] = s.Area(yn);
   }
