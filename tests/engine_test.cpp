@@ -624,8 +624,8 @@ TEST_P(AdverseProfile, RisesUpstreamToTheLengthAlongTheConvergedSurface) {
   ASSERT_EQ(r.failure, GeometryFailure::None);
   EXPECT_FALSE(r.hasNormalDepth);
   EXPECT_EQ(*r.control, ControlLocation::Downstream);
-  ASSERT_EQ(r.rowCount, 16);
-  EXPECT_EQ(r.rows[15].distance, c.length);
+  ASSERT_GE(r.rowCount, 3);
+  EXPECT_EQ(r.rows[r.rowCount - 1].distance, c.length);
   std::vector<double> distances;
   for (int i = 0; i < r.rowCount; ++i) {
     distances.push_back(r.rows[i].distance);
@@ -637,8 +637,8 @@ TEST_P(AdverseProfile, RisesUpstreamToTheLengthAlongTheConvergedSurface) {
   AdverseCase from = c;
   from.control = cd;  // the critical depth when the box was empty
   const ReferenceSection reference{from};
-  const std::vector<double> want = reference.Depths(distances, 4000);
-  const std::vector<double> coarser = reference.Depths(distances, 2000);
+  const std::vector<double> want = reference.Depths(distances, 8000);
+  const std::vector<double> coarser = reference.Depths(distances, 4000);
   for (int i = 0; i < r.rowCount; ++i) {
     ASSERT_NEAR(want[i], coarser[i], 1e-5) << "the reference has not converged at row " << i + 1;
     EXPECT_NEAR(r.rows[i].depth, want[i], std::max(0.01, 0.005 * want[i]))
@@ -661,7 +661,17 @@ INSTANTIATE_TEST_SUITE_P(
                     -0.02f, 2, 0},
         AdverseCase{"Circular", ChannelType::Circular, UnitSystem::English, 200, 20, 3, 0.013f, -0.001f, 1.5f, 0},
         AdverseCase{"UShaped", ChannelType::UShaped, UnitSystem::SI, 500, 1.5f, 1.2f, 0.015f, -0.002f, 1.0f, 0},
-        AdverseCase{"Elongated", ChannelType::Elongated, UnitSystem::SI, 300, 6, 2, 0.013f, -0.001f, 1.5f, 1}),
+        AdverseCase{"Elongated", ChannelType::Elongated, UnitSystem::SI, 300, 6, 2, 0.013f, -0.001f, 1.5f, 1},
+        // Where the depth changes fastest, near the critical depth: its last row once ended at 4.74.
+        AdverseCase{"ElongatedFromCritical", ChannelType::Elongated, UnitSystem::English, 126.89f, 110, 5.67f,
+                    0.035f, -0.00041f, 0, 7.77},
+        AdverseCase{"CircularFromCritical", ChannelType::Circular, UnitSystem::English, 200, 20, 3, 0.013f,
+                    -0.001f, 0, 0},
+        AdverseCase{"SteepTrapezoidFromCritical", ChannelType::Trapezoidal, UnitSystem::English, 300, 500, 10,
+                    0.013f, -0.004f, 0, 2},
+        AdverseCase{"UShapedAbove3yc", ChannelType::UShaped, UnitSystem::SI, 400, 3, 2, 0.015f, -0.002f, 2.5f, 0},
+        AdverseCase{"UShapedNearCritical", ChannelType::UShaped, UnitSystem::SI, 100, 3, 2, 0.015f, -0.02f, 0.85f,
+                    0}),
     [](const testing::TestParamInfo<AdverseCase>& info) { return std::string(info.param.name); });
 
 // A conduit that fills before the length stops at its crown, with the geometry message.
