@@ -101,7 +101,9 @@ void MainWindow::setUpStatusHelp() {
   // The buttons' status help is their tool-tip.
   for (QWidget* button : {m_form.btnOpen, m_form.btnSave, m_form.btnPrint})
     help->setHelp(button, [button] { return button->toolTip(); });
-  help->setHelp(m_form.grid, "Flow profile data.", /*withChildren=*/true);
+  help->setHelp(
+      m_form.grid, [this] { return m_stale ? ToQString(kStaleNotice) : QStringLiteral("Flow profile data."); },
+      /*withChildren=*/true);
   help->setHelp(m_form.title, "Channel type or title.");
   help->setHelp(m_form.outputs, [this] {
     return m_stale ? ToQString(kStaleNotice)

@@ -161,7 +161,7 @@ bool Session::resolveStale(std::string_view choice) {
 std::string Session::staleQuestion() const {
   const Message& m = StaleQuestion();
   return outputs::JsonText(outputs::Json{{"icon", m.icon == MessageIcon::Exclamation ? "exclamation" : "information"},
-                                 {"title", m.title}, {"text", m.text}}, false);
+                                     {"title", m.title}, {"text", m.text}}, false);
 }
 
 MainView& Session::written() {

@@ -101,10 +101,11 @@ function showStaleness() {
   if (now === stale) return;
   stale = now;
   const notice = session.staleNotice();
-  const outputs = $('pnlOutputs');
-  outputs.dataset.freshStatus ??= outputs.dataset.status;
-  outputs.classList.toggle('stale', stale);
-  outputs.dataset.status = stale ? notice : outputs.dataset.freshStatus;
+  for (const panel of [$('pnlOutputs'), $('pnlGridBack')]) {
+    panel.dataset.freshStatus ??= panel.dataset.status;
+    panel.classList.toggle('stale', stale);
+    panel.dataset.status = stale ? notice : panel.dataset.freshStatus;
+  }
   for (const label of kLabels) $(label).title = stale ? notice : '';
   if (stale) setStatus(notice);
   else if ($('pnlStatusBar').textContent === notice) setStatus('');
