@@ -252,6 +252,8 @@ await step('results of other inputs: the notice, and the question before Save, E
     const [csv] = await Promise.all([page.waitForEvent('download'), menu(page, 'File', 'Export Table as CSV…')]);
     const csvBefore = fs.readFileSync(await csv.path());
     await change(page);
+    // Where the results are, the status line says so.
+    await page.hover('#pnlGridBack', { position: { x: 3, y: 3 } });
     const notice = await page.evaluate(() => document.getElementById('pnlStatusBar').textContent);
     assert.match(notice, /other inputs/, name);
     assert.ok(await page.$eval('#pnlOutputs', (p) => p.classList.contains('stale')), name);
@@ -287,7 +289,8 @@ await step('results of other inputs: the notice, and the question before Save, E
     assert.deepEqual(fs.readFileSync(await again.path()), cli('compute', ...now, '--format', 'flo').out, `${name}: computed again`);
     assert.deepEqual(await gridTexts(page), cliJson('compute', ...now).rows);
     assert.ok(!(await page.$eval('#pnlOutputs', (p) => p.classList.contains('stale'))));
-    assert.equal(await page.textContent('#pnlStatusBar'), '');
+    await page.hover('#pnlGridBack', { position: { x: 3, y: 3 } });
+    assert.equal(await page.textContent('#pnlStatusBar'), 'Flow profile data.');
     // Unchanged since: no question.
     const [plain] = await Promise.all([page.waitForEvent('download'), menu(page, 'File', 'Save to Disk')]);
     assert.deepEqual(fs.readFileSync(await plain.path()), cli('compute', ...now, '--format', 'flo').out);
