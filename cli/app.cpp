@@ -204,12 +204,13 @@ constexpr const char* kBoxMeanings[7] = {
     "channel length, ft or m",
     "discharge, ft3/s or m3/s",
     "bottom width of the trapezoid, or the diameter of the circular,\n"
-    "U-shaped and elongated pipes; ft or m",
+    "U-shaped and elongated pipes, or the span of the box; ft or m",
     "Manning's roughness n (no unit)",
     "invert slope, ft/ft or m/m (0.001 falls 1 in 1000)",
     "depth at the control section, ft or m",
     "trapezoid: side slope m, horizontal per unit of vertical (no unit);\n"
-    "elongated pipe: side height, the straight part of its sides, ft or m"};
+    "elongated pipe: side height, the straight part of its sides, ft or m;\n"
+    "box: rise, the height inside it, ft or m"};
 
 class ComputeCommand final : public Command {
  public:

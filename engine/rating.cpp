@@ -202,8 +202,7 @@ RatingOutcome ComputeRating(const ChannelProblem& channel, std::string_view from
     out.refusal = CatalogueMessage(MessageId::RatingStepsError);
     return out;
   }
-  const std::optional<double> crown =
-      Crown(channel.channelType.value_or(ChannelType::Trapezoidal), channel.width, channel.sideHeight);
+  const std::optional<double> crown = Crown(channel);
   if (crown && std::fabs(*crown) <= FLT_MAX) out.curve.crown = static_cast<float>(*crown);
   out.curve.rows.reserve(static_cast<std::size_t>(*n) + 1);
   for (int i = 0; i <= *n; ++i)

@@ -27,6 +27,8 @@ namespace corvane {
   X(DischargeError, Information, "Discharge Error", "The discharge must be greater than zero.")           \
   X(WidthError, Information, "Width Error", "The width must be greater than zero.")                       \
   X(DiameterError, Information, "Diameter Error", "The diameter must be greater than zero.")              \
+  X(SpanError, Information, "Span Error", "The span must be greater than zero.")                          \
+  X(RiseError, Information, "Rise Error", "The rise must be greater than zero.")                          \
   X(RoughnessError, Information, "Manning's N Error", "Manning's N must be greater than zero.")           \
   X(ControlDepthError, Information, "Control Depth Error",                                          \
     "The control depth cannot be negative.\r\r"                                                      \

@@ -53,7 +53,7 @@ QStringList CaseLines(const std::string& title, const ChannelProblem& c, bool wi
   QString inputs = Q(shape.sizeCaption) + QStringLiteral(" = ") + fixed(c.width) + unit;
   if (shape.side == SideMeaning::SideSlope)
     inputs += QStringLiteral(", ") + Q(shape.sideHeading) + QStringLiteral(" = ") + fixed(c.sideSlope);
-  if (shape.side == SideMeaning::SideHeight)
+  if (SideIsHeight(shape.type))
     inputs += QStringLiteral(", ") + Q(shape.sideHeading) + QStringLiteral(" = ") + fixed(c.sideHeight) + unit;
   inputs += QStringLiteral(", Manning's n = ") + QString::number(c.manningN) + QStringLiteral(", Invert Slope = ") +
             QString::number(c.invertSlope);

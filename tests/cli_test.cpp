@@ -222,6 +222,69 @@ TEST(Cli, NegativeValuesAreRefusedBeforeComputing) {
   }
 }
 
+// The box by name on every command: compute with its depths (hand values in the engine's tests),
+// its file, its refusals and the crown's failure, a batch line, the rating curve past its capacity
+// and a jump, where the conjugate depth follows from the Froude number before it.
+TEST(Cli, BoxOnEveryCommand) {
+  const std::vector<std::string> box = {"--shape", "box", "--length", "300", "--discharge", "30", "--width", "4",
+                                        "--n", "0.013", "--slope", "0.001"};
+  const auto compute = [&](std::vector<std::string> more, const char* format = "json") {
+    std::vector<std::string> args = {"compute"};
+    args.insert(args.end(), box.begin(), box.end());
+    args.insert(args.end(), more.begin(), more.end());
+    args.insert(args.end(), {"--format", format});
+    return RunCli(args);
+  };
+  const Outcome o = compute({"--side", "3"});
+  ASSERT_EQ(o.status, 0) << o.out;
+  const json j = Json(o);
+  EXPECT_EQ(j["title"].get<std::string>(), "BOX CULVERT");
+  EXPECT_EQ(j["results"]["normalDepth"].get<std::string>(), "2.06");
+  EXPECT_EQ(j["results"]["criticalDepth"].get<std::string>(), "1.20");
+  EXPECT_EQ(j["analysis"]["profileType"].get<std::string>(), "M2");
+  EXPECT_EQ(compute({"--side", "3"}, "flo").out.rfind("BOX CULVERT\r\n", 0), 0u);
+  EXPECT_NE(compute({"--side", "3"}, "text").out.find("Rise, ft         3"), std::string::npos);
+
+  const auto refusal = [&](std::vector<std::string> more) {
+    const Outcome r = compute(std::move(more));
+    EXPECT_EQ(r.status, 1);
+    const json m = Json(r)["messages"];
+    return m.empty() ? std::string() : m[0]["title"].get<std::string>();
+  };
+  EXPECT_EQ(refusal({"--side", "-3"}), "Rise Error");
+  EXPECT_EQ(refusal({"--side", "0"}), "Insufficient Input Data");
+  EXPECT_EQ(refusal({}), "Insufficient Input Data");
+  EXPECT_EQ(refusal({"--side", "3", "--control", "3.5"}), "Invalid Channel Geometry");
+  std::vector<std::string> negativeSpan = box;
+  negativeSpan[7] = "-4";
+  negativeSpan.insert(negativeSpan.begin(), "compute");
+  negativeSpan.insert(negativeSpan.end(), {"--side", "3", "--format", "json"});
+  EXPECT_EQ(Json(RunCli(negativeSpan))["messages"][0]["title"].get<std::string>(), "Span Error");
+
+  std::istringstream in("{\"shape\":\"box\",\"length\":300,\"discharge\":30,\"width\":4,\"n\":0.013,"
+                        "\"slope\":0.001,\"side\":3}\n");
+  std::ostringstream out;
+  EXPECT_EQ(corvane::cli::RunBatch(in, out, corvane::cli::BatchFormat::JsonLines), 0);
+  EXPECT_EQ(json::parse(out.str())["rows"], j["rows"]);
+
+  const json rating = Json(RunCli({"rating", "--shape", "box", "--width", "4", "--n", "0.013", "--slope", "0.001",
+                                   "--side", "3", "--from", "30", "--to", "60", "--steps", "1", "--format", "json"}));
+  EXPECT_EQ(rating["rows"][0]["normalDepth"], j["results"]["normalDepth"]);
+  EXPECT_TRUE(rating["rows"][0]["message"].is_null());
+  EXPECT_EQ(rating["rows"][1]["normalDepth"].get<std::string>(), "3.00");
+  EXPECT_EQ(rating["rows"][1]["message"].get<std::string>(), "Beyond Full-Flow Capacity");
+
+  const json jump = Json(RunCli({"jump", "--shape", "box", "--length", "300", "--discharge", "30", "--width", "4",
+                                 "--n", "0.013", "--slope", "0.001", "--side", "3", "--upstream", "0.6",
+                                 "--downstream", "1.9", "--format", "json"}));
+  ASSERT_EQ(jump["outcome"].get<std::string>(), "jump");
+  const double y1 = std::stod(jump["jump"]["depthBefore"].get<std::string>());
+  const double fr = std::stod(jump["jump"]["froudeBefore"].get<std::string>());
+  EXPECT_NEAR(fr, 30 / (4 * y1) / std::sqrt(32.2 * y1), 0.03);
+  EXPECT_NEAR(std::stod(jump["jump"]["depthAfter"].get<std::string>()),
+              y1 / 2 * (std::sqrt(1 + 8 * fr * fr) - 1), 0.03);
+}
+
 TEST(Cli, UsageErrors) {
   for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
            {}, {"frobnicate"}, {"compute", "--shape", "hexagonal"}, {"compute", "--format", "xml"},

@@ -17,6 +17,7 @@
 #include "engine/fp.h"
 #include "engine/profile.h"
 #include "engine/section.h"
+#include "engine/shape.h"
 #include "tests/support/worked_example.h"
 
 namespace corvane {
@@ -535,7 +536,7 @@ struct AdverseCase {
   ChannelType type;
   UnitSystem units;
   float length, Q, D, n, S0, control;
-  double side;  // side slope or wall height
+  double side;  // side slope, wall height or a box's rise
 };
 
 struct ReferenceSection {
@@ -567,6 +568,9 @@ struct ReferenceSection {
         }
         Segment(y - h, r, A, T, P);
         A += 2 * r * h, P += 2 * h;
+        return;
+      case ChannelType::Box:  // below its crown, of span D
+        A = c.D * y, T = c.D, P = c.D + 2 * y;
         return;
     }
   }
@@ -620,6 +624,14 @@ TEST_P(AdverseProfile, RisesUpstreamToTheLengthAlongTheConvergedSurface) {
     case ChannelType::Circular: r = CircProfile(c.units, c.length, c.D, c.n, c.S0, c.Q, cd); break;
     case ChannelType::UShaped: r = UProfile(c.units, c.length, c.D, c.n, c.S0, c.Q, cd); break;
     case ChannelType::Elongated: r = ElongProfile(c.units, c.length, c.D, c.n, c.S0, c.Q, cd, c.side); break;
+    case ChannelType::Box: {
+      ChannelProblem p;
+      p.units = c.units, p.channelType = c.type, p.length = c.length, p.discharge = c.Q, p.width = c.D;
+      p.manningN = c.n, p.invertSlope = c.S0, p.controlDepth = cd, p.sideHeight = c.side;
+      r = ChannelProfile(p);
+      cd = p.controlDepth;
+      break;
+    }
   }
   ASSERT_EQ(r.failure, GeometryFailure::None);
   EXPECT_FALSE(r.hasNormalDepth);
@@ -671,7 +683,9 @@ INSTANTIATE_TEST_SUITE_P(
                     0.013f, -0.004f, 0, 2},
         AdverseCase{"UShapedAbove3yc", ChannelType::UShaped, UnitSystem::SI, 400, 3, 2, 0.015f, -0.002f, 2.5f, 0},
         AdverseCase{"UShapedNearCritical", ChannelType::UShaped, UnitSystem::SI, 100, 3, 2, 0.015f, -0.02f, 0.85f,
-                    0}),
+                    0},
+        AdverseCase{"Box", ChannelType::Box, UnitSystem::English, 300, 30, 4, 0.013f, -0.001f, 0, 6},
+        AdverseCase{"BoxAboveCritical", ChannelType::Box, UnitSystem::SI, 200, 3, 2, 0.015f, -0.002f, 0.9f, 3}),
     [](const testing::TestParamInfo<AdverseCase>& info) { return std::string(info.param.name); });
 
 // A conduit that fills before the length stops at its crown, with the geometry message.
@@ -908,6 +922,83 @@ TEST(OpenChannelDepths, BelowTheCeilingKeepTheirBytes) {
     ASSERT_EQ(r.rowCount, c.rows);
     EXPECT_EQ(RowText(r.rows[r.rowCount - 1]), c.last);
   }
+}
+
+// The box against hand values: y_c = (Q^2 / (g B^2))^(1/3) and Manning's normal depth with the
+// stored exponents 3.333 and 1.333, worked in double precision.
+ChannelProblem BoxProblem(UnitSystem units, float B, double D, float Q, float n, float S0, float control = 0) {
+  ChannelProblem p;
+  p.units = units, p.channelType = ChannelType::Box, p.length = 500, p.discharge = Q, p.width = B;
+  p.manningN = n, p.invertSlope = S0, p.controlDepth = control, p.sideHeight = D;
+  return p;
+}
+
+TEST(BoxSection, NormalAndCriticalDepthsAgainstHandValues) {
+  struct Case {
+    const char* name;
+    ChannelProblem p;
+    double yn, yc;
+  } cases[] = {
+      {"English", BoxProblem(UnitSystem::English, 4, 3, 30, 0.013f, 0.001f), 2.0559771, 1.2043579},
+      {"SI", BoxProblem(UnitSystem::SI, 2, 1.5, 3, 0.015f, 0.002f), 0.8462122, 0.6122050},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProfileResult r = ChannelProfile(c.p);
+    ASSERT_EQ(r.failure, GeometryFailure::None);
+    ASSERT_EQ(r.labelCount, 4);
+    EXPECT_NEAR(r.labels[0], c.yn, 2e-6 * c.yn);
+    EXPECT_NEAR(r.labels[1], c.p.width * c.yn, 4e-6 * c.yn);
+    EXPECT_NEAR(r.labels[2], c.yc, 2e-6 * c.yc);
+    EXPECT_NEAR(r.labels[3], c.p.width * c.yc, 4e-6 * c.yc);
+    // A mild box: the surface falls from the critical depth towards the normal depth upstream.
+    EXPECT_EQ(*r.control, ControlLocation::Downstream);
+    ASSERT_GE(r.rowCount, 2);
+    const ProfileRow& first = r.rows[0];
+    EXPECT_EQ(first.depth, r.labels[2]);
+    EXPECT_FLOAT_EQ(first.area, c.p.width * first.depth);
+    EXPECT_FLOAT_EQ(first.topWidth, c.p.width);
+    const double g = c.p.units == UnitSystem::English ? 32.2 : 9.806001;
+    const double A = first.area;
+    EXPECT_NEAR(first.energy, first.depth + c.p.discharge * c.p.discharge / (2 * g * A * A), 1e-5);
+    EXPECT_NEAR(first.forceMomentum,
+                c.p.width * first.depth * first.depth / 2 + c.p.discharge * c.p.discharge / (g * A), 1e-4);
+    EXPECT_EQ(ChannelDepths(c.p).labels, r.labels);
+  }
+}
+
+TEST(BoxSection, FullAtTheCrownAndNoWaterAbove) {
+  const ChannelProblem p = BoxProblem(UnitSystem::English, 4, 3, 30, 0.013f, 0.001f);
+  const ChannelShape box(p);
+  EXPECT_TRUE(box.closed());
+  EXPECT_EQ(box.height(), 3.0f);
+  EXPECT_EQ(box.Area(3), 12.0f);
+  EXPECT_EQ(box.TopWidth(3), 0.0);
+  EXPECT_EQ(box.TopWidth(std::nextafter(3.0f, 0.0f)), 4.0);
+  EXPECT_EQ(box.FroudeTerm(3), 1.0f);  // no top width, no Froude number
+  // Full, the wetted perimeter takes in the crown: 2 (B + D).
+  const float K = MakeUnitConstants(UnitSystem::English, 0.013f, 0.001f).K;
+  EXPECT_NEAR(box.FrictionTerm(3), 1 - 30.0 * 30.0 * K / (std::pow(12.0, 3.333) / std::pow(14.0, 1.333)), 1e-6);
+  EXPECT_NEAR(box.Momentum(3), 12.0 * 1.5 + 30.0 * 30.0 / (32.2 * 12), 1e-4);
+  EXPECT_THROW(box.Area(std::nextafter(3.0f, 4.0f)), ArithmeticError);
+
+  // A control depth at the crown starts the profile full; one above it is the conduit's failure.
+  ChannelProblem atCrown = BoxProblem(UnitSystem::English, 4, 3, 30, 0.013f, 0.001f, 3);
+  const ProfileResult full = ChannelProfile(atCrown);
+  ASSERT_EQ(full.failure, GeometryFailure::None);
+  EXPECT_EQ(full.rows[0].depth, 3.0f);
+  EXPECT_EQ(full.rows[0].area, 12.0f);
+  EXPECT_EQ(full.rows[0].topWidth, 0.0f);
+  ChannelProblem above = BoxProblem(UnitSystem::English, 4, 3, 30, 0.013f, 0.001f, 3.01f);
+  const ProfileResult failed = ChannelProfile(above);
+  EXPECT_EQ(failed.failure, GeometryFailure::Long);
+  EXPECT_EQ(failed.rowCount, 0);
+  EXPECT_EQ(failed.labelCount, 4);
+
+  // Beyond its capacity no free surface below the crown carries the flow: the normal depth is
+  // the crown, as a pipe's.
+  ChannelProblem over = BoxProblem(UnitSystem::English, 4, 3, 60, 0.013f, 0.001f);
+  EXPECT_EQ(ChannelDepths(over).labels[0], 3.0f);
 }
 
 }  // namespace

@@ -183,6 +183,40 @@ await step('a letter typed: the message, the box emptied; captions follow the ty
   await context.close();
 });
 
+await step('the box from the menu built from the shape table: its help, captions, compute and dialog option', async () => {
+  const { page, context, errors } = await newPage();
+  await page.getByRole('menuitem', { name: 'Channel Type', exact: true }).click();
+  const items = await page.$$eval('#mnuChannels + .menu-items [role^=menuitem]', (els) => els.map((e) => e.textContent.replace('✓', '')));
+  assert.deepEqual(items, ['Trapezoidal', 'Circular', 'Ushaped', 'Elongated Circular', 'Box', 'Custom Channel Name…']);
+  await page.hover('#mnuChannelType2');
+  assert.equal(await page.textContent('#pnlStatusBar'), 'Select a channel type or create a custom channel name.');
+  await page.hover('#mnuChannelType5');
+  const help = await page.getAttribute('#mnuChannelType5', 'data-status');
+  assert.ok(help?.length > 0);
+  for (let i = 1; i <= 4; ++i) assert.equal(await page.getAttribute(`#mnuChannelType${i}`, 'data-status'), null);
+  assert.equal(await page.textContent('#pnlStatusBar'), help);
+  await page.hover('#mnuChannelType4');
+  assert.equal(await page.textContent('#pnlStatusBar'), 'Select a channel type or create a custom channel name.');
+  await page.hover('#mnuChannelType5');
+  await page.getByRole('menuitemradio', { name: 'Box', exact: true }).click();
+  assert.equal(await page.textContent('#lblChanTitle'), 'BOX CULVERT');
+  assert.equal(await page.textContent('#lblDiamWidth'), 'Span');
+  assert.equal(await page.textContent('#lblSides'), 'Rise, ft');
+  const box = ['--shape', 'box', '--length', '300', '--discharge', '30', '--width', '4', '--n', '0.013', '--slope', '0.001', '--side', '3'];
+  for (const [id, text] of [['txtXL', '300'], ['txtQ', '30'], ['txtD', '4'], ['txtRN', '0.013'], ['txtSO', '0.001'], ['txtSlope', '3']])
+    await page.fill(`#${id}`, text);
+  await page.keyboard.press('F9');
+  const expected = cliJson('compute', ...box);
+  assert.deepEqual(await gridTexts(page), expected.rows);
+  assert.deepEqual(await labelTexts(page), resultsOf(expected));
+  await menu(page, 'Channel Type', 'Custom Channel Name…');
+  assert.equal(await page.isChecked('#frmChanName input[value=box]'), true);
+  assert.equal((await page.textContent('#frmChanName .options label:nth-child(5)')).trim(), 'Box');
+  await page.keyboard.press('Escape');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 await step('a .flo opened through the file input and by drag and drop; Save gives the same bytes', async () => {
   const { page, context, errors } = await newPage();
   for (const name of ['circular.flo', 'elongated.flo', 'trapezoid.flo']) {

@@ -9,6 +9,7 @@
 
 #include "support/cli.h"
 #include "support/worked_example.h"
+#include "engine/shape.h"
 #include "web/session.h"
 
 namespace corvane {
@@ -62,6 +63,34 @@ TEST(WebSession, WorkedExampleShowsWhatTheWindowShows) {
   EXPECT_EQ(view["sideRowVisible"], true);
   EXPECT_EQ(view["titleBlinking"], false);
   EXPECT_EQ(view["headings"], json::parse(R"(["Distance","Depth","Energy","Area","Velocity","Top","F+M"])"));
+}
+
+// The page's menu and dialog come from the shape table; the jump's refusal of a channel without
+// its four depths is worded as the table says the shape's failure is.
+TEST(WebSession, ShapesAndTheirWordingComeFromTheTable) {
+  const json shapes = json::parse(web::ShapesJson());
+  ASSERT_EQ(shapes.size(), kShapeFacts.size());
+  for (std::size_t i = 0; i < kShapeFacts.size(); ++i) {
+    const ShapeFacts& facts = kShapeFacts[i];
+    std::string menu(facts.menuCaption);
+    std::erase(menu, '&');
+    EXPECT_EQ(shapes[i], (json{{"name", facts.cliName}, {"menu", menu}, {"option", facts.optionCaption},
+                               {"help", facts.menuHelp}}));
+  }
+  EXPECT_EQ(shapes[4]["menu"], "Box");
+
+  for (ChannelType type : kAllChannelTypes) {
+    Session s;
+    ASSERT_TRUE(s.selectChannelType(std::string(FactsOf(type).cliName)));
+    // A roughness whose friction coefficient leaves the float range: every driver fails at its start.
+    for (auto [box, text] : {std::pair{"txtXL", "500"}, {"txtQ", "20"}, {"txtD", "3"},
+                             {"txtRN", "1000000000000000000000"}, {"txtSO", "0.001"}, {"txtSlope", "1"}})
+      ASSERT_TRUE(s.setBoxText(box, text));
+    EXPECT_EQ(s.jumpDefaults(), "null");
+    const json messages = json::parse(s.takeMessages());
+    ASSERT_EQ(messages.size(), 1u) << FactsOf(type).cliName;
+    EXPECT_EQ(messages[0]["text"], GeometryMessage(type).text) << FactsOf(type).cliName;
+  }
 }
 
 TEST(WebSession, TypedTextRunsTheInputFilter) {

@@ -262,6 +262,7 @@ void MainForm::buildMenus(QMenuBar& bar) {
   for (const ShapeFacts& type : kShapeFacts) {
     QAction* item = addItem(channels, "mnuChannelType", ToQString(type.menuCaption));
     item->setProperty("index", MenuIndexOf(type.type));
+    item->setProperty(kItemHelp, ToQString(type.menuHelp));
     item->setCheckable(true);
     channelTypes[MenuIndexOf(type.type) - 1] = item;
   }

@@ -74,15 +74,29 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::connectForm() {
   MainCommands& commands = *m_commands;
-  for (const auto& [menu, status] : m_form.menus)
-    connect(menu, &QMenu::aboutToShow, this, [this, text = status] { setStatusText(text); });
+  for (const auto& [menu, status] : m_form.menus) {
+    connect(menu, &QMenu::aboutToShow, this, [this, text = status] {
+      setStatusText(text);
+      m_itemHelpShown = false;
+    });
+    // An item with status help of its own shows it while highlighted; moving on to one without
+    // brings back what the menu showed.
+    connect(menu, &QMenu::hovered, this, [this, text = status](QAction* item) {
+      const QString help = item->property(kItemHelp).toString();
+      if (!help.isEmpty()) setStatusText(help);
+      else if (m_itemHelpShown) setStatusText(text);
+      m_itemHelpShown = !help.isEmpty();
+    });
+  }
   for (const auto& [item, command] : m_form.commandItems)
     connect(item, &QAction::triggered, this, [&commands, which = command] { commands.run(which); });
   for (const auto& [button, command] : m_form.commandButtons)
     button->setCommand([&commands, which = command] { commands.run(which); });
-  for (ChannelType type : kAllChannelTypes)
-    connect(m_form.channelTypes[MenuIndexOf(type) - 1], &QAction::triggered, this,
+  for (ChannelType type : kAllChannelTypes) {
+    QAction* item = m_form.channelTypes[MenuIndexOf(type) - 1];
+    connect(item, &QAction::triggered, this,
             [this, &commands, type] { commands.guarded([this, type] { SelectChannelType(*this, type); }); });
+  }
   connect(m_form.english, &QAction::triggered, this, [this] { ChooseEnglishUnits(*this); });
   connect(m_form.si, &QAction::triggered, this, [this] { ChooseSIUnits(*this); });
   for (Box box : kAllBoxes) {

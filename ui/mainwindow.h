@@ -108,6 +108,7 @@ class MainWindow : public QMainWindow, public MainView {
   int m_gridPanelWidth;
   int m_gridPanelHeight = kDesignedGridPanelHeight;
   bool m_waitCursor = false;
+  bool m_itemHelpShown = false;  // the bar shows a menu item's help rather than its menu's text
   std::function<void()> m_beeper;
   std::optional<ComputedProfile> m_profile;
   std::function<StaleChoice(const Message&)> m_staleAnswerer;

@@ -65,6 +65,7 @@ EMSCRIPTEN_BINDINGS(corvane) {
   // Standard input is optional: an overload by the number of arguments.
   emscripten::function("runCli", &RunCliFromJs);
   emscripten::function("runCli", &RunCliWithoutInput);
+  emscripten::function("shapes", &ShapesJson);
   emscripten::class_<Session>("Session")
       .constructor<>()
       .function("selectChannelType", &SelectChannelType)

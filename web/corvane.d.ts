@@ -15,7 +15,18 @@ export interface CliRun {
   stderr: Uint8Array;
 }
 
-export type Shape = 'trapezoidal' | 'circular' | 'ushaped' | 'elongated';
+/** A channel type by its corvane-cli --shape name, as shapes() lists them. */
+export type Shape = string;
+/** One channel type of the shape table, in the menu's order. */
+export interface ShapeNames {
+  /** The --shape name. */
+  name: Shape;
+  /** The Channel Type menu's caption and the custom channel name dialog's. */
+  menu: string;
+  option: string;
+  /** The menu item's status help; '' for none. */
+  help: string;
+}
 export type Units = 'english' | 'si';
 export type BoxName = 'txtXL' | 'txtQ' | 'txtD' | 'txtRN' | 'txtSO' | 'txtYCont' | 'txtSlope';
 export type LabelName =
@@ -114,6 +125,8 @@ export interface CorvaneModule {
   /** corvane-cli's command line (without the program's name), stdin its standard input. Files
    *  named on it live in FS (in-memory in a page; web/module.mjs mounts the host's in node). */
   runCli(args: string[], stdin?: Uint8Array): CliRun;
+  /** The channel types, as a JSON array of ShapeNames. */
+  shapes(): string;
   Session: typeof Session;
   FS: any;
 }

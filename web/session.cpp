@@ -100,6 +100,16 @@ std::string BaseName(std::string_view fileName) {
 
 }  // namespace
 
+std::string ShapesJson() {
+  outputs::Json shapes = outputs::Json::array();
+  for (const ShapeFacts& facts : kShapeFacts) {
+    std::string menu(facts.menuCaption);
+    std::erase(menu, '&');
+    shapes.push_back({{"name", facts.cliName}, {"menu", menu}, {"option", facts.optionCaption}, {"help", facts.menuHelp}});
+  }
+  return outputs::JsonText(shapes, false);
+}
+
 CliRun RunCli(const std::vector<std::string>& args, std::string_view in) {
   StandardInput input(in);
   std::ostringstream out, err;
@@ -243,8 +253,7 @@ std::string Session::jumpDefaults() {
   }
   const ProfileResult depths = ChannelDepths(in.problem);
   if (depths.failure != GeometryFailure::None || depths.labelCount < 4) {
-    const bool closed = in.problem.channelType == ChannelType::Circular || in.problem.channelType == ChannelType::Elongated;
-    m_form.showMessage(CatalogueMessage(closed ? MessageId::GeometryLong : MessageId::GeometryShort));
+    m_form.showMessage(GeometryMessage(in.problem.channelType.value_or(ChannelType::Trapezoidal)));
     return "null";
   }
   const JumpDepths start =

@@ -19,6 +19,11 @@ struct CliRun {
   std::string out, err;
 };
 
+// The channel types in the menu's order, from the shape table, as a JSON array of {name (the
+// --shape name), menu (the menu's caption without its mnemonic mark), option (the dialog's),
+// help (the menu item's status help, or "")}: the page builds its menu and dialog from it.
+std::string ShapesJson();
+
 // corvane-cli with these arguments (without the program's name); `in` is its standard input.
 CliRun RunCli(const std::vector<std::string>& args, std::string_view in);
 

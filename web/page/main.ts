@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window in a page: every command goes to the engine's Session, and the page shows what
 // the Session then holds. Texts, numbers, messages and file bytes are the engine's own.
-import type { CorvaneModule, Message, Session, Shape, Units } from '../corvane';
+import type { CorvaneModule, Message, Session, Shape, ShapeNames, Units } from '../corvane';
 import {
   crossSectionSvg, jumpSvg, longSectionSvg, plotSvg, ratingSvg,
   type CrossSection, type JumpDrawing, type LongSection, type PlotSettings, type RatingRow,
@@ -12,13 +12,16 @@ declare const createCorvane: (options?: object) => Promise<CorvaneModule>;
 
 const kBoxes = ['txtXL', 'txtQ', 'txtD', 'txtRN', 'txtSO', 'txtYCont', 'txtSlope'] as const;
 const kLabels = ['lblNormalDepth', 'lblNormalArea', 'lblCriticalDepth', 'lblCriticalArea', 'lblControl'] as const;
-const kShapes = ['trapezoidal', 'circular', 'ushaped', 'elongated'] as const;
+// The channel types of the shape table, in the menu's order.
+let shapes: ShapeNames[] = [];
 
 const $ = <T extends HTMLElement = HTMLElement>(id: string) => document.getElementById(id) as T;
 
 let session: Session;
 let units: 'english' | 'si' = 'english';
 let shape = '';
+// The status bar shows a menu item's own help rather than its menu's text.
+let itemHelpShown = false;
 // The block of grid cells selected, as [row, col] of its two corners (rows from 1).
 let anchor: [number, number] = [1, 0];
 let focusCell: [number, number] = [1, 0];
@@ -121,7 +124,7 @@ function showCaptions() {
   $('lblDiamWidth').textContent = view.view.diamWidthCaption;
   $('lblSides').textContent = view.view.sideCaption;
   $('pnlSides').hidden = !view.view.sideRowVisible;
-  kShapes.forEach((s, i) => $(`mnuChannelType${i + 1}`).setAttribute('aria-checked', String(s === shape)));
+  shapes.forEach((s, i) => $(`mnuChannelType${i + 1}`).setAttribute('aria-checked', String(s.name === shape)));
   $('mnuEnglish').setAttribute('aria-checked', String(units === 'english'));
   $('mnuSI').setAttribute('aria-checked', String(units === 'si'));
   for (const span of document.querySelectorAll<HTMLElement>('.unit[data-english]')) span.textContent = span.dataset[units === 'english' ? 'english' : 'si'] ?? '';
@@ -500,8 +503,27 @@ function openMenu(title: HTMLElement, focusItem: 'first' | 'last' | null) {
   const items = title.nextElementSibling as HTMLElement;
   items.hidden = false;
   setStatus(title.dataset.status ?? '');
+  itemHelpShown = false;
   const list = [...items.querySelectorAll<HTMLElement>('[role^=menuitem]')];
   if (focusItem) (focusItem === 'first' ? list[0] : list[list.length - 1]).focus();
+}
+
+// The Channel Type menu's items before Custom Channel Name, and the dialog's options.
+function buildShapes() {
+  const name = $('mnuChannelName');
+  shapes.forEach((s, i) => {
+    const item = Object.assign(document.createElement('button'), { id: `mnuChannelType${i + 1}`, textContent: s.menu });
+    item.setAttribute('role', 'menuitemradio');
+    item.setAttribute('aria-checked', 'false');
+    Object.assign(item.dataset, { command: 'shape', shape: s.name }, s.help ? { status: s.help } : {});
+    name.before(item);
+  });
+  $('frmChanName').querySelector('.options')?.replaceChildren(...shapes.map((s) => {
+    const label = document.createElement('label');
+    const radio = Object.assign(document.createElement('input'), { type: 'radio', name: 'optChannelType', value: s.name });
+    label.append(radio, ` ${s.option}`);
+    return label;
+  }));
 }
 
 function wireMenus() {
@@ -619,10 +641,22 @@ function wireGrid() {
 
 // ---- status help --------------------------------------------------------------------------
 
+// A menu item with status help of its own shows it; moving on to one without brings back what
+// its menu showed, and the others leave the bar as it is.
+function showItemHelp(item: HTMLElement) {
+  const help = item.dataset.status ?? '';
+  const title = item.closest('.menu')?.querySelector<HTMLElement>('.menu-title');
+  if (help) setStatus(help);
+  else if (itemHelpShown) setStatus(title?.dataset.status ?? '');
+  itemHelpShown = help !== '';
+}
+
 function wireStatus() {
   // Moving over a label, a box or the bar itself changes nothing; the bare window clears it.
   document.addEventListener('mouseover', (e) => {
     const target = e.target as HTMLElement;
+    const item = target.closest<HTMLElement>('.menu-items [role^=menuitem]');
+    if (item) showItemHelp(item);
     if (target.closest('dialog, .menu-items')) return;
     if (target.closest('label, input, dt, dd, #pnlStatusBar, legend, .legend, .menu')) return;
     const helped = target.closest<HTMLElement>('[data-status]');
@@ -630,6 +664,8 @@ function wireStatus() {
   });
   // Keyboard users get the same help where the focus arrives.
   document.addEventListener('focusin', (e) => {
+    const item = (e.target as HTMLElement).closest<HTMLElement>('.menu-items [role^=menuitem]');
+    if (item) return showItemHelp(item);
     const helped = (e.target as HTMLElement).closest<HTMLElement>('[data-status]');
     if (helped && !helped.closest('dialog') && !helped.classList.contains('menu-title')) setStatus(helped.dataset.status ?? '');
   });
@@ -745,6 +781,8 @@ function wireFiles() {
 async function start() {
   const corvane = await createCorvane();
   session = new corvane.Session();
+  shapes = JSON.parse(corvane.shapes()) as ShapeNames[];
+  buildShapes();
   for (const box of kBoxes) {
     const input = $<HTMLInputElement>(box);
     input.addEventListener('input', () => onBoxInput(box, input));
