@@ -169,6 +169,18 @@ TEST(Cli, BeyondTheFullFlowCapacityTheMessageGivesIt) {
   }
   // The pipe: 22.69 cfs.
   EXPECT_NE(Json(RunCli(cases[0].args))["messages"][0]["text"].get<std::string>().find("22.69 cfs"), std::string::npos);
+
+  // A box carries most just below its crown, wetting its floor and walls: b H and b + 2 H there.
+  const double b = 4, H = 3;
+  char box[32];
+  std::snprintf(box, sizeof box, "%.2f cfs",
+                1.486 / 0.013 * std::sqrt(0.001) * std::pow(b * H, 3.333 / 2) / std::pow(b + 2 * H, 1.333 / 2));
+  const Outcome o = RunCli({"compute", "--shape", "box", "--length", "500", "--discharge", "60", "--width", "4",
+                            "--side", "3", "--n", "0.013", "--slope", "0.001", "--format", "json"});
+  EXPECT_EQ(o.status, 1);
+  const json boxMessages = Json(o)["messages"];
+  ASSERT_EQ(boxMessages.size(), 1u);
+  EXPECT_NE(boxMessages[0]["text"].get<std::string>().find(std::string("conduit, ") + box + ":"), std::string::npos);
 }
 
 // A discharge below the smallest normal float has lost its digits: one message naming it, not a
