@@ -37,8 +37,6 @@ void AddProfileRow(ProfileResult& result, Section& s, float x, float y, float E)
   result.rows[result.rowCount++] = row;
 }
 
-// The first stage of every run: the two searches, the control-depth default between them, and the
-// four depth labels. A rating curve runs this stage alone, so its depths are a compute's depths.
 // A closed section's searches end at its crown; an open one's go on above the ceiling when the
 // depth lies there.
 template <class Section, class Residual>
@@ -47,6 +45,8 @@ float SearchDepth(float H, Residual&& residual, ExactZero atZero = ExactZero::St
   else return BisectOpen(H, residual, atZero);
 }
 
+// The first stage of every run: the two searches, the control-depth default between them, and the
+// four depth labels. A rating curve runs this stage alone, so its depths are a compute's depths.
 template <class Section>
 void SolveDepths(ProfileResult& result, Section& s, float& controlDepth, float& yc, float& yn) {
   const float H = F(s.Ceiling());

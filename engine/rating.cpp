@@ -121,8 +121,8 @@ std::optional<double> FullFlowCapacity(const ChannelProblem& channel) {
     if (!shape.closed() || !(channel.invertSlope > 0) || !(channel.discharge > 0)) return std::nullopt;
     // With 1 - Sf / S0 at the problem's discharge, the discharge whose friction slope at y is the
     // invert slope is Q / sqrt(Sf / S0). It peaks a little below the crown; golden-section search
-    // over the upper half of the section.
-    // A depth outside the section's arithmetic (an elongated section's crown) carries nothing.
+    // over the upper half of the section. A depth outside the section's arithmetic (an elongated
+    // section's crown) carries nothing.
     const auto carried = [&](double y) {
       try {
         const double ratio = 1.0 - shape.FrictionTerm(F(y));
