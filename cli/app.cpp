@@ -32,6 +32,7 @@
 #include "engine/texts.h"
 #include "form/memoryform.h"
 #include "form/viewanalyses.h"
+#include "files/tablecsv.h"
 #include "files/atomicfile.h"
 #include "files/profilefile.h"
 #include "messages/catalogue.h"
@@ -56,9 +57,9 @@ std::string ShapeNames(std::string_view between, std::string_view last) {
 constexpr const char* kUsageRest =
     "                           [--length T] [--discharge T] [--width T] [--n T] [--slope T]\n"
     "                           [--control T] [--side T] [--title T]\n"
-    "                           [--format text|json|csv|flo|pdf|long-section-svg]\n"
+    "                           [--format text|json|csv|table-csv|flo|pdf|long-section-svg]\n"
     "                           [-o FILE]\n"
-    "       corvane-cli open FILE [--format text|json|csv|flo|pdf|long-section-svg] [-o FILE]\n"
+    "       corvane-cli open FILE [--format text|json|csv|table-csv|flo|pdf|long-section-svg] [-o FILE]\n"
     "       corvane-cli batch [--format csv|jsonl] [--jobs N] FILE|-\n"
     "       corvane-cli rating [--units ..] [--shape ..] [--width T] [--n T] [--slope T] [--side T]\n"
     "                          --from Q1 --to Q2 --steps N [--format text|json|csv] [-o FILE]\n"
@@ -132,9 +133,10 @@ class FormOutput {
   void define(CLI::App& app) {
     app.add_option("--format", m_format,
                    "text: a summary for the terminal; json: every box, result, row and message;\n"
-                   "csv: the table; flo: the profile file the window saves; pdf: the printed\n"
-                   "report (needs -o); long-section-svg: the long section and the control row's\n"
-                   "cross-section (needs -o). Default: text")
+                   "csv: what the window's Export Table as CSV writes (the inputs, the results,\n"
+                   "the table); table-csv: the table alone; flo: the profile file the window\n"
+                   "saves; pdf: the printed report (needs -o); long-section-svg: the long section\n"
+                   "and the control row's cross-section (needs -o). Default: text")
         ->type_name("F");
     app.add_option("-o", m_path,
                    "write to FILE instead of standard output: the file is replaced whole,\n"
@@ -144,8 +146,8 @@ class FormOutput {
 
   // Refuses what cannot be written before anything is computed.
   void check() const {
-    if (m_format != "text" && m_format != "json" && m_format != "csv" && m_format != "flo" &&
-        !IsDrawnFormat(m_format))
+    if (m_format != "text" && m_format != "json" && m_format != "csv" && m_format != "table-csv" &&
+        m_format != "flo" && !IsDrawnFormat(m_format))
       throw UsageError{"unknown format " + Quoted(m_format)};
     if (IsDrawnFormat(m_format) && m_path.empty()) throw UsageError{"the " + m_format + " format needs -o FILE"};
   }
@@ -171,6 +173,8 @@ class FormOutput {
     } else if (m_format == "json") {
       text = FormatJson(form, true);
     } else if (m_format == "csv") {
+      text = FormatTableCsv(form);
+    } else if (m_format == "table-csv") {
       text = FormatCsv(form);
     } else if (m_format == "text") {
       text = FormatText(form);

@@ -24,6 +24,7 @@
 
 #include "outputs/caseinput.h"
 #include "outputs/analysisformats.h"
+#include "files/tablecsv.h"
 #include "outputs/profileformats.h"
 #include "engine/analysis.h"
 #include "engine/boxread.h"
@@ -115,6 +116,22 @@ std::optional<FieldFault> ReadField(PyObject* v, const char* name, Field& out) {
     out.kind = Field::Kind::Text;
     out.text.assign(utf8, static_cast<std::size_t>(size));
     return std::nullopt;
+  }
+  // Plain floats and ints first: a sweep reads millions of them.
+  if (PyFloat_CheckExact(v)) {
+    out.number = PyFloat_AS_DOUBLE(v);
+    out.kind = Field::Kind::Double;
+    if (!std::isfinite(out.number)) return FieldFault{false, FieldValueFault(name, "is not a finite number")};
+    return TooLarge(name, out.number);
+  }
+  if (PyLong_CheckExact(v)) {
+    int overflow = 0;
+    out.whole = PyLong_AsLongLongAndOverflow(v, &overflow);
+    if (!overflow && !(out.whole == -1 && PyErr_Occurred())) {
+      out.kind = Field::Kind::Whole;
+      return std::nullopt;
+    }
+    PyErr_Clear();
   }
   // A truth value, a sequence (a list, an array of any size) or a mapping is no box's text.
   if (PyBool_Check(v) || IsNumpyType(v, "numpy.bool_") || IsNumpyType(v, "numpy.ndarray") || PySequence_Check(v) ||
@@ -503,7 +520,7 @@ class Profile {
     return form.messages();
   }
 
-  std::string csv() const { return outputs::FormatCsv(*form()); }
+  std::string csv() const { return FormatTableCsv(*form()); }
 
   // Pickled by what makes it again: a case's inputs (computed anew, to the same bits), an opened
   // file's bytes (or, for a file that was not read whole, its profile as the window would save it
@@ -846,6 +863,12 @@ class Sweep {
       if ((i + 1) % kAnnounce == 0 || i + 1 == m_count) {
         m_ready.store(i + 1, std::memory_order_release);
         m_ready.notify_all();
+        // Reading millions of cases takes seconds: the program's other threads (a timer that
+        // interrupts, a progress display) get their turn meanwhile, as under the interpreter.
+        if ((i + 1) % (kAnnounce * 16) == 0) {
+          py::gil_scoped_release breathe;
+          std::this_thread::yield();
+        }
         CheckSignals();
       }
     }
@@ -1139,7 +1162,7 @@ file), and == compares what the profiles show.)doc")
            "The bytes of the profile file the window would save (Windows-1252); None when there is no profile.")
       .def("_save", [](const Profile& p, const std::filesystem::path& path) { return MessageTuple(p.save(path)); },
            py::arg("path"))
-      .def("to_csv", &Profile::csv, "The table with its heading row, as corvane-cli's csv format.")
+      .def("to_csv", &Profile::csv, "What the window's Export Table as CSV writes (the inputs, the results, the table), as corvane-cli's csv format.")
       .def(py::pickle([](const Profile& p) { return p.state(); },
                       [](const py::tuple& state) { return Profile::FromState(state); }));
 

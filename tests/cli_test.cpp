@@ -464,13 +464,25 @@ TEST(Cli, JsonAnalysisFollowsTheMessages) {
   EXPECT_FALSE(json::parse(out.str()).contains("analysis"));
 }
 
-TEST(Cli, CsvHasHeadingRowAndTheGrid) {
+TEST(Cli, TableCsvHasHeadingRowAndTheGrid) {
   std::vector<std::string> args = kWorked;
-  args.back() = "csv";
+  args.back() = "table-csv";
   Outcome o = RunCli(args);
   ASSERT_EQ(o.status, 0);
   EXPECT_EQ(o.out.substr(0, o.out.find('\n')), "Distance,Depth,Energy,Area,Velocity,Top,F+M");
   EXPECT_NE(o.out.find("\n0.00,3.38,4.59,56.75,8.81,23.54,219.92\n"), std::string::npos);
+}
+
+// One CSV from one program: the csv format is the window's Export Table as CSV (the page's test
+// holds the bytes against its download).
+TEST(Cli, CsvIsTheWindowsExport) {
+  std::vector<std::string> args = kWorked;
+  args.back() = "csv";
+  const Outcome o = RunCli(args);
+  ASSERT_EQ(o.status, 0);
+  EXPECT_EQ(o.out.substr(0, o.out.find("\r\n")), "Channel Type,Trapezoidal");
+  EXPECT_NE(o.out.find("\r\nDistance,Depth,Energy,Area,Velocity,Top,F+M\r\n0.00,3.38,4.59,56.75,8.81,23.54,219.92\r\n"),
+            std::string::npos);
 }
 
 }  // namespace

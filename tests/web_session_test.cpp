@@ -208,14 +208,23 @@ TEST(WebSession, AnalysisRatingAndJumpAreCorvaneClisJson) {
   const std::vector<std::string> channel = {"--shape", "trapezoidal", "--width", "10", "--n", "0.013", "--slope", "0.001", "--side", "2"};
   std::vector<std::string> rating = {"rating"};
   rating.insert(rating.end(), channel.begin(), channel.end());
-  EXPECT_EQ(json::parse(s.ratingJson("100", "500", "4")),
-            json::parse(RunCli(With(rating, {"--from", "100", "--to", "500", "--steps", "4", "--format", "json"})).out));
+  // corvane-cli's JSON, and beside it the case a printed window heads its page with.
+  json rated = json::parse(s.ratingJson("100", "500", "4"));
+  EXPECT_EQ(rated["caseLines"][2], "Width = 10.00 ft, Side Slope = 2.00, Manning's n = 0.013, Invert Slope = 0.001");
+  rated.erase("caseLines");
+  EXPECT_EQ(rated, json::parse(RunCli(With(rating, {"--from", "100", "--to", "500", "--steps", "4", "--format", "json"})).out));
   std::vector<std::string> jump = {"jump", "--length", "500", "--discharge", "500"};
   jump.insert(jump.end(), channel.begin(), channel.end());
-  for (auto [up, down] : {std::pair{"1.5", "4"}, std::pair{"9", "4"}})
-    EXPECT_EQ(json::parse(s.jumpJson(up, down)),
-              json::parse(RunCli(With(jump, {"--upstream", up, "--downstream", down, "--format", "json"})).out))
-        << up << " " << down;
+  for (auto [up, down] : {std::pair{"1.5", "4"}, std::pair{"9", "4"}}) {
+    json located = json::parse(s.jumpJson(up, down));
+    const json cli = json::parse(RunCli(With(jump, {"--upstream", up, "--downstream", down, "--format", "json"})).out);
+    if (cli["messages"].empty()) {
+      EXPECT_EQ(located["caseLines"].back(), "Critical Depth = " + cli["criticalDepth"].get<std::string>() +
+                                                 " ft, Normal Depth = " + cli["normalDepth"].get<std::string>() + " ft");
+    }
+    located.erase("caseLines");
+    EXPECT_EQ(located, cli) << up << " " << down;
+  }
 }
 
 TEST(WebSession, CommandLineRunsInProcessWithItsStandardInput) {

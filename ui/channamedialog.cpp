@@ -141,13 +141,7 @@ QString ChanNameDialog::title() const { return m_title->text(); }
 void ChanNameDialog::accept() {
   // A title the profile file would change on saving is refused here, with the reason; the
   // dialog stays open with the title as typed.
-  std::optional<MessageId> refusal;
-  switch (ProfileTitleFault(m_title->text().toStdString())) {
-    case TitleFault::None: break;
-    case TitleFault::NotWindows1252: refusal = MessageId::TitleCharacters; break;
-    case TitleFault::LineBreak: refusal = MessageId::TitleLineBreak; break;
-    case TitleFault::TooLong: refusal = MessageId::TitleTooLong; break;
-  }
+  const std::optional<MessageId> refusal = TitleRefusal(m_title->text().toStdString());
   if (!refusal) {
     QDialog::accept();
     return;

@@ -51,12 +51,15 @@ export class Session {
   /** Profile > Compute (F9). */
   compute(): void;
   /** OK in the custom channel name dialog; shape '' keeps the type shown. */
-  applyCustomName(title: string, shape: Shape | ''): void;
+  /** False, with the desktop's message and nothing applied, for a title a profile file cannot hold. */
+  applyCustomName(title: string, shape: Shape | ''): boolean;
   customNameProposal(): string;
   customNamePreselection(): Shape;
 
   /** File > Open on the bytes of a .flo file of that name. */
   openFlo(bytes: Uint8Array, fileName: string): void;
+  /** Open on a file larger than profileFileLimit(), refused from its head (its first 80 bytes or so). */
+  refuseFlo(head: Uint8Array, fileName: string): void;
   /** File > Save: the file's bytes; empty, with "Saving Error" shown, without a profile. */
   saveFlo(): Uint8Array;
   /** The name Save proposes: the last file opened or saved, else one made from the title ('' when none). */
@@ -97,9 +100,9 @@ export class Session {
   summaryText(): string;
   /** The long section: {slope, profileType, rows: [{station, froude, regime, surface, energyLine}]} or null. */
   analysisJson(): string;
-  /** corvane-cli rating --format json for the boxes shown. */
+  /** corvane-cli rating --format json for the boxes shown, and caseLines: the printed page's case. */
   ratingJson(from: string, to: string, steps: string): string;
-  /** corvane-cli jump --format json for the boxes shown. */
+  /** corvane-cli jump --format json for the boxes shown, and caseLines: the printed page's case. */
   jumpJson(upstream: string, downstream: string): string;
   /** The printed report of one copy, date as the reader writes today's: its lines, each in its
    *  font (points, italic), either one centred text or items at a tab column (0: where the line
@@ -111,7 +114,8 @@ export class Session {
   crossSectionJson(row: number): string;
   /** The shown profile's numbers, for drawing: {rows: number[7][] in the grid's columns,
    *  longSection: null | {caption, length, normalDepth | null, criticalDepth, rows: [{station,
-   *  depth, invert, surface, energyLine, froude | null, regime}]}}, or null. */
+   *  depth, invert, surface, energyLine, froude | null, regime}]}, caseLines: the case a printed
+   *  window heads its page with}, or null. */
   drawingJson(): string;
   /** The jump's picture: {outcome: 'jump' | 'swept out' | 'drowned', length, unit, criticalDepth,
    *  normalDepth | null, crown | null, jump: null | {station, depthBefore, depthAfter, length},
@@ -125,6 +129,11 @@ export interface CorvaneModule {
   /** corvane-cli's command line (without the program's name), stdin its standard input. Files
    *  named on it live in FS (in-memory in a page; web/module.mjs mounts the host's in node). */
   runCli(args: string[], stdin?: Uint8Array): CliRun;
+  /** The same on the module's descriptors 0, 1 and 2 (web/module.mjs's useHostStreams() gives them
+   *  the process's): read and written as the command goes. The exit status. */
+  runCliOnStandardStreams(args: string[]): number;
+  /** The largest file a profile file can be, in bytes. */
+  profileFileLimit(): number;
   /** The channel types, as a JSON array of ShapeNames. */
   shapes(): string;
   Session: typeof Session;

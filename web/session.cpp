@@ -5,7 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -28,6 +32,7 @@
 #include "form/viewanalyses.h"
 #include "files/profilefile.h"
 #include "files/proposedname.h"
+#include "files/reportlines.h"
 #include "files/tablecsv.h"
 #include "messages/catalogue.h"
 
@@ -120,6 +125,21 @@ CliRun RunCli(const std::vector<std::string>& args, std::string_view in) {
   return run;
 }
 
+int RunCliOnStandardStreams(const std::vector<std::string>& args) {
+  // Large blocks: each write crosses into the host.
+  static char buffer[1 << 16];
+  std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+  const int status = cli::Run(args, std::cout, std::cerr);
+  // As the native program's main: an output that could not be written is no success.
+  errno = 0;
+  if (!std::cout.flush()) {
+    std::cerr << "corvane-cli: cannot write the standard output" << (errno ? ": " : "")
+              << (errno ? std::strerror(errno) : "") << "\n";
+    return 2;
+  }
+  return status;
+}
+
 bool Session::selectChannelType(std::string_view shape) {
   const auto type = TypeNamed(shape);
   if (!type) return false;
@@ -179,9 +199,14 @@ MainView& Session::written() {
   return m_kept.emplace(m_form);
 }
 
-void Session::applyCustomName(std::string_view title, std::string_view shape) {
+bool Session::applyCustomName(std::string_view title, std::string_view shape) {
+  if (const std::optional<MessageId> refusal = TitleRefusal(title)) {
+    m_form.showMessage(CatalogueMessage(*refusal));
+    return false;
+  }
   m_keep = false;
   ApplyCustomChannelName(m_form, title, TypeNamed(shape));
+  return true;
 }
 
 std::string Session::customNameProposal() const { return CustomNameProposal(m_form); }
@@ -194,6 +219,11 @@ void Session::openFlo(std::string_view bytes, std::string_view fileName) {
   m_fileName = fileName;
   m_keep = false;
   OpenProfileBytes(m_form, bytes);
+}
+
+void Session::refuseFlo(std::string_view head, std::string_view fileName) {
+  m_fileName = fileName;
+  RefuseProfileFile(m_form, head);
 }
 
 std::string Session::saveFlo() {
@@ -285,11 +315,17 @@ std::string Session::analysisJson() const { return outputs::JsonText(outputs::An
 
 std::string Session::ratingJson(std::string_view from, std::string_view to, std::string_view steps) {
   const RatingOutcome rating = ComputeRating(m_form, from, to, steps);
-  return outputs::JsonText(outputs::RatingJson(m_form, rating, std::string(from), std::string(to), std::string(steps)), false);
+  outputs::Json json = outputs::RatingJson(m_form, rating, std::string(from), std::string(to), std::string(steps));
+  // The printed page's heading, beside corvane-cli's keys.
+  if (!rating.refusal) json["caseLines"] = CaseHeading(m_form.title(), rating.curve.channel, false);
+  return outputs::JsonText(json, false);
 }
 
 std::string Session::jumpJson(std::string_view upstream, std::string_view downstream) {
-  return outputs::JsonText(outputs::JumpJson(m_form, LocateJump(m_form, upstream, downstream)), false);
+  const JumpResult result = LocateJump(m_form, upstream, downstream);
+  outputs::Json json = outputs::JumpJson(m_form, result);
+  if (!result.refusal) json["caseLines"] = JumpCaseHeading(m_form.title(), result);
+  return outputs::JsonText(json, false);
 }
 
 std::string Session::reportJson(std::string_view date) {
@@ -324,7 +360,8 @@ std::string Session::drawingJson() const {
   outputs::Json rows = outputs::Json::array();
   for (const ProfileRow& r : profile->rows)
     rows.push_back(outputs::Json::array({r.distance, r.depth, r.energy, r.area, r.velocity, r.topWidth, r.forceMomentum}));
-  outputs::Json json{{"rows", std::move(rows)}, {"longSection", nullptr}};
+  outputs::Json json{{"rows", std::move(rows)}, {"longSection", nullptr},
+                     {"caseLines", CaseHeading(profile->title, profile->problem, true)}};
   if (const auto analysis = AnalyseProfile(*profile)) {
     outputs::Json section{{"caption", ProfileCaption(*analysis)},
                       {"length", analysis->length},

@@ -26,6 +26,10 @@ std::string ShapesJson();
 
 // corvane-cli with these arguments (without the program's name); `in` is its standard input.
 CliRun RunCli(const std::vector<std::string>& args, std::string_view in);
+// corvane-cli on the module's own descriptors 0, 1 and 2, as the native program runs on the
+// process's: standard input read only where a command reads it, the output written as it comes.
+// The exit status.
+int RunCliOnStandardStreams(const std::vector<std::string>& args);
 
 class Session {
  public:
@@ -48,12 +52,16 @@ class Session {
   // Profile > Compute (F9).
   void compute();
   // OK in the custom channel name dialog; shape "" keeps the type shown. The dialog's proposal.
-  void applyCustomName(std::string_view title, std::string_view shape);
+  // False, with the desktop's message shown and nothing applied, for a title a profile file cannot hold.
+  bool applyCustomName(std::string_view title, std::string_view shape);
   std::string customNameProposal() const;
   std::string customNamePreselection() const;
 
   // File > Open on bytes read from a file of that name.
   void openFlo(std::string_view bytes, std::string_view fileName);
+  // File > Open on a file larger than any profile file (profileFileLimit), refused having read
+  // only its head (some 80 bytes).
+  void refuseFlo(std::string_view head, std::string_view fileName);
   // File > Save: the file's bytes, or empty with the refusal shown when there is no profile.
   std::string saveFlo();
   // The name the save dialog proposes: the last file opened or saved, else one made from the title.

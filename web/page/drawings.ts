@@ -44,6 +44,13 @@ function niceTicks(lo: number, hi: number, count: number): { lo: number; hi: num
   return { lo: start, hi: end, ticks, digits };
 }
 
+// A text cut with an ellipsis where it would run past the picture's edge: an estimate from the
+// sans-serif font's mean advance, a little wide so that the cut falls inside.
+function fit(text: string, room: number, size: number, bold = false): string {
+  const most = Math.floor(room / (size * (bold ? 0.62 : 0.56)));
+  return text.length <= most ? text : `${text.slice(0, Math.max(1, most - 1)).trimEnd()}…`;
+}
+
 interface Frame {
   x: (v: number) => number;
   y: (v: number) => number;
@@ -67,11 +74,11 @@ function axes(width: number, height: number, xr: [number, number], yr: [number, 
                `<text x="${left - 6}" y="${y(v) + 4}" text-anchor="end" font-size="12" fill="${kInk}">${v.toFixed(yt.digits)}</text>`);
   parts.push(`<rect x="${left}" y="${top}" width="${width - left - right}" height="${height - top - bottom}" fill="none" stroke="${kInk}"/>`);
   if (titles.title)
-    parts.push(`<text x="${width / 2}" y="24" text-anchor="middle" font-size="16" font-weight="bold" fill="${kInk}">${escapeXml(titles.title)}</text>`);
+    parts.push(`<text x="${width / 2}" y="24" text-anchor="middle" font-size="16" font-weight="bold" fill="${kInk}">${escapeXml(fit(titles.title, width - 16, 16, true))}</text>`);
   if (titles.bottom)
-    parts.push(`<text x="${(left + width - right) / 2}" y="${height - bottom + 36}" text-anchor="middle" font-size="13" fill="${kInk}">${escapeXml(titles.bottom)}</text>`);
+    parts.push(`<text x="${(left + width - right) / 2}" y="${height - bottom + 36}" text-anchor="middle" font-size="13" fill="${kInk}">${escapeXml(fit(titles.bottom, width - left - right, 13))}</text>`);
   if (titles.left)
-    parts.push(`<text x="${left}" y="${top - 8}" text-anchor="start" font-size="13" fill="${kInk}">${escapeXml(titles.left)}</text>`);
+    parts.push(`<text x="${left}" y="${top - 8}" text-anchor="start" font-size="13" fill="${kInk}">${escapeXml(fit(titles.left, width - left - 4, 13))}</text>`);
   return { x, y, parts };
 }
 
@@ -193,7 +200,7 @@ export function crossSectionSvg(cs: CrossSection, unit: string, title: string, w
   const cx = side + (width - labelWidth - 2 * side) / 2, cy = top + (height - top - bottom + h * scale) / 2;
   const P = ([x, y]: [number, number]): [number, number] => [cx + x * scale, cy - y * scale];
   const parts = [`<rect width="${width}" height="${height}" fill="#fff"/>`];
-  if (title) parts.push(`<text x="${width / 2}" y="18" text-anchor="middle" font-size="13" font-weight="bold" fill="${kInk}">${escapeXml(title)}</text>`);
+  if (title) parts.push(`<text x="${width / 2}" y="18" text-anchor="middle" font-size="13" font-weight="bold" fill="${kInk}">${escapeXml(fit(title, width - 12, 13, true))}</text>`);
   if (cs.water.length) {
     const water = cs.water.map(P);
     parts.push(`<path d="${path(water)}Z" fill="${kWater}"/>`,

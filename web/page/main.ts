@@ -17,6 +17,7 @@ let shapes: ShapeNames[] = [];
 
 const $ = <T extends HTMLElement = HTMLElement>(id: string) => document.getElementById(id) as T;
 
+let corvane: CorvaneModule;
 let session: Session;
 let units: 'english' | 'si' = 'english';
 let shape = '';
@@ -120,6 +121,7 @@ function showCaptions() {
   shape = view.shape;
   const title = $('lblChanTitle');
   title.textContent = view.title;
+  title.title = view.title;
   title.classList.toggle('blinking', view.view.titleBlinking);
   $('lblDiamWidth').textContent = view.view.diamWidthCaption;
   $('lblSides').textContent = view.view.sideCaption;
@@ -133,6 +135,7 @@ function showCaptions() {
   const head = $('grdFlowData').querySelector('thead tr') as HTMLElement;
   head.replaceChildren(...view.view.headings.map((h: string) => Object.assign(document.createElement('th'), { scope: 'col', textContent: h })));
   showStaleness();
+  remember();
 }
 
 interface Shown {
@@ -173,11 +176,134 @@ function showResults() {
   focusCell = [1, 0];
   showSelection();
   showStaleness();
+  if (session) remember();
 }
 
 function showAll() {
   showCaptions();
   showResults();
+}
+
+// ---- work kept: across reloads, in a link ---------------------------------------------------
+
+// The window's state as corvane-cli's options name it: what a reload restores and a link carries.
+// A profile shown is kept as its profile file (base64), which brings back its very texts.
+interface WindowState {
+  units: string; shape: string | null; title: string; boxes: Record<string, string>; computed: boolean; flo?: string;
+  controlBeforeCompute?: string | null;
+}
+const kStateKey = 'corvane-window';
+// A profile shown that was neither saved nor opened: leaving the page asks first.
+let unsaved = false;
+
+function windowState(): WindowState {
+  const boxes: Record<string, string> = {};
+  for (const key of kInputKeys) boxes[key] = session.boxText(key);
+  const state: WindowState = { units, shape: shape || null, title: session.labelText('lblChanTitle'), boxes, computed: dataRows > 0 };
+  // The control depth a compute wrote in is no input: the link leaves it to the compute again.
+  if (state.computed && controlBeforeCompute !== null) state.boxes.control = controlBeforeCompute;
+  return state;
+}
+// The control depth's box as it was when Compute was pressed; null when no profile was computed.
+let controlBeforeCompute: string | null = null;
+
+// Written once the window has settled (and whenever the page is hidden or left), not on every
+// keystroke or compute: a compute stays as fast as without it.
+let rememberTimer = 0;
+function remember() {
+  if (!rememberTimer) rememberTimer = window.setTimeout(rememberNow, 300);
+}
+
+function rememberNow() {
+  window.clearTimeout(rememberTimer);
+  rememberTimer = 0;
+  if (!session) return;
+  try {
+    const state = windowState();
+    for (const key of kInputKeys) state.boxes[key] = session.boxText(key);
+    // Only where Save would write (no box of the six empty): else it would show its refusal.
+    const savable = state.computed && kInputKeys.slice(0, 6).every((key) => state.boxes[key] !== '');
+    if (savable) {
+      // In blocks: a long title makes a file too large for one call's arguments.
+      const bytes = session.saveFlo();
+      let binary = '';
+      for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+      state.flo = btoa(binary);
+    }
+    state.controlBeforeCompute = controlBeforeCompute;
+    localStorage.setItem(kStateKey, JSON.stringify(state));
+  } catch {
+    // storage full or refused: the page works on without it
+  }
+}
+
+// Through the window's own commands and input filter, so that a bad text gets its message.
+function applyState(state: Partial<WindowState>) {
+  if (state.flo) {
+    session.openFlo(Uint8Array.from(atob(state.flo), (c) => c.charCodeAt(0)), '');
+    controlBeforeCompute = state.controlBeforeCompute ?? null;
+    // The boxes as they were left, edited after the compute or not.
+    for (const key of kInputKeys) {
+      const text = state.boxes?.[key];
+      if (typeof text === 'string' && text !== session.boxText(key)) session.setBoxText(key, text);
+    }
+    return;
+  }
+  if (state.units === 'english' || state.units === 'si') session.chooseUnits(state.units);
+  if (state.shape && session.selectChannelType(state.shape as Shape) && state.title && state.title !== session.labelText('lblChanTitle'))
+    session.applyCustomName(state.title, '');
+  for (const key of kInputKeys) {
+    const text = state.boxes?.[key];
+    if (typeof text === 'string' && text !== '') session.setBoxText(key, text);
+  }
+  if (state.computed) session.compute();
+}
+
+// A case from the address (?shape=circular&length=300&...&compute), else the one kept from the
+// last visit; the address is cleared after, so that a reload keeps later work.
+function restoreState() {
+  const query = new URLSearchParams(location.search);
+  if ([...query.keys()].some((k) => k === 'shape' || k === 'units' || kInputKeys.includes(k))) {
+    const boxes: Record<string, string> = {};
+    for (const key of kInputKeys) boxes[key] = query.get(key) ?? '';
+    applyState({ units: query.get('units') ?? undefined, shape: query.get('shape'), title: query.get('title') ?? '', boxes,
+                 computed: query.has('compute') });
+    history.replaceState(null, '', location.pathname);
+    return;
+  }
+  try {
+    const kept = JSON.parse(localStorage.getItem(kStateKey) ?? 'null') as WindowState | null;
+    if (kept && typeof kept === 'object') applyState(kept);
+  } catch {
+    // nothing usable kept
+  }
+}
+
+function caseLink(): string {
+  const state = windowState();
+  const query = new URLSearchParams();
+  query.set('units', state.units);
+  if (state.shape) {
+    query.set('shape', state.shape);
+    // The title only when it is not the type's own.
+    const plain = new corvane.Session();
+    plain.selectChannelType(state.shape as Shape);
+    if (plain.labelText('lblChanTitle') !== state.title) query.set('title', state.title);
+    plain.delete();
+  }
+  for (const key of kInputKeys) if (state.boxes[key]) query.set(key, state.boxes[key]);
+  if (state.computed) query.set('compute', '');
+  return `${location.origin}${location.pathname}?${query.toString().replace(/compute=$/, 'compute')}`;
+}
+
+async function copyLink() {
+  const link = caseLink();
+  try {
+    await navigator.clipboard.writeText(link);
+    setStatus('The link to this case is on the clipboard.');
+  } catch {
+    setStatus(link);
+  }
 }
 
 // ---- the boxes ----------------------------------------------------------------------------
@@ -187,6 +313,7 @@ function onBoxInput(box: string, input: HTMLInputElement) {
   const kept = session.boxText(box);
   if (kept !== input.value) input.value = kept;
   showStaleness();
+  remember();
   void flushMessages();
 }
 
@@ -208,17 +335,35 @@ function download(bytes: Uint8Array, name: string, type: string) {
 }
 
 function compute() {
+  controlBeforeCompute = session.boxText('control');
   const t0 = performance.now();
   session.compute();
   performance.measure('corvane-engine-compute', { start: t0, end: performance.now() });
   showResults();
   performance.measure('corvane-compute', { start: t0, end: performance.now() });
+  unsaved = dataRows > 0;
+  announceResult();
   void flushMessages();
 }
 
+// What a screen reader says after Compute: the results as the labels show them, or that the
+// message box tells why there are none.
+function announceResult() {
+  const text = (id: Parameters<Session['labelText']>[0]) => session.labelText(id);
+  const u = lengthUnit();
+  const region = $('lblAnnounce');
+  region.textContent = dataRows > 0
+    ? `Computed: normal depth ${text('lblNormalDepth')} ${u}, critical depth ${text('lblCriticalDepth')} ${u}, ` +
+      `control ${text('lblControl')}; ${dataRows} rows in the table.`
+    : 'Not computed: see the message.';
+}
+
+// A file larger than any profile file is refused before it is read: memory stays small.
 async function openFile(file: File) {
-  const bytes = new Uint8Array(await file.arrayBuffer());
-  session.openFlo(bytes, file.name);
+  if (file.size > corvane.profileFileLimit()) session.refuseFlo(new Uint8Array(await file.slice(0, 80).arrayBuffer()), file.name);
+  else session.openFlo(new Uint8Array(await file.arrayBuffer()), file.name);
+  unsaved = false;
+  controlBeforeCompute = null;
   showAll();
   await flushMessages();
 }
@@ -230,6 +375,7 @@ async function save() {
     const name = session.saveName() || 'profile.flo';
     download(bytes, name, 'application/octet-stream');
     session.savedAs(name);
+    unsaved = false;
   }
   void flushMessages();
 }
@@ -259,7 +405,7 @@ async function copy() {
   }
 }
 
-function plotData(): { rows: number[][]; longSection: LongSection | null } | null {
+function plotData(): { rows: number[][]; longSection: LongSection | null; caseLines: string[] } | null {
   return JSON.parse(session.drawingJson());
 }
 
@@ -272,13 +418,21 @@ function plotPicture(width?: number, height?: number): string {
   return data ? plotSvg(data.rows, legends, plot, width, height) : '';
 }
 
+// A drawing as wide as its box where that is narrower than the drawing's own size (a phone):
+// its texts then keep their size instead of shrinking with it.
+function fitted(id: string, width: number, height: number): [number, number] {
+  const box = $(id).clientWidth - 2;
+  if (box <= 0 || box >= width) return [width, height];
+  return [box, Math.round(height * Math.max(0.75, box / width))];
+}
+
 function openPlot() {
   if (!session.requireProfile('plot')) return void flushMessages();
   // Each plot takes the channel title and the unit's axis title afresh; the rest stays.
   plot.title = session.labelText('lblChanTitle');
   plot.bottomTitle = units === 'english' ? 'Channel Length, ft' : 'Channel Length, m';
-  $('grfPlot').innerHTML = plotPicture();
   $<HTMLDialogElement>('frmPlot').showModal();
+  $('grfPlot').innerHTML = plotPicture(...fitted('grfPlot', 900, 520));
 }
 
 function openPlotSetup() {
@@ -313,7 +467,7 @@ function applyPlotSetup() {
   if (checked('chkGraph')) plot.title = $<HTMLInputElement>('txtGraphTitle').value;
   if (checked('chkXaxis')) plot.bottomTitle = $<HTMLInputElement>('txtBottomTitle').value;
   if (checked('chkYaxis')) plot.leftTitle = $<HTMLInputElement>('txtLeftTitle').value;
-  $('grfPlot').innerHTML = plotPicture();
+  $('grfPlot').innerHTML = plotPicture(...fitted('grfPlot', 900, 520));
 }
 
 let longSectionRow = 0;
@@ -322,9 +476,11 @@ function openLongSection() {
   if (!session.requireProfile('longSection')) return void flushMessages();
   const ls = plotData()?.longSection;
   if (!ls) return;
+  $<HTMLDialogElement>('frmLongSection').showModal();
   const title = session.labelText('lblChanTitle');
+  printCase.frmLongSection = plotData()?.caseLines ?? [];
   $('lblProfileCaption').textContent = ls.caption;
-  $('picLongSection').innerHTML = longSectionSvg(ls, lengthUnit(), title);
+  $('picLongSection').innerHTML = longSectionSvg(ls, lengthUnit(), title, ...fitted('picLongSection', 900, 420));
   const analysis = JSON.parse(session.analysisJson());
   const u = lengthUnit();
   const table = $('grdLongSection');
@@ -340,7 +496,6 @@ function openLongSection() {
     return tr;
   }));
   chooseLongSectionRow(0);
-  $<HTMLDialogElement>('frmLongSection').showModal();
 }
 
 function chooseLongSectionRow(row: number) {
@@ -353,7 +508,9 @@ function chooseLongSectionRow(row: number) {
   });
   const cs = JSON.parse(session.crossSectionJson(longSectionRow)) as CrossSection | null;
   const station = (rows[longSectionRow] as HTMLTableRowElement).cells[0].textContent;
-  $('picCrossSection').innerHTML = cs ? crossSectionSvg(cs, lengthUnit(), `Station ${station} ${lengthUnit()}`) : '';
+  // The cross-section fills its box, whatever the box's width.
+  const box = Math.max(240, $('picCrossSection').clientWidth - 2);
+  $('picCrossSection').innerHTML = cs ? crossSectionSvg(cs, lengthUnit(), `Station ${station} ${lengthUnit()}`, box, Math.round(box * 0.8)) : '';
 }
 
 function openRating() {
@@ -372,7 +529,13 @@ function calculateRating() {
   const value = (id: string) => $<HTMLInputElement>(id).value;
   const rating = JSON.parse(session.ratingJson(value('txtFrom'), value('txtTo'), value('txtSteps')));
   void flushMessages(rating.messages);
-  if (!rating.rows?.length) return;
+  if (!rating.rows?.length) {
+    // Refused: nothing of the last curve stays beside the new inputs, as on the desktop.
+    $('grfRating').innerHTML = '';
+    (($('grdRating').querySelector('tbody')) as HTMLElement).replaceChildren();
+    delete printCase.frmRating;
+    return;
+  }
   const u = lengthUnit(), q = flowUnit();
   const headings = [`Discharge, ${q}`, `Normal Depth, ${u}`, `Normal Area, ${u}²`, `Critical Depth, ${u}`, `Critical Area, ${u}²`,
                     `Velocity, ${u}/s`, 'Froude Number', 'Message'];
@@ -384,7 +547,10 @@ function calculateRating() {
       tr.append(Object.assign(document.createElement('td'), { textContent: r[k] ?? '' }));
     return tr;
   }));
-  $('grfRating').innerHTML = ratingSvg(rating.rows as RatingRow[], u, q, session.labelText('lblChanTitle'));
+  $('grfRating').innerHTML = ratingSvg(rating.rows as RatingRow[], u, q, session.labelText('lblChanTitle'), ...fitted('grfRating', 900, 420));
+  const rows = rating.rows as Record<string, string>[];
+  printCase.frmRating = [...rating.caseLines,
+    `Discharges from ${rows[0].discharge} ${q} to ${rows[rows.length - 1].discharge} ${q} in ${rows.length - 1} steps`];
 }
 
 function openJump() {
@@ -400,6 +566,7 @@ function locateJump() {
   const up = $<HTMLInputElement>('txtUpstream').value, down = $<HTMLInputElement>('txtDownstream').value;
   const result = JSON.parse(session.jumpJson(up, down));
   void flushMessages(result.messages);
+  printCase.frmJump = result.caseLines ?? [];
   const u = lengthUnit();
   const j = result.jump;
   $('lblOutcome').textContent =
@@ -409,24 +576,62 @@ function locateJump() {
       : result.outcome === 'swept out' ? 'Swept out: no jump in the channel'
       : result.outcome === 'drowned' ? 'Drowned: the tailwater submerges the gate' : '';
   const drawing = JSON.parse(session.jumpDrawingJson(up, down)) as JumpDrawing | null;
-  $('grfJump').innerHTML = drawing ? jumpSvg(drawing, session.labelText('lblChanTitle')) : '';
+  $('grfJump').innerHTML = drawing ? jumpSvg(drawing, session.labelText('lblChanTitle'), ...fitted('grfJump', 900, 400)) : '';
 }
 
-// Paper: the report's lines as the engine gives them, and a drawing on a page of its own.
-function printOut(drawing: string, landscape = false, withReport = true) {
-  const today = new Date().toLocaleDateString(undefined, { weekday: 'long', month: 'long', day: 'numeric', year: 'numeric' });
+// Paper: what is open as the browser prints, whichever way printing starts (a Print button,
+// Ctrl+P, the browser's own menu). The main window prints the report, then the plot on a page of
+// its own; an analysis window its drawing and its table under the case it shows, as on the desktop.
+const printHeadings: Record<string, string> = {
+  frmLongSection: 'LONG SECTION', frmRating: 'RATING CURVE', frmJump: 'HYDRAULIC JUMP',
+};
+// The heading of the page each window printed last: set as the window shows its result.
+const printCase: Record<string, string[]> = {};
+
+function tableCopy(id: string): HTMLTableElement | null {
+  const table = $(id).cloneNode(true) as HTMLTableElement;
+  table.removeAttribute('id');
+  return table.querySelector('tbody tr') ? table : null;
+}
+
+function preparePrintout() {
   const report = $('printReport');
-  if (withReport) layOutReport(report, JSON.parse(session.reportJson(today)) as ReportLine[]);
-  else report.replaceChildren();
   const page = $('printDrawing');
-  page.innerHTML = drawing;
-  page.classList.toggle('landscape', landscape);
-  window.print();
+  const open = ['frmPlot', 'frmLongSection', 'frmRating', 'frmJump'].find((id) => $<HTMLDialogElement>(id).open);
+  page.classList.toggle('landscape', (open ?? 'frmPlot') === 'frmPlot' && plot.orientation === 'landscape');
+  if (!open) {
+    const today = new Date().toLocaleDateString(undefined, { weekday: 'long', month: 'long', day: 'numeric', year: 'numeric' });
+    // The browser's own print menu asks nothing: results of other inputs print with their own.
+    if (session.resultsStale()) session.resolveStale('keep');
+    layOutReport(report, JSON.parse(session.reportJson(today)) as ReportLine[]);
+    page.innerHTML = plotPicture();
+    return;
+  }
+  report.replaceChildren();
+  if (open === 'frmPlot') {
+    page.innerHTML = $('grfPlot').innerHTML;
+    return;
+  }
+  const parts: Node[] = [];
+  const heading = document.createElement('header');
+  heading.append(Object.assign(document.createElement('h1'), { textContent: printHeadings[open] }),
+                 ...(printCase[open] ?? []).map((line) => Object.assign(document.createElement('p'), { textContent: line })));
+  parts.push(heading);
+  const figure = document.createElement('div');
+  figure.className = 'drawings';
+  figure.innerHTML = open === 'frmLongSection' ? $('picLongSection').innerHTML + $('picCrossSection').innerHTML
+                   : $(open === 'frmRating' ? 'grfRating' : 'grfJump').innerHTML;
+  parts.push(figure);
+  if (open === 'frmLongSection') parts.push(Object.assign(document.createElement('p'), { textContent: $('lblProfileCaption').textContent }));
+  const table = tableCopy(open === 'frmLongSection' ? 'grdLongSection' : 'grdRating');
+  if (open !== 'frmJump' && table) parts.push(table);
+  if (open === 'frmJump') parts.push(Object.assign(document.createElement('p'), { textContent: $('lblOutcome').textContent }));
+  page.replaceChildren(...parts);
 }
 
 async function print() {
   if (!(await goOnWithProfile('print'))) return;
-  printOut(plotPicture(), plot.orientation === 'landscape');
+  window.print();
 }
 
 function saveImage(figure: HTMLElement, name: string, kind: 'svg' | 'png') {
@@ -449,7 +654,13 @@ function saveImage(figure: HTMLElement, name: string, kind: 'svg' | 'png') {
 
 function openHelp() {
   const frame = $<HTMLIFrameElement>('helpFrame');
-  if (!frame.src) frame.src = 'corvane-help.html';
+  if (!frame.src) {
+    // Escape pressed in the document (where the focus is) closes Help too.
+    frame.addEventListener('load', () => frame.contentDocument?.addEventListener('keydown', (e) => {
+      if (e.key === 'Escape') $<HTMLDialogElement>('frmHelp').close();
+    }));
+    frame.src = 'corvane-help.html';
+  }
   $<HTMLDialogElement>('frmHelp').showModal();
 }
 
@@ -469,6 +680,7 @@ const commands: Record<string, (el?: HTMLElement) => void> = {
   print: () => void print(),
   exportCsv: () => void exportCsv(),
   copy: () => void copy(),
+  copyLink: () => void copyLink(),
   shape: (el) => {
     session.selectChannelType((el?.dataset.shape ?? '') as Shape);
     showCaptions();
@@ -502,6 +714,10 @@ function openMenu(title: HTMLElement, focusItem: 'first' | 'last' | null) {
   title.setAttribute('aria-expanded', 'true');
   const items = title.nextElementSibling as HTMLElement;
   items.hidden = false;
+  // Moved left where it would run off the screen's edge (a phone).
+  items.style.left = '';
+  const over = items.getBoundingClientRect().right - (document.documentElement.clientWidth - 4);
+  if (over > 0) items.style.left = `${-over}px`;
   setStatus(title.dataset.status ?? '');
   itemHelpShown = false;
   const list = [...items.querySelectorAll<HTMLElement>('[role^=menuitem]')];
@@ -535,7 +751,18 @@ function wireMenus() {
     item.append(Object.assign(document.createElement('kbd'), { textContent: item.dataset.keys, ariaHidden: 'true' }));
   }
   const titles = [...document.querySelectorAll<HTMLElement>('.menu-title')];
+  // One Tab stop for the bar: the title last focused; the arrows move between them.
+  const rove = (to: HTMLElement) => titles.forEach((t) => { t.tabIndex = t === to ? 0 : -1; });
+  rove(titles[0]);
   titles.forEach((title, i) => {
+    title.addEventListener('focus', () => rove(title));
+    // With a menu open, the pointer on another title opens that one.
+    title.addEventListener('mouseenter', () => {
+      if (title.getAttribute('aria-expanded') !== 'true' && titles.some((t) => t.getAttribute('aria-expanded') === 'true')) {
+        openMenu(title, null);
+        title.focus();
+      }
+    });
     title.addEventListener('click', () => {
       if (title.getAttribute('aria-expanded') === 'true') closeMenus();
       else openMenu(title, null);
@@ -567,6 +794,21 @@ function wireMenus() {
   });
   document.addEventListener('click', (e) => {
     if (!(e.target as HTMLElement).closest('.menu')) closeMenus();
+  });
+  // Alt and a title's first letter opens its menu, F10 goes to the bar, as the help says.
+  document.addEventListener('keydown', (e) => {
+    if (document.querySelector('dialog[open]')) return;
+    if (e.key === 'F10' && !e.altKey && !e.ctrlKey && !e.shiftKey) {
+      e.preventDefault();
+      closeMenus();
+      titles[0].focus();
+    } else if (e.altKey && !e.ctrlKey && !e.metaKey && /^Key[A-Z]$/.test(e.code)) {
+      const title = titles.find((t) => t.textContent?.trim()[0]?.toUpperCase() === e.code[3]);
+      if (!title) return;
+      e.preventDefault();
+      title.focus();
+      openMenu(title, 'first');
+    }
   });
 }
 
@@ -602,19 +844,43 @@ function showSelection() {
   rows.forEach((tr, i) => [...(tr as HTMLTableRowElement).cells].forEach((td, c) => {
     const on = i + 1 >= r1 && i + 1 <= r2 && c >= c1 && c <= c2;
     td.classList.toggle('selected', on);
+    td.setAttribute('aria-selected', String(on));
   }));
+}
+
+// The cell the keyboard moved to, brought into the grid's view.
+function showFocusCell() {
+  const tr = ($('grdFlowData') as HTMLTableElement).tBodies[0]?.rows[focusCell[0] - 1];
+  tr?.cells[focusCell[1]]?.scrollIntoView({ block: 'nearest', inline: 'nearest' });
 }
 
 function wireGrid() {
   const grid = $('grdFlowData');
+  const cellOf = (target: EventTarget | null): [number, number] | null => {
+    const td = (target as HTMLElement | null)?.closest?.('td');
+    return td ? [(td.parentElement as HTMLTableRowElement).sectionRowIndex + 1, td.cellIndex] : null;
+  };
+  // A press picks a cell (with Shift, the block to it); a drag from there selects the block.
+  let dragging = false;
   grid.addEventListener('mousedown', (e) => {
-    const td = (e.target as HTMLElement).closest('td');
-    if (!td) return;
-    const cell: [number, number] = [(td.parentElement as HTMLTableRowElement).sectionRowIndex + 1, td.cellIndex];
+    const cell = cellOf(e.target);
+    if (!cell || e.button !== 0) return;
+    // No text selection (Shift would stretch one from elsewhere): the grid's own is the highlight.
+    e.preventDefault();
+    window.getSelection()?.removeAllRanges();
+    grid.focus({ preventScroll: true });
     focusCell = cell;
     if (!e.shiftKey) anchor = cell;
+    dragging = true;
     showSelection();
   });
+  grid.addEventListener('mouseover', (e) => {
+    const cell = cellOf(e.target);
+    if (!dragging || !cell || (e.buttons & 1) === 0) return;
+    focusCell = cell;
+    showSelection();
+  });
+  document.addEventListener('mouseup', () => { dragging = false; });
   grid.addEventListener('keydown', (e) => {
     if (!dataRows) return;
     const moves: Record<string, [number, number]> = { ArrowUp: [-1, 0], ArrowDown: [1, 0], ArrowLeft: [0, -1], ArrowRight: [0, 1] };
@@ -624,6 +890,7 @@ function wireGrid() {
       focusCell = [Math.max(1, Math.min(dataRows, focusCell[0] + dr)), Math.max(0, Math.min(6, focusCell[1] + dc))];
       if (!e.shiftKey) anchor = focusCell;
       showSelection();
+      showFocusCell();
     } else if ((e.ctrlKey || e.metaKey) && e.key.toLowerCase() === 'a') {
       e.preventDefault();
       anchor = [1, 0];
@@ -631,7 +898,9 @@ function wireGrid() {
       showSelection();
     }
   });
-  grid.addEventListener('copy', (e) => {
+  // Without a text selection the copy event goes to the document: the grid's block, when it has the focus.
+  document.addEventListener('copy', (e) => {
+    if (!grid.contains(document.activeElement)) return;
     const text = selectedText();
     if (!text || !e.clipboardData) return;
     e.preventDefault();
@@ -679,17 +948,21 @@ function wireDialogs() {
   // (Ctrl+P, say) must already see the new title.
   const applyCustomName = () => {
     const chosen = chanName.querySelector<HTMLInputElement>('input[name=optChannelType]:checked');
-    session.applyCustomName($<HTMLInputElement>('txtNewlbl').value, (chosen?.value ?? '') as Shape | '');
+    const applied = session.applyCustomName($<HTMLInputElement>('txtNewlbl').value, (chosen?.value ?? '') as Shape | '');
     showCaptions();
+    // A title a profile file cannot hold: the message, and the dialog stays with the title as typed.
+    if (!applied) void flushMessages().then(() => $<HTMLInputElement>('txtNewlbl').select());
+    return applied;
   };
-  chanName.querySelector('form')?.addEventListener('submit', (e) => { if (e.submitter?.id === 'cmdOK') applyCustomName(); });
+  chanName.querySelector('form')?.addEventListener('submit', (e) => {
+    if (e.submitter?.id === 'cmdOK' && !applyCustomName()) e.preventDefault();
+  });
   chanName.addEventListener('close', () => setStatus('Choose a channel type and enter a channel name.'));
   // Enter on an option button confirms, as in the text box.
   chanName.addEventListener('keydown', (e) => {
     if (e.key === 'Enter' && (e.target as HTMLInputElement).type === 'radio') {
       e.preventDefault();
-      applyCustomName();
-      chanName.close('ok');
+      if (applyCustomName()) chanName.close('ok');
     }
   });
 
@@ -722,9 +995,7 @@ function wireDialogs() {
       else if (action === 'customize') openPlotSetup();
       else if (action === 'saveSvg' || action === 'savePng') saveImage($(figureId), name(), action === 'saveSvg' ? 'svg' : 'png');
       else if (action === 'print') {
-        let drawing = $(figureId).innerHTML;
-        if (dialog.id === 'frmLongSection') drawing += $('picCrossSection').innerHTML;
-        printOut(drawing, dialog.id === 'frmPlot' && plot.orientation === 'landscape', false);
+        window.print();
       }
     });
   }
@@ -779,10 +1050,21 @@ function wireFiles() {
 }
 
 async function start() {
-  const corvane = await createCorvane();
+  // The module compiled by the page's head as it arrived; else the module loads it itself.
+  const compiled = await (window as unknown as { corvaneWasm?: Promise<WebAssembly.Module | null> }).corvaneWasm;
+  corvane = await createCorvane(compiled ? {
+    instantiateWasm: (imports: WebAssembly.Imports, done: (instance: WebAssembly.Instance, module: WebAssembly.Module) => void) => {
+      void WebAssembly.instantiate(compiled, imports).then((instance) => done(instance, compiled));
+      return {};
+    },
+  } : {});
   session = new corvane.Session();
   shapes = JSON.parse(corvane.shapes()) as ShapeNames[];
   buildShapes();
+  restoreState();
+  // What was typed while the module was on its way goes into the window, through its filter.
+  const typed = kBoxes.filter((box) => $<HTMLInputElement>(box).value !== '');
+  for (const box of typed) session.setBoxText(box, $<HTMLInputElement>(box).value);
   for (const box of kBoxes) {
     const input = $<HTMLInputElement>(box);
     input.addEventListener('input', () => onBoxInput(box, input));
@@ -799,10 +1081,28 @@ async function start() {
   wireStatus();
   wireDialogs();
   wireFiles();
+  window.addEventListener('beforeprint', preparePrintout);
   showAll();
-  $('txtXL').focus();
+  void flushMessages();
+  window.addEventListener('pagehide', rememberNow);
+  document.addEventListener('visibilitychange', () => { if (document.visibilityState === 'hidden') rememberNow(); });
+  window.addEventListener('beforeunload', (e) => {
+    if (!unsaved) return;
+    e.preventDefault();
+    e.returnValue = '';
+  });
+  for (const control of document.querySelectorAll<HTMLButtonElement>('.menu-title, .tool, #cmdCompute')) control.disabled = false;
+  $('pnlLoading').hidden = true;
+  if (!document.activeElement || document.activeElement === document.body) $('txtXL').focus();
   // What the benchmark reads: the module's memory beside the JavaScript heap.
   (window as unknown as { corvaneMemory: () => number }).corvaneMemory = () => (corvane as unknown as { HEAP8?: Int8Array }).HEAP8?.length ?? 0;
+  // An installed app opened on a .flo: the file comes through the launch queue.
+  type LaunchParams = { files?: { getFile(): Promise<File> }[] };
+  const launchQueue = (window as unknown as { launchQueue?: { setConsumer(consumer: (p: LaunchParams) => void): void } }).launchQueue;
+  launchQueue?.setConsumer((params) => {
+    const handle = params.files?.[0];
+    if (handle) void handle.getFile().then(openFile);
+  });
   performance.mark('corvane-ready');
   document.body.dataset.ready = 'true';
   if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
