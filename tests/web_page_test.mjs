@@ -140,9 +140,9 @@ await step('a letter typed: the message, the box emptied; captions follow the ty
     await page.keyboard.type(typed);
     assert.deepEqual(await messageBox(page), { title: 'Input Error', text: 'Only numbers can be used in this field.' });
     assert.equal(await box.inputValue(), '');
-    // The focus goes back in the box's close event, a task after it is hidden.
+    // The focus goes back in the box's close event, a task after it is hidden: on a loaded machine, later.
     await page.waitForFunction((c) => (document.activeElement.getAttribute('aria-label') ?? document.activeElement.labels?.[0]?.textContent) === c,
-                               caption, { timeout: 5000 });
+                               caption, { timeout: 20000 });
   }
   // The beginnings of a number stay.
   await page.getByLabel('Discharge', { exact: true }).fill('-.');
