@@ -622,6 +622,24 @@ void HydraulicsTest::culvertThroughItsMenuItem() {
   QVERIFY(w->findChild<windows::DrawingView*>("grfCulvert")->drawing() != nullptr);
   w->chooseRow(0);
   QCOMPARE(w->chosenRow(), 0);
+  // At the smallest window and a large one, each axis title is whole, inside the drawing and clear
+  // of its plot.
+  auto* view = w->findChild<windows::DrawingView*>("grfCulvert");
+  for (const QSize size : {w->minimumSize(), QSize(1600, 1000)}) {
+    w->resize(size);
+    QCoreApplication::processEvents();
+    QImage canvas(view->size(), QImage::Format_RGB32);
+    QPainter painter(&canvas);
+    painter.setFont(view->font());
+    const QRectF drawing(QPointF(0, 0), QSizeF(view->size()));
+    const std::vector<windows::Axes> drawn = windows::DrawCulvert(painter, drawing, w->result(), 0);
+    QCOMPARE(drawn.size(), 2u);
+    for (const windows::Axes& axes : drawn)
+      for (const QRectF& title : {axes.xTitleBox, axes.yTitleBox})
+        QVERIFY2(!title.isEmpty() && drawing.contains(title) && !title.intersects(axes.plot),
+                 qPrintable(QStringLiteral("%1 x %2: title at %3, %4, %5 x %6").arg(drawing.width()).arg(drawing.height())
+                                .arg(title.x()).arg(title.y()).arg(title.width()).arg(title.height())));
+  }
 
   w->resize(1100, 900);
   const QString png = m_dir.filePath("culvert.png"), csv = m_dir.filePath("culvert"),

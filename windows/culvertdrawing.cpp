@@ -76,7 +76,7 @@ void Caption(QPainter& painter, QRectF& rect, const QString& text) {
 
 }  // namespace
 
-void DrawCulvertPerformance(QPainter& painter, const QRectF& rect, const CulvertResult& result) {
+std::optional<Axes> DrawCulvertPerformance(QPainter& painter, const QRectF& rect, const CulvertResult& result) {
   const CulvertInputs& in = result.inputs;
   Span qs, zs;
   for (const CulvertRow& row : result.rows) {
@@ -86,7 +86,7 @@ void DrawCulvertPerformance(QPainter& painter, const QRectF& rect, const Culvert
     zs.add(in.inletInvert + row.inletControlDepth);
     if (row.outletControlDepth) zs.add(in.inletInvert + *row.outletControlDepth);
   }
-  if (qs.empty()) return;
+  if (qs.empty()) return std::nullopt;
   zs.add(in.inletInvert);
   if (in.roadway) zs.add(in.roadway->crest);
   if (qs.hi - qs.lo < 1e-12) qs.lo = 0;
@@ -135,19 +135,21 @@ void DrawCulvertPerformance(QPainter& painter, const QRectF& rect, const Culvert
     painter.drawEllipse(p, r, r);
     painter.setBrush(Qt::NoBrush);
     const double line = QFontMetricsF(painter.font(), painter.device()).height();
-    // The label inside the frame: left of a point near the right edge.
+    // The label inside the frame: left of a point near the right edge, below one near the top.
     const bool left = p.x() > axes.plot.center().x();
-    const QRectF box = left ? QRectF(p.x() - r - line * 8, p.y() - line * 1.2, line * 8, line)
-                            : QRectF(p.x() + r, p.y() - line * 1.2, line * 8, line);
+    const double top = p.y() - line * 1.2 < axes.plot.top() ? p.y() + line * 0.2 : p.y() - line * 1.2;
+    const QRectF box = left ? QRectF(p.x() - r - line * 8, top, line * 8, line) : QRectF(p.x() + r, top, line * 8, line);
     painter.drawText(box, (left ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, QStringLiteral("Design"));
   }
   painter.setClipping(false);
   DrawLegend(painter, area, legend);
   painter.restore();
+  return axes;
 }
 
-void DrawCulvertBarrel(QPainter& painter, const QRectF& rect, const CulvertResult& result, std::size_t index) {
-  if (index >= result.rows.size()) return;
+std::optional<Axes> DrawCulvertBarrel(QPainter& painter, const QRectF& rect, const CulvertResult& result,
+                                      std::size_t index) {
+  if (index >= result.rows.size()) return std::nullopt;
   const CulvertRow& row = result.rows[index];
   const CulvertInputs& in = result.inputs;
   if (!row.computed()) {
@@ -157,10 +159,10 @@ void DrawCulvertBarrel(QPainter& painter, const QRectF& rect, const CulvertResul
                      QStringLiteral("Not computed at ") + Q(FormatFixed2(row.totalDischarge)) + QLatin1Char(' ') +
                          Q(DischargeUnit(in.units)) + QStringLiteral(": ") + Q(row.message->title));
     painter.restore();
-    return;
+    return std::nullopt;
   }
   const double L = in.length, rise = result.rise > 0 ? result.rise : BarrelRise(in);
-  if (!(L > 0)) return;
+  if (!(L > 0)) return std::nullopt;
   const auto invert = [&in, L](double x) { return in.inletInvert + (in.outletInvert - in.inletInvert) * x / L; };
   // The pool upstream of the inlet and the tailwater below the outlet, a fifth of the barrel each.
   const double reach = 0.2 * L;
@@ -272,9 +274,10 @@ void DrawCulvertBarrel(QPainter& painter, const QRectF& rect, const CulvertResul
   }
   DrawLegend(painter, area, legend);
   painter.restore();
+  return axes;
 }
 
-void DrawCulvert(QPainter& painter, const QRectF& rect, const CulvertResult& result, std::size_t row) {
+std::vector<Axes> DrawCulvert(QPainter& painter, const QRectF& rect, const CulvertResult& result, std::size_t row) {
   const bool wide = rect.width() >= rect.height() * 1.6;
   const double gap = QFontMetricsF(painter.font(), painter.device()).height();
   QRectF first = rect, second = rect;
@@ -285,8 +288,11 @@ void DrawCulvert(QPainter& painter, const QRectF& rect, const CulvertResult& res
     first.setHeight((rect.height() - gap) / 2);
     second.setTop(first.bottom() + gap);
   }
-  DrawCulvertPerformance(painter, first, result);
-  DrawCulvertBarrel(painter, second, result, row);
+  std::vector<Axes> drawn;
+  for (const std::optional<Axes>& axes :
+       {DrawCulvertPerformance(painter, first, result), DrawCulvertBarrel(painter, second, result, row)})
+    if (axes) drawn.push_back(*axes);
+  return drawn;
 }
 
 void PaintTable(QPainter& painter, const QRectF& rect, const PaintedTable& table) {

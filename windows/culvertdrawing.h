@@ -9,21 +9,25 @@
 #include <QString>
 #include <QStringList>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "engine/culvert.h"
+#include "windows/drawing.h"
 
 class QPainter;
 
 namespace corvane::windows {
 
-void DrawCulvertPerformance(QPainter& painter, const QRectF& rect, const CulvertResult& result);
+// Each returns the axes it drew, none when there was nothing to draw.
+std::optional<Axes> DrawCulvertPerformance(QPainter& painter, const QRectF& rect, const CulvertResult& result);
 
 // The barrel at the row's discharge; for a row that was not computed, why.
-void DrawCulvertBarrel(QPainter& painter, const QRectF& rect, const CulvertResult& result, std::size_t row);
+std::optional<Axes> DrawCulvertBarrel(QPainter& painter, const QRectF& rect, const CulvertResult& result,
+                                      std::size_t row);
 
 // Both, side by side in a wide rect and one above the other in a tall one.
-void DrawCulvert(QPainter& painter, const QRectF& rect, const CulvertResult& result, std::size_t row);
+std::vector<Axes> DrawCulvert(QPainter& painter, const QRectF& rect, const CulvertResult& result, std::size_t row);
 
 // A table painted in rect at the largest font size (7 points down to 4) at which its columns fit
 // the width, the headings wrapped; the cells of a column flagged grey in a row are shown grey.

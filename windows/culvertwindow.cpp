@@ -218,6 +218,10 @@ QWidget* CulvertWindow::makeInputs() {
   const auto combo = [this](const char* name, QFormLayout* form, const QString& caption) {
     auto* c = new QComboBox(this);
     c->setObjectName(QString::fromLatin1(name));
+    // Sized by a few characters rather than the longest item, so that the five columns share the
+    // width evenly and none is squeezed to nothing; the list opens as wide as its items.
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->setMinimumContentsLength(8);
     auto* label = new QLabel(caption, this);
     label->setBuddy(c);
     form->addRow(label, c);
@@ -237,8 +241,7 @@ QWidget* CulvertWindow::makeInputs() {
       for (CulvertShape s : kShapes) m_shape->addItem(Q(CulvertShapeCaption(s)), Q(CulvertShapeName(s)));
     } else if (name == "grpInlet") {
       m_inlet = combo("cboInlet", form, QStringLiteral("Inle&t"));
-      m_inlet->setMinimumContentsLength(18);
-      m_inlet->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+      m_inlet->setMinimumContentsLength(12);
     } else if (name == "grpTailwater") {
       m_tailwater = combo("cboTailwater", form, QStringLiteral("Tail&water"));
       for (const char* caption : kTailwaterCaptions) m_tailwater->addItem(QString::fromLatin1(caption));
@@ -248,6 +251,8 @@ QWidget* CulvertWindow::makeInputs() {
       box->setObjectName(QStringLiteral("txt") + QString::fromLatin1(b.key));
       box->setValidator(NewValidator(b.filter, box));
       box->setMaxLength(b.filter == Filter::Sizes ? 400 : 40);
+      // Room for a number such as 1000.00 or 0.013 however narrow the window.
+      box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000.000")) + widgets::TwipsToPx(90));
       auto* label = new QLabel(QString::fromUtf8(b.caption), this);
       label->setBuddy(box);
       form->addRow(label, box);

@@ -98,11 +98,31 @@ Axes DrawAxes(QPainter& painter, const QRectF& rect, double x0, double x1, doubl
     painter.drawText(QRectF(rect.left(), p.y() - line / 2, p.x() - rect.left() - line * 0.3, line),
                      Qt::AlignRight | Qt::AlignVCenter, TickText(t, a.yStep));
   }
-  painter.drawText(QRectF(a.plot.left(), a.plot.bottom() + line * 1.4, a.plot.width(), line), Qt::AlignHCenter, xTitle);
+  // The font for a title that fits along length, no smaller than 4 points.
+  const auto fitted = [&painter](const QString& title, double length) {
+    QFont font = painter.font();
+    const double natural = QFontMetricsF(font, painter.device()).horizontalAdvance(title);
+    if (natural > length && font.pointSizeF() > 0)
+      font.setPointSizeF(std::max(4.0, font.pointSizeF() * length / natural * 0.98));
+    return font;
+  };
   painter.save();
-  painter.translate(rect.left() + line * 0.1, a.plot.center().y());
+  painter.setFont(fitted(xTitle, a.plot.width()));
+  const QFontMetricsF xfm(painter.font(), painter.device());
+  const double xw = xfm.horizontalAdvance(xTitle) + 1;
+  a.xTitleBox = QRectF(a.plot.center().x() - xw / 2, a.plot.bottom() + line * 1.4, xw, xfm.height());
+  painter.drawText(a.xTitleBox, Qt::AlignHCenter, xTitle);
+  // The y title has the whole height beside the tick labels: centred on the plot, or slid
+  // along where the plot is short.
+  painter.setFont(fitted(yTitle, rect.height()));
+  const QFontMetricsF yfm(painter.font(), painter.device());
+  const double yw = yfm.horizontalAdvance(yTitle) + 1;
+  const double yc = yw < rect.height() ? std::clamp(a.plot.center().y(), rect.top() + yw / 2, rect.bottom() - yw / 2)
+                                       : rect.center().y();
+  a.yTitleBox = QRectF(rect.left() + line * 0.1, yc - yw / 2, yfm.height(), yw);
+  painter.translate(a.yTitleBox.left(), yc);
   painter.rotate(-90);
-  painter.drawText(QRectF(-a.plot.height() / 2, 0, a.plot.height(), line), Qt::AlignHCenter | Qt::AlignTop, yTitle);
+  painter.drawText(QRectF(-yw / 2, 0, yw, yfm.height()), Qt::AlignHCenter | Qt::AlignTop, yTitle);
   painter.restore();
   return a;
 }

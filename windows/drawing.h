@@ -50,9 +50,12 @@ struct Axes {
   QRectF plot;
   double x0 = 0, x1 = 1, y0 = 0, y1 = 1;
   double xStep = 1, yStep = 1;
+  // Where the titles' whole texts were painted, the y title's turned on its side.
+  QRectF xTitleBox, yTitleBox;
   QPointF map(double x, double y) const;
 };
-// Lays out the axes in rect for the data ranges (widened to round ticks) and draws them.
+// Lays out the axes in rect for the data ranges (widened to round ticks) and draws them. A title
+// with no room for it is drawn in a smaller font rather than cut.
 Axes DrawAxes(QPainter& painter, const QRectF& rect, double x0, double x1, double y0, double y1,
               const QString& xTitle, const QString& yTitle);
 
