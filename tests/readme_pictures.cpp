@@ -83,6 +83,8 @@ int main(int argc, char** argv) {
       texts.set(key, value);
     culvert->setTexts(texts);
     culvert->calculate();
+    // As it opens on a 1366 x 768 screen, not squeezed onto the offscreen one.
+    culvert->resize(1100, 728);
   }
   ok &= Save(culvert, dir, "culvert.png", 860);
   return ok && !said ? 0 : 1;
