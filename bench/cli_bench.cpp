@@ -8,7 +8,7 @@
 #include <string>
 
 #include "cli/batch.h"
-#include "cli/report.h"
+#include "outputs/profileformats.h"
 #include "form/commands.h"
 #include "form/memoryform.h"
 
@@ -62,12 +62,12 @@ void BM_CompactJson(benchmark::State& state) {
   for (int i = 0; i < 7; ++i)
     if (texts[i]) form.setBoxText(corvane::kAllBoxes[i], texts[i]);
   corvane::ComputeProfile(form);
-  corvane::cli::Json record;
+  corvane::outputs::Json record;
   std::string out;
   for (auto _ : state) {
     out.clear();
-    corvane::cli::FillJson(form, record);
-    corvane::cli::AppendCompactJson(record, out);
+    corvane::outputs::FillJson(form, record);
+    corvane::outputs::AppendCompactJson(record, out);
     benchmark::DoNotOptimize(out);
   }
 }

@@ -14,8 +14,8 @@
 
 #include "form/commands.h"
 #include "form/memoryform.h"
-#include "plot/longsectionview.h"
-#include "plot/longsectionwindow.h"
+#include "windows/longsectionview.h"
+#include "windows/longsectionwindow.h"
 #include "ui/longsectioncommand.h"
 #include "ui/plotcommand.h"
 

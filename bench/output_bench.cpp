@@ -13,10 +13,10 @@
 #include "form/grid.h"
 #include "form/memoryform.h"
 #include "files/tablecsv.h"
-#include "plot/graphimage.h"
+#include "windows/graphimage.h"
 #include "ui/plotcommand.h"
 #include "ui/printcommand.h"
-#include "plot/plotwindow.h"
+#include "windows/plotwindow.h"
 #include "report/report.h"
 #include "report/reportpdf.h"
 

@@ -4,15 +4,15 @@
 // on eight at once.
 #include <benchmark/benchmark.h>
 
-#include "cli/caseinput.h"
+#include "outputs/caseinput.h"
 #include "form/commands.h"
 #include "form/memoryform.h"
 
 namespace {
 
 // The case python_bench.py computes: the worked example's trapezoid.
-corvane::cli::CaseInput WorkedExample() {
-  corvane::cli::CaseInput input;
+corvane::outputs::CaseInput WorkedExample() {
+  corvane::outputs::CaseInput input;
   input.units = "english";
   input.shape = "trapezoidal";
   const char* boxes[7] = {"500", "500", "10", "0.013", "0.001", nullptr, "2"};
@@ -23,11 +23,11 @@ corvane::cli::CaseInput WorkedExample() {
 
 void BM_InProcessCompute(benchmark::State& state) {
   static const corvane::MemoryForm opened;
-  const corvane::cli::CaseInput input = WorkedExample();
+  const corvane::outputs::CaseInput input = WorkedExample();
   corvane::MemoryForm form;
   for (auto _ : state) {
     form = opened;
-    corvane::cli::ApplyCase(form, input);
+    corvane::outputs::ApplyCase(form, input);
     corvane::ComputeProfile(form);
     benchmark::DoNotOptimize(form.cellView(1, 0));
   }

@@ -20,10 +20,10 @@
 #include <thread>
 
 #include "cli/batch.h"
-#include "cli/caseinput.h"
+#include "outputs/caseinput.h"
 #include "cli/drawn.h"
-#include "cli/hydraulics.h"
-#include "cli/report.h"
+#include "outputs/analysisformats.h"
+#include "outputs/profileformats.h"
 #include "engine/boxread.h"
 #include "engine/shape.h"
 #include "form/commands.h"
@@ -37,6 +37,8 @@
 #include "messages/catalogue.h"
 
 namespace corvane::cli {
+// The texts and formats this program shares with the page and the Python module.
+using namespace corvane::outputs;
 namespace {
 
 // corvane-cli's names of the shapes, in the menu's order, with `between` between them and `last`

@@ -20,8 +20,8 @@
 #include <thread>
 #include <vector>
 
-#include "cli/caseinput.h"
-#include "cli/report.h"
+#include "outputs/caseinput.h"
+#include "outputs/profileformats.h"
 #include "engine/charconv.h"
 #include "form/commands.h"
 #include "form/grid.h"
@@ -29,6 +29,8 @@
 #include "files/tablecsv.h"
 
 namespace corvane::cli {
+// The texts and formats this program shares with the page and the Python module.
+using namespace corvane::outputs;
 namespace {
 
 // The lines of an input, holding at most kMaxBatchLine bytes of one in memory.

@@ -19,9 +19,9 @@
 #include <thread>
 #include <vector>
 
-#include "cli/caseinput.h"
-#include "cli/hydraulics.h"
-#include "cli/report.h"
+#include "outputs/caseinput.h"
+#include "outputs/analysisformats.h"
+#include "outputs/profileformats.h"
 #include "engine/analysis.h"
 #include "engine/boxread.h"
 #include "engine/charconv.h"
@@ -39,8 +39,8 @@ namespace py = pybind11;
 namespace corvane::python {
 namespace {
 
-using cli::CaseInput;
-using cli::Json;
+using outputs::CaseInput;
+using outputs::Json;
 
 // ---------------------------------------------------------------------------------------------
 // Inputs: each field takes a text, typed as a user would, or a number, written as the shortest
@@ -169,8 +169,8 @@ const MemoryForm& OpenedForm() {
 // error (a refused title, an unknown shape or units), empty when the form is ready.
 std::string ApplyCaseChecked(MemoryForm& form, const CaseInput& input) {
   if (input.title)
-    if (std::string refusal = cli::TitleRefusal(*input.title); !refusal.empty()) return refusal;
-  return cli::ApplyCase(form, input);
+    if (std::string refusal = outputs::TitleRefusal(*input.title); !refusal.empty()) return refusal;
+  return outputs::ApplyCase(form, input);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -325,7 +325,7 @@ class Profile {
         d["error"] = m_error;
         m_texts = std::move(d);
       } else {
-        m_texts = PythonOf(cli::JsonWithAnalysis(*form()));
+        m_texts = PythonOf(outputs::JsonWithAnalysis(*form()));
       }
     }
     return m_texts;
@@ -371,7 +371,7 @@ class Profile {
     return form.messages();
   }
 
-  std::string csv() const { return cli::FormatCsv(*form()); }
+  std::string csv() const { return outputs::FormatCsv(*form()); }
 
  private:
   std::shared_ptr<const MemoryForm> m_form;
@@ -418,7 +418,7 @@ std::shared_ptr<MemoryForm> ChannelForm(const std::vector<std::pair<int, py::obj
   std::array<Field, kFieldCount> fields;
   for (const auto& [index, value] : given) ReadFieldOrRaise(value, index, fields[static_cast<std::size_t>(index)]);
   auto form = std::make_shared<MemoryForm>(OpenedForm());
-  if (std::string error = cli::ApplyCase(*form, InputOf(fields)); !error.empty()) throw py::value_error(error);
+  if (std::string error = outputs::ApplyCase(*form, InputOf(fields)); !error.empty()) throw py::value_error(error);
   return form;
 }
 
@@ -454,11 +454,11 @@ class Rating {
     return m_rows;
   }
   py::object texts() {
-    if (!m_texts) m_texts = PythonOf(cli::RatingJson(*m_form, m_outcome, m_from, m_to, m_steps));
+    if (!m_texts) m_texts = PythonOf(outputs::RatingJson(*m_form, m_outcome, m_from, m_to, m_steps));
     return m_texts;
   }
-  py::list messages() const { return MessageList(cli::RatingMessages(m_outcome)); }
-  std::string csv() const { return cli::RatingCsv(m_outcome); }
+  py::list messages() const { return MessageList(outputs::RatingMessages(m_outcome)); }
+  std::string csv() const { return outputs::RatingCsv(m_outcome); }
 
  private:
   std::shared_ptr<MemoryForm> m_form;
@@ -492,13 +492,13 @@ class Jump {
                                        Float(h.froudeBefore), Float(h.energyLoss), Float(h.length)});
   }
   py::object texts() {
-    if (!m_texts) m_texts = PythonOf(cli::JumpJson(*m_form, m_result));
+    if (!m_texts) m_texts = PythonOf(outputs::JumpJson(*m_form, m_result));
     return m_texts;
   }
   py::list messages() const {
     return MessageList(m_result.refusal ? std::vector<Message>{*m_result.refusal} : std::vector<Message>{});
   }
-  std::string report() const { return cli::JumpText(*m_form, m_result); }
+  std::string report() const { return outputs::JumpText(*m_form, m_result); }
 
  private:
   std::shared_ptr<MemoryForm> m_form;
@@ -714,7 +714,7 @@ py::list SweepMappings(const py::sequence& cases, int jobs) {
       }
       const int index = FieldIndex(std::string_view(name, static_cast<std::size_t>(size)));
       if (index < 0) {
-        out.error = "unknown option " + cli::Quoted(std::string_view(name, static_cast<std::size_t>(size)));
+        out.error = "unknown option " + outputs::Quoted(std::string_view(name, static_cast<std::size_t>(size)));
         return;
       }
       if (const auto fault = ReadField(value, kFieldNames[index], out.fields[static_cast<std::size_t>(index)])) {
@@ -732,7 +732,7 @@ py::list SweepColumns(const std::vector<std::string>& names, const std::vector<p
   std::vector<int> indexes;
   for (const std::string& name : names) {
     const int index = FieldIndex(name);
-    if (index < 0) throw py::value_error("unknown option " + cli::Quoted(name));
+    if (index < 0) throw py::value_error("unknown option " + outputs::Quoted(name));
     indexes.push_back(index);
   }
   for (const py::list& column : columns)

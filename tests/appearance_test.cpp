@@ -24,8 +24,8 @@
 
 #include "form/commands.h"
 #include "form/memoryform.h"
-#include "plot/graph.h"
-#include "plot/plotsetupdialog.h"
+#include "windows/graph.h"
+#include "windows/plotsetupdialog.h"
 #include "ui/aboutdialog.h"
 #include "ui/channamedialog.h"
 #include "ui/helpviewer.h"

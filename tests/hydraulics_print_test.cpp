@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "hydraulics/jumpwindow.h"
-#include "hydraulics/ratingwindow.h"
+#include "windows/jumpwindow.h"
+#include "windows/ratingwindow.h"
 #include "messages/message.h"
 #include "tests/support/output.h"
 #include "ui/hydraulicscommands.h"
@@ -66,7 +66,7 @@ class HydraulicsPrintTest : public QObject {
   void ratingCurve() {
     enter(3, "3", "");
     m_window->findChild<QAction*>("mnuRatingCurve")->trigger();
-    hydraulics::RatingWindow* w = commands().ratingWindow();
+    windows::RatingWindow* w = commands().ratingWindow();
     QVERIFY(w);
     int dialogs = 0;
     w->setPrintDialog(Copies(dialogs));
@@ -89,7 +89,7 @@ class HydraulicsPrintTest : public QObject {
   void hydraulicJump() {
     enter(4, "3", "1");
     m_window->findChild<QAction*>("mnuHydraulicJump")->trigger();
-    hydraulics::JumpWindow* w = commands().jumpWindow();
+    windows::JumpWindow* w = commands().jumpWindow();
     QVERIFY(w);
     w->setDepths("0.7", "2.8");
     QVERIFY(w->locate());

@@ -28,12 +28,12 @@
 #include <string>
 #include <vector>
 
-#include "hydraulics/drawing.h"
-#include "plot/longsectionwindow.h"
-#include "hydraulics/jumpsection.h"
-#include "hydraulics/jumpwindow.h"
-#include "hydraulics/ratinggraph.h"
-#include "hydraulics/ratingwindow.h"
+#include "windows/drawing.h"
+#include "windows/longsectionwindow.h"
+#include "windows/jumpsection.h"
+#include "windows/jumpwindow.h"
+#include "windows/ratinggraph.h"
+#include "windows/ratingwindow.h"
 #include "form/channelinput.h"
 #include "engine/analysis.h"
 #include "form/commands.h"
@@ -75,7 +75,7 @@ QString OutcomeText(const QWidget* jump) { return jump->findChild<QLabel*>("lblO
 
 // Whether a jump is on show: drawn, with Print, Save Image and Copy enabled, or none of them.
 QString JumpShown(const QWidget* jump) {
-  const bool drawn = jump->findChild<hydraulics::DrawingView*>("grfJump")->drawing() != nullptr;
+  const bool drawn = jump->findChild<windows::DrawingView*>("grfJump")->drawing() != nullptr;
   int enabled = 0;
   for (const char* name : {"cmdPrint", "cmdSaveImage", "cmdCopy"})
     enabled += jump->findChild<QPushButton*>(QString::fromLatin1(name))->isEnabled();
@@ -190,11 +190,11 @@ class HydraulicsTest : public QObject {
 
  private:
   QAction* action(const char* name) { return m_window->findChild<QAction*>(QString::fromLatin1(name)); }
-  hydraulics::RatingWindow* openRating() {
+  windows::RatingWindow* openRating() {
     action("mnuRatingCurve")->trigger();
     return ui::LinkedDrawing(m_window->commands()).hydraulicsCommands().ratingWindow();
   }
-  hydraulics::JumpWindow* openJump() {
+  windows::JumpWindow* openJump() {
     action("mnuHydraulicJump")->trigger();
     return ui::LinkedDrawing(m_window->commands()).hydraulicsCommands().jumpWindow();
   }
@@ -231,7 +231,7 @@ void HydraulicsTest::menuItemsFollowTheProfileItems() {
 
 void HydraulicsTest::ratingCurveThroughItsMenuItem() {
   EnterChannel(*m_window, 1, "500", "500", "10", "0.001", "2");
-  hydraulics::RatingWindow* w = openRating();
+  windows::RatingWindow* w = openRating();
   QVERIFY(w);
   QVERIFY(w->isVisible());
   QCOMPARE(w->windowTitle(), QStringLiteral("Rating Curve"));
@@ -292,7 +292,7 @@ void HydraulicsTest::ratingCurveRefusals() {
   // Without a discharge the boxes wait for a range; a bad one is refused and loses nothing.
   m_window->setBoxText(Box::SO, "0.001");
   m_window->setBoxText(Box::Q, "");
-  hydraulics::RatingWindow* w = openRating();
+  windows::RatingWindow* w = openRating();
   QVERIFY(w);
   QVERIFY(g_messages.empty());
   QVERIFY(w->curve().rows.empty());
@@ -317,7 +317,7 @@ void HydraulicsTest::ratingCurveRefusals() {
 
 void HydraulicsTest::ratingCurveFilesClipboardAndPrint() {
   EnterChannel(*m_window, 4, "500", "20", "3", "0.001", "1");
-  hydraulics::RatingWindow* w = openRating();
+  windows::RatingWindow* w = openRating();
   QVERIFY(w);
   w->resize(800, 700);
   const QString png = m_dir.filePath("rating.png"), svg = m_dir.filePath("rating.svg"), csv = m_dir.filePath("rating");
@@ -385,7 +385,7 @@ void HydraulicsTest::ratingCurveFilesClipboardAndPrint() {
 
 void HydraulicsTest::hydraulicJumpThroughItsMenuItem() {
   EnterChannel(*m_window, 1, "500", "500", "10", "0.001", "2");
-  hydraulics::JumpWindow* w = openJump();
+  windows::JumpWindow* w = openJump();
   QVERIFY(w);
   QVERIFY(g_messages.empty());
   QCOMPARE(w->windowTitle(), QStringLiteral("Hydraulic Jump"));
@@ -427,7 +427,7 @@ void HydraulicsTest::hydraulicJumpRefusals() {
   QCOMPARE(g_messages.at(0), CatalogueMessage(MessageId::JumpInsufficientInput));
   g_messages.clear();
   m_window->setBoxText(Box::XL, "500");
-  hydraulics::JumpWindow* w = openJump();
+  windows::JumpWindow* w = openJump();
   QVERIFY(w);
   const double station = w->result().jump->station;
   struct Case {
@@ -444,7 +444,7 @@ void HydraulicsTest::hydraulicJumpRefusals() {
     QVERIFY2(widgets::MessageBoxText(g_messages[0]).endsWith(c.depths), c.title);
     // The jump of other depths is not left on show as if it were the answer to these.
     QCOMPARE(JumpShown(w), QStringLiteral("none"));
-    QVERIFY(!w->findChild<hydraulics::DrawingView*>("grfJump")->drawing());
+    QVERIFY(!w->findChild<windows::DrawingView*>("grfJump")->drawing());
     QVERIFY2(OutcomeText(w).startsWith(QStringLiteral("No jump: ") + c.title), qPrintable(OutcomeText(w)));
     QVERIFY(!button(w, "cmdPrint")->isEnabled());
     QVERIFY(w->outcomeLines().isEmpty());
@@ -458,7 +458,7 @@ void HydraulicsTest::hydraulicJumpRefusals() {
 
 void HydraulicsTest::hydraulicJumpImageCopyAndPrint() {
   EnterChannel(*m_window, 2, "200", "20", "3", "0.001", "");
-  hydraulics::JumpWindow* w = openJump();
+  windows::JumpWindow* w = openJump();
   QVERIFY(w);
   w->setDepths("0.6", "2.3");
   QVERIFY(w->locate());
@@ -509,10 +509,10 @@ void HydraulicsTest::printedLinesAreAtLeastAQuarterMillimetre() {
   const RatingOutcome rating = ComputeRating(form, "1", "60", "50");
   const JumpResult jump = LocateJump(form, "0.6", "2.3");
   QVERIFY(!rating.refusal && !jump.refusal);
-  const hydraulics::Drawing drawings[] = {
-      [&](QPainter& p, const QRectF& r) { hydraulics::DrawRatingGraph(p, r, rating.curve); },
-      [&](QPainter& p, const QRectF& r) { hydraulics::DrawJumpSection(p, r, jump); }};
-  for (const hydraulics::Drawing& draw : drawings) {
+  const windows::Drawing drawings[] = {
+      [&](QPainter& p, const QRectF& r) { windows::DrawRatingGraph(p, r, rating.curve); },
+      [&](QPainter& p, const QRectF& r) { windows::DrawJumpSection(p, r, jump); }};
+  for (const windows::Drawing& draw : drawings) {
     PenRecorder device;
     {
       QPainter painter(&device);
@@ -531,8 +531,8 @@ void HydraulicsTest::printedLinesAreAtLeastAQuarterMillimetre() {
 // screen at twice the scale (960 x 540), and take the main window's channel after each compute.
 void HydraulicsTest::windowsStayOpenAndFollowTheMainWindow() {
   EnterChannel(*m_window, 2, "200", "20", "3", "0.001", "");
-  hydraulics::RatingWindow* rating = openRating();
-  hydraulics::JumpWindow* jump = openJump();
+  windows::RatingWindow* rating = openRating();
+  windows::JumpWindow* jump = openJump();
   QVERIFY(rating && jump);
   const QList<QWidget*> windows = {rating, jump};
   for (QWidget* w : windows) {
@@ -567,7 +567,7 @@ void HydraulicsTest::windowsStayOpenAndFollowTheMainWindow() {
   g_messages.clear();
   QVERIFY(rating->curve().rows.empty());
   // The graph's note, which a screen reader reads as its description.
-  QVERIFY(QAccessible::queryAccessibleInterface(rating->findChild<hydraulics::DrawingView*>("grfRating"))
+  QVERIFY(QAccessible::queryAccessibleInterface(rating->findChild<windows::DrawingView*>("grfRating"))
               ->text(QAccessible::Description)
               .contains("Insufficient Input Data"));
   QCOMPARE(JumpShown(jump), QStringLiteral("none"));
@@ -588,7 +588,7 @@ void HydraulicsTest::windowsStayOpenAndFollowTheMainWindow() {
 // through the print dialog: cancelled here.
 void HydraulicsTest::keyboardInTheWindows() {
   EnterChannel(*m_window, 1, "500", "500", "10", "0.001", "2");
-  hydraulics::RatingWindow* rating = openRating();
+  windows::RatingWindow* rating = openRating();
   QVERIFY(rating);
   QVERIFY(QTest::qWaitForWindowExposed(rating));
   m_window->hide();  // the keys go to the analysis windows only
@@ -609,7 +609,7 @@ void HydraulicsTest::keyboardInTheWindows() {
   rating->setPrintDialog(Copies(0, dialogs));
   QTest::keyClick(table, Qt::Key_P, Qt::ControlModifier);
   QCOMPARE(dialogs, 1);
-  hydraulics::JumpWindow* jump = openJump();
+  windows::JumpWindow* jump = openJump();
   QVERIFY(QTest::qWaitForWindowExposed(jump));
   rating->hide();
   jump->activateWindow();
@@ -623,7 +623,7 @@ void HydraulicsTest::keyboardInTheWindows() {
 // A jump whose roller would end beyond the downstream end says so, and is drawn to the end only.
 void HydraulicsTest::jumpRunningPastTheChannelEnd() {
   EnterChannel(*m_window, 1, "500", "500", "10", "0.001", "2");
-  hydraulics::JumpWindow* w = openJump();
+  windows::JumpWindow* w = openJump();
   QVERIFY(w);
   w->setDepths("1.69", "3.70");
   QVERIFY(w->locate());
@@ -634,7 +634,7 @@ void HydraulicsTest::jumpRunningPastTheChannelEnd() {
   QVERIFY2(OutcomeText(w).contains(QString::fromStdString(
                "The jump runs " + FormatFixed2(beyond) + " ft past the downstream end of the channel.")),
            qPrintable(OutcomeText(w)));
-  const LongSectionPicture picture = hydraulics::JumpPicture(w->result());
+  const LongSectionPicture picture = windows::JumpPicture(w->result());
   QVERIFY(picture.caption.contains("past the downstream end"));
   for (const SectionMarker& m : picture.markers) QVERIFY(m.station <= 500);
   for (const SectionLine& line : picture.lines)
@@ -643,7 +643,7 @@ void HydraulicsTest::jumpRunningPastTheChannelEnd() {
   w->setDepths("1.69", "4.00");
   QVERIFY(w->locate());
   QVERIFY(!OutcomeText(w).contains("past the downstream end"));
-  const LongSectionPicture within = hydraulics::JumpPicture(w->result());
+  const LongSectionPicture within = windows::JumpPicture(w->result());
   QCOMPARE(within.markers.back().label, QStringLiteral("End (approximate)"));
   QImage image(720, 300, QImage::Format_ARGB32);
   QPainter painter(&image);
@@ -674,7 +674,7 @@ void HydraulicsTest::oneLookPerQuantity() {
   } looks[] = {{"Water surface", Quantity::WaterSurface}, {"Energy line", Quantity::EnergyLine},
                {"Normal depth", Quantity::NormalDepth},   {"Critical depth", Quantity::CriticalDepth}};
   int seen = 0;
-  for (const LongSectionPicture& picture : {LongSectionOf(*analysis, 0), hydraulics::JumpPicture(jump)})
+  for (const LongSectionPicture& picture : {LongSectionOf(*analysis, 0), windows::JumpPicture(jump)})
     for (const SectionLine& line : picture.lines)
       for (const auto& look : looks)
         if (line.name == look.name) {
@@ -688,7 +688,7 @@ void HydraulicsTest::oneLookPerQuantity() {
   PenRecorder device;
   {
     QPainter painter(&device);
-    hydraulics::DrawRatingGraph(painter, QRectF(0, 0, 9000, 6000), rating.curve);
+    windows::DrawRatingGraph(painter, QRectF(0, 0, 9000, 6000), rating.curve);
   }
   for (Quantity q : {Quantity::NormalDepth, Quantity::CriticalDepth}) {
     const LineLook look = LookOf(q);
@@ -762,13 +762,13 @@ void HydraulicsTest::everyReaderTakesATextAlike() {
                                                    MessageId::InsufficientInput)));
 
     channel(*m_window, "200");
-    hydraulics::RatingWindow* rating = openRating();
+    windows::RatingWindow* rating = openRating();
     QVERIFY(rating);
     rating->setRange(QString::fromStdString(c.text), QStringLiteral("1000"), QStringLiteral("2"));
     check("the rating window", rating->calculate() ? std::optional(rating->curve().rows[0].dischargeValue)
                                                    : std::nullopt);
     rating->close();
-    hydraulics::JumpWindow* jump = openJump();
+    windows::JumpWindow* jump = openJump();
     QVERIFY(jump);
     jump->setDepths(QString::fromStdString(c.text), QStringLiteral("3.2"));
     check("the jump window", jump->locate() ? std::optional(jump->result().upstreamDepth) : std::nullopt);
@@ -802,7 +802,7 @@ void HydraulicsTest::ratingGraphMarksTheFullFlowCapacity() {
     PenRecorder device;
     {
       QPainter painter(&device);
-      hydraulics::DrawRatingGraph(painter, QRectF(0, 0, 9000, 6000), *curve);
+      windows::DrawRatingGraph(painter, QRectF(0, 0, 9000, 6000), *curve);
     }
     const auto& e = device.engine;
     std::vector<QLineF> marks;
@@ -833,7 +833,7 @@ void HydraulicsTest::hugeTitlePrintsOnOneLine() {
   std::string title;
   while (title.size() < (std::size_t{1} << 20)) title += "word ";
   m_window->setTitle(title);
-  hydraulics::RatingWindow* w = openRating();
+  windows::RatingWindow* w = openRating();
   QVERIFY(w);
   const QString pdf = m_dir.filePath("huge-title.pdf");
   ui::LinkedDrawing(m_window->commands()).printer().setOutputFormat(QPrinter::PdfFormat);

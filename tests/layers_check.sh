@@ -4,7 +4,7 @@
 #   layers_check.sh SOURCE_DIR QT_INCLUDE_DIR
 # The engine (the hydraulics), the form above it, the messages and the files core include no Qt
 # and no higher layer; files, report and
-# plot include nothing of the window; the report and the headless program nothing that needs
+# the analysis windows include nothing of the main window; the report and the headless program nothing that needs
 # widgets. A folder inside a layer with a CMakeLists.txt of its own is a layer of its own, named by
 # its path (files/qt).
 set -uo pipefail
@@ -59,13 +59,13 @@ check form none engine messages
 check files none form engine messages
 check files/qt gui form engine messages files
 check report gui form engine messages files
-check cli gui form engine messages files report
-check web none cli form engine messages files
+check outputs none form engine messages files
+check cli gui outputs form engine messages files report
+check web none cli outputs form engine messages files
 check widgets any messages
-check plot any widgets report form engine messages files files/qt
-check hydraulics any widgets plot report files files/qt form engine messages
-check python none cli form engine messages files
-check ui any hydraulics widgets plot report files files/qt form engine messages
+check windows any widgets report form engine messages files files/qt
+check python none outputs form engine messages files
+check ui any windows widgets report files files/qt form engine messages
 
 # A file and its header are one unit; units whose includes form a loop cannot be understood or
 # built one at a time, so any loop between them fails too.

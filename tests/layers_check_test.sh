@@ -6,14 +6,14 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
-mkdir -p "$tree"/{messages,engine,files,files/qt,report,cli,widgets,plot,ui,python}
+mkdir -p "$tree"/{messages,engine,files,files/qt,report,cli,widgets,windows,outputs,ui,python}
 touch "$tree/files/qt/CMakeLists.txt"
 printf '#include <QString>\n' >"$tree/engine/qt.cpp"
 printf '#include "report/report.h"\n' >"$tree/engine/up.h"
 printf '#include "ui/mainwindow.h"\n' >"$tree/files/window.cpp"
 printf '#include <QPrinter>\n#include <QPdfWriter>\n' >"$tree/report/printer.cpp"
 printf '#include <QtWidgets/QApplication>\n' >"$tree/cli/app.cpp"
-printf '#include "ui/twips.h"\n' >"$tree/plot/window.cpp"
+printf '#include "ui/twips.h"\n' >"$tree/windows/window.cpp"
 printf '#include <QFile>\n' >"$tree/files/qfile.cpp"
 printf '#include "files/qt/qsavefile.h"\n' >"$tree/cli/save.cpp"
 printf '#include "ui/mainwindow.h"\n' >"$tree/python/window.cpp"
@@ -23,15 +23,15 @@ printf '#include "engine/loopa.h"\n' >"$tree/engine/loopb.cpp"
 touch "$tree/engine/loopb.h"
 # Allowed: a layer below, QtCore and QtGui where Qt is allowed, widgets in the window.
 printf '#include "engine/records.h"\n#include <QFile>\n#include <QImage>\n' >"$tree/cli/fine.cpp"
-printf '#include "plot/graph.h"\n#include <QWidget>\n#include "files/qt/qsavefile.h"\n' >"$tree/ui/fine.cpp"
+printf '#include "windows/graph.h"\n#include <QWidget>\n#include "files/qt/qsavefile.h"\n' >"$tree/ui/fine.cpp"
 printf '#include "files/atomicfile.h"\n#include <QSaveFile>\n' >"$tree/files/qt/fine.cpp"
-printf '#include "cli/report.h"\n#include "engine/records.h"\n' >"$tree/python/fine.cpp"
+printf '#include "outputs/profileformats.h"\n#include "engine/records.h"\n' >"$tree/python/fine.cpp"
 
 status=0
 out=$("$here/layers_check.sh" "$tree" "$1") || status=$?
 echo "$out"
 [[ $status == 1 ]] || { echo "FAIL: status $status"; exit 1; }
-for expected in engine/qt.cpp engine/up.h files/window.cpp report/printer.cpp cli/app.cpp plot/window.cpp \
+for expected in engine/qt.cpp engine/up.h files/window.cpp report/printer.cpp cli/app.cpp windows/window.cpp \
                 files/qfile.cpp cli/save.cpp python/window.cpp; do
   grep -q "^$expected: " <<<"$out" || { echo "FAIL: $expected not reported"; exit 1; }
 done

@@ -19,11 +19,11 @@
 #include "form/grid.h"
 #include "messages/catalogue.h"
 #include "widgets/twips.h"
-#include "plot/graph.h"
-#include "plot/graphimage.h"
+#include "windows/graph.h"
+#include "windows/graphimage.h"
 #include "ui/plotcommand.h"
-#include "plot/plotsetupdialog.h"
-#include "plot/plotwindow.h"
+#include "windows/plotsetupdialog.h"
+#include "windows/plotwindow.h"
 #include "tests/support/output.h"
 
 using namespace corvane;

@@ -10,8 +10,8 @@
 #include <QtTest>
 
 #include "ui/plotcommand.h"
-#include "plot/plotsetupdialog.h"
-#include "plot/plotwindow.h"
+#include "windows/plotsetupdialog.h"
+#include "windows/plotwindow.h"
 #include "ui/printcommand.h"
 #include "widgets/printer.h"
 #include "report/reportpdf.h"

@@ -5,8 +5,8 @@
 #include "form/channelinput.h"
 #include "engine/profile.h"
 #include "engine/shape.h"
-#include "hydraulics/jumpwindow.h"
-#include "hydraulics/ratingwindow.h"
+#include "windows/jumpwindow.h"
+#include "windows/ratingwindow.h"
 #include "messages/catalogue.h"
 #include "widgets/analysiswindow.h"
 
@@ -20,8 +20,8 @@ HydraulicsCommands::~HydraulicsCommands() {
   delete m_jump.data();
 }
 
-hydraulics::RatingWindow* HydraulicsCommands::ratingWindow() const { return m_rating.data(); }
-hydraulics::JumpWindow* HydraulicsCommands::jumpWindow() const { return m_jump.data(); }
+windows::RatingWindow* HydraulicsCommands::ratingWindow() const { return m_rating.data(); }
+windows::JumpWindow* HydraulicsCommands::jumpWindow() const { return m_jump.data(); }
 
 // Shown beside the main window the first time; where the user left it afterwards.
 void HydraulicsCommands::present(QWidget& window) const {
@@ -40,7 +40,7 @@ void HydraulicsCommands::ratingCurve() {
   const ChannelInput in = ReadChannelInput(m_view, ChannelNeeds::Geometry, MessageId::RatingInsufficientInput);
   if (in.refusal) return m_view.showMessage(*in.refusal);
   if (!m_rating) {
-    m_rating = new hydraulics::RatingWindow(m_parent, m_printer);
+    m_rating = new windows::RatingWindow(m_parent, m_printer);
     m_rating->setFileDialogRunner(m_fileDialogRunner);
     m_rating->setComputeAction([this] { if (m_compute) m_compute(); });
   }
@@ -64,7 +64,7 @@ void HydraulicsCommands::hydraulicJump() {
   const float yc = depths.labels[2];
   const std::optional<float> yn = depths.hasNormalDepth ? std::optional<float>(depths.labels[0]) : std::nullopt;
   if (!m_jump) {
-    m_jump = new hydraulics::JumpWindow(m_parent, m_printer);
+    m_jump = new windows::JumpWindow(m_parent, m_printer);
     m_jump->setFileDialogRunner(m_fileDialogRunner);
     m_jump->setComputeAction([this] { if (m_compute) m_compute(); });
   }

@@ -12,7 +12,7 @@
 class QPrinter;
 class QWidget;
 
-namespace corvane::hydraulics {
+namespace corvane::windows {
 class JumpWindow;
 class RatingWindow;
 }
@@ -31,8 +31,8 @@ class HydraulicsCommands {
   // After a compute or an open: the open windows take the main window's channel again.
   void profileChanged();
 
-  hydraulics::RatingWindow* ratingWindow() const;
-  hydraulics::JumpWindow* jumpWindow() const;
+  windows::RatingWindow* ratingWindow() const;
+  windows::JumpWindow* jumpWindow() const;
 
   void setFileDialogRunner(widgets::FileDialogRunner runner) { m_fileDialogRunner = std::move(runner); }
   // What F9 in either window does.
@@ -46,8 +46,8 @@ class HydraulicsCommands {
   QPrinter& m_printer;
   widgets::FileDialogRunner m_fileDialogRunner = &widgets::ExecFileDialog;
   std::function<void()> m_compute;
-  QPointer<hydraulics::RatingWindow> m_rating;
-  QPointer<hydraulics::JumpWindow> m_jump;
+  QPointer<windows::RatingWindow> m_rating;
+  QPointer<windows::JumpWindow> m_jump;
 };
 
 }  // namespace corvane

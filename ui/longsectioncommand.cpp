@@ -6,7 +6,7 @@
 #include "form/commands.h"
 #include "form/viewanalyses.h"
 #include "messages/catalogue.h"
-#include "plot/longsectionwindow.h"
+#include "windows/longsectionwindow.h"
 #include "report/drawingpage.h"
 #include "widgets/analysiswindow.h"
 #include "widgets/printer.h"

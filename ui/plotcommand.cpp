@@ -12,9 +12,9 @@
 #include "engine/texts.h"
 #include "files/proposedname.h"
 #include "messages/catalogue.h"
-#include "plot/graph.h"
-#include "plot/plotsetupdialog.h"
-#include "plot/plotwindow.h"
+#include "windows/graph.h"
+#include "windows/plotsetupdialog.h"
+#include "windows/plotwindow.h"
 #include "widgets/printer.h"
 #include "widgets/text.h"
 

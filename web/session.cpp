@@ -11,9 +11,9 @@
 #include <sstream>
 
 #include "cli/app.h"
-#include "cli/caseinput.h"
-#include "cli/hydraulics.h"
-#include "cli/report.h"
+#include "outputs/caseinput.h"
+#include "outputs/analysisformats.h"
+#include "outputs/profileformats.h"
 #include "engine/analysis.h"
 #include "engine/boxread.h"
 #include "form/cellblock.h"
@@ -40,7 +40,7 @@ constexpr std::string_view kLabelNames[5] = {"lblNormalDepth", "lblNormalArea", 
 
 std::optional<Box> BoxNamed(std::string_view name) {
   for (int i = 0; i < 7; ++i)
-    if (name == kBoxNames[i] || name == cli::kBoxOptionNames[i]) return kAllBoxes[i];
+    if (name == kBoxNames[i] || name == outputs::kBoxOptionNames[i]) return kAllBoxes[i];
   return std::nullopt;
 }
 
@@ -204,7 +204,7 @@ std::string Session::ratingDefaults() {
     return "null";
   }
   const RatingRange range = DefaultRatingRange(m_form.boxText(Box::Q));
-  return cli::JsonText(cli::Json{{"from", range.from}, {"to", range.to}, {"steps", range.steps}}, false);
+  return outputs::JsonText(outputs::Json{{"from", range.from}, {"to", range.to}, {"steps", range.steps}}, false);
 }
 
 std::string Session::jumpDefaults() {
@@ -222,41 +222,41 @@ std::string Session::jumpDefaults() {
   const JumpDepths start =
       DefaultJumpDepths(depths.labels[2], depths.hasNormalDepth ? std::optional<float>(depths.labels[0]) : std::nullopt,
                         ReadBoxNumber(m_form.boxText(Box::YCont)).value_or(0));
-  return cli::JsonText(cli::Json{{"upstream", start.upstream}, {"downstream", start.downstream}}, false);
+  return outputs::JsonText(outputs::Json{{"upstream", start.upstream}, {"downstream", start.downstream}}, false);
 }
 
-std::string Session::formJson() const { return cli::FormatJson(m_form, false); }
+std::string Session::formJson() const { return outputs::FormatJson(m_form, false); }
 
-std::string Session::shownJson() const { return cli::JsonText(cli::JsonOf(m_form), false); }
+std::string Session::shownJson() const { return outputs::JsonText(outputs::JsonOf(m_form), false); }
 
 std::string Session::viewJson() const {
-  cli::Json json = cli::JsonOf(m_form);
-  json["analysis"] = cli::AnalysisJson(m_form);
-  json["view"] = cli::Json{{"titleVisible", m_form.isTitleVisible()},
+  outputs::Json json = outputs::JsonOf(m_form);
+  json["analysis"] = outputs::AnalysisJson(m_form);
+  json["view"] = outputs::Json{{"titleVisible", m_form.isTitleVisible()},
                            {"titleBlinking", m_form.isTitleBlinking()},
                            {"diamWidthCaption", m_form.diamWidthCaption()},
                            {"sideCaption", m_form.sideCaption()},
                            {"sideRowVisible", m_form.isSideRowVisible()},
-                           {"headings", cli::Json::array()}};
+                           {"headings", outputs::Json::array()}};
   for (int c = 0; c < kGridCols; ++c) json["view"]["headings"].push_back(m_form.cellText(0, c));
-  return cli::JsonText(json, false);
+  return outputs::JsonText(json, false);
 }
 
-std::string Session::summaryText() const { return cli::FormatText(m_form); }
+std::string Session::summaryText() const { return outputs::FormatText(m_form); }
 
-std::string Session::analysisJson() const { return cli::JsonText(cli::AnalysisJson(m_form), false); }
+std::string Session::analysisJson() const { return outputs::JsonText(outputs::AnalysisJson(m_form), false); }
 
 std::string Session::ratingJson(std::string_view from, std::string_view to, std::string_view steps) {
   const RatingOutcome rating = ComputeRating(m_form, from, to, steps);
-  return cli::JsonText(cli::RatingJson(m_form, rating, std::string(from), std::string(to), std::string(steps)), false);
+  return outputs::JsonText(outputs::RatingJson(m_form, rating, std::string(from), std::string(to), std::string(steps)), false);
 }
 
 std::string Session::jumpJson(std::string_view upstream, std::string_view downstream) {
-  return cli::JsonText(cli::JumpJson(m_form, LocateJump(m_form, upstream, downstream)), false);
+  return outputs::JsonText(outputs::JumpJson(m_form, LocateJump(m_form, upstream, downstream)), false);
 }
 
 std::string Session::reportJson(std::string_view date) const {
-  return cli::JsonText(cli::ReportJson(ReportLines(m_form, std::string(date))), false);
+  return outputs::JsonText(outputs::ReportJson(ReportLines(m_form, std::string(date))), false);
 }
 
 std::string Session::crossSectionJson(int row) const {
@@ -267,43 +267,43 @@ std::string Session::crossSectionJson(int row) const {
   const double top = std::max({depth, analysis->criticalDepth, analysis->normalDepth.value_or(0.0), 0.0}) * 1.3;
   const CrossSectionShape shape = CrossSection(analysis->section, depth, top > 0 ? top : 1.0);
   const auto points = [](const std::vector<SectionPoint>& polygon) {
-    cli::Json out = cli::Json::array();
-    for (const SectionPoint& p : polygon) out.push_back(cli::Json::array({p.x, p.y}));
+    outputs::Json out = outputs::Json::array();
+    for (const SectionPoint& p : polygon) out.push_back(outputs::Json::array({p.x, p.y}));
     return out;
   };
-  cli::Json json{{"outline", points(shape.outline)}, {"water", points(shape.water)},
+  outputs::Json json{{"outline", points(shape.outline)}, {"water", points(shape.water)},
                  {"depth", shape.depth}, {"height", shape.height}, {"halfWidth", shape.halfWidth},
                  {"normalDepth", nullptr}, {"criticalDepth", analysis->criticalDepth},
-                 {"texts", cli::Json{{"depth", FormatFixed2(shape.depth)},
+                 {"texts", outputs::Json{{"depth", FormatFixed2(shape.depth)},
                                      {"normalDepth", analysis->normalDepth ? FormatFixed2(*analysis->normalDepth) : "----"},
                                      {"criticalDepth", FormatFixed2(analysis->criticalDepth)}}}};
   if (analysis->normalDepth) json["normalDepth"] = *analysis->normalDepth;
-  return cli::JsonText(json, false);
+  return outputs::JsonText(json, false);
 }
 
 std::string Session::drawingJson() const {
   const ComputedProfile* profile = m_form.computedProfile();
   if (!profile) return "null";
-  cli::Json rows = cli::Json::array();
+  outputs::Json rows = outputs::Json::array();
   for (const ProfileRow& r : profile->rows)
-    rows.push_back(cli::Json::array({r.distance, r.depth, r.energy, r.area, r.velocity, r.topWidth, r.forceMomentum}));
-  cli::Json json{{"rows", std::move(rows)}, {"longSection", nullptr}};
+    rows.push_back(outputs::Json::array({r.distance, r.depth, r.energy, r.area, r.velocity, r.topWidth, r.forceMomentum}));
+  outputs::Json json{{"rows", std::move(rows)}, {"longSection", nullptr}};
   if (const auto analysis = AnalyseProfile(*profile)) {
-    cli::Json section{{"caption", ProfileCaption(*analysis)},
+    outputs::Json section{{"caption", ProfileCaption(*analysis)},
                       {"length", analysis->length},
                       {"normalDepth", nullptr},
                       {"criticalDepth", analysis->criticalDepth},
-                      {"rows", cli::Json::array()}};
+                      {"rows", outputs::Json::array()}};
     if (analysis->normalDepth) section["normalDepth"] = *analysis->normalDepth;
     for (const AnalysisRow& r : analysis->rows) {
-      cli::Json row{{"station", r.station}, {"depth", r.depth}, {"invert", r.invert}, {"surface", r.surface},
+      outputs::Json row{{"station", r.station}, {"depth", r.depth}, {"invert", r.invert}, {"surface", r.surface},
                     {"energyLine", r.energyLine}, {"froude", nullptr}, {"regime", RegimeWord(r.regime)}};
       if (r.froude) row["froude"] = *r.froude;
       section["rows"].push_back(std::move(row));
     }
     json["longSection"] = std::move(section);
   }
-  return cli::JsonText(json, false);
+  return outputs::JsonText(json, false);
 }
 
 std::string Session::jumpDrawingJson(std::string_view upstream, std::string_view downstream) {
@@ -311,11 +311,11 @@ std::string Session::jumpDrawingJson(std::string_view upstream, std::string_view
   m_form.clearMessages();  // jumpJson shows the refusal; this is only the picture
   if (r.refusal) return "null";
   const auto points = [](const TracedProfile& p) {
-    cli::Json out = cli::Json::array();
-    for (const SurfacePoint& q : p.points) out.push_back(cli::Json::array({q.station, q.depth}));
+    outputs::Json out = outputs::Json::array();
+    for (const SurfacePoint& q : p.points) out.push_back(outputs::Json::array({q.station, q.depth}));
     return out;
   };
-  cli::Json json{{"outcome", JumpOutcomeWord(r.outcome)},
+  outputs::Json json{{"outcome", JumpOutcomeWord(r.outcome)},
                  {"length", r.channel.length},
                  {"unit", r.channel.units == UnitSystem::English ? "ft" : "m"},
                  {"criticalDepth", r.criticalDepth},
@@ -327,19 +327,19 @@ std::string Session::jumpDrawingJson(std::string_view upstream, std::string_view
   if (r.normalDepth) json["normalDepth"] = *r.normalDepth;
   if (r.crown) json["crown"] = *r.crown;
   if (r.jump)
-    json["jump"] = cli::Json{{"station", r.jump->station}, {"depthBefore", r.jump->depthBefore},
+    json["jump"] = outputs::Json{{"station", r.jump->station}, {"depthBefore", r.jump->depthBefore},
                              {"depthAfter", r.jump->depthAfter}, {"length", r.jump->length}};
-  return cli::JsonText(json, false);
+  return outputs::JsonText(json, false);
 }
 
 std::string Session::takeMessages() {
-  cli::Json messages = cli::Json::array();
+  outputs::Json messages = outputs::Json::array();
   for (const Message& m : m_form.messages())
-    messages.push_back(cli::Json{{"icon", m.icon == MessageIcon::Information ? "information" : "exclamation"},
+    messages.push_back(outputs::Json{{"icon", m.icon == MessageIcon::Information ? "information" : "exclamation"},
                                  {"title", m.title},
                                  {"text", m.text}});
   m_form.clearMessages();
-  return cli::JsonText(messages, false);
+  return outputs::JsonText(messages, false);
 }
 
 }  // namespace corvane::web

@@ -77,7 +77,7 @@ class Session {
   std::string analysisJson() const;  // the long section's rows, null without a profile
   std::string ratingJson(std::string_view from, std::string_view to, std::string_view steps);
   std::string jumpJson(std::string_view upstream, std::string_view downstream);
-  // The printed report, one copy, as the line printer's lines (ReportLines, cli::ReportJson); date is today's
+  // The printed report, one copy, as the line printer's lines (ReportLines, outputs::ReportJson); date is today's
   // as the reader writes it.
   std::string reportJson(std::string_view date) const;
   // The cross-section at a row of the long section, to scale: {outline, water: [[x, y]...],

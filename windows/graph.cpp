@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "plot/graph.h"
+#include "windows/graph.h"
 
 #include <QAreaSeries>
 #include <QChart>

@@ -6,7 +6,7 @@
 
 #include <QDialog>
 
-#include "plot/plotsettings.h"
+#include "windows/plotsettings.h"
 
 class QCheckBox;
 class QLineEdit;

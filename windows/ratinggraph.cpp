@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "hydraulics/ratinggraph.h"
+#include "windows/ratinggraph.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -7,11 +7,11 @@
 #include <optional>
 
 #include "engine/texts.h"
-#include "hydraulics/drawing.h"
+#include "windows/drawing.h"
 #include "engine/format.h"
 #include "report/longsectiondrawing.h"
 
-namespace corvane::hydraulics {
+namespace corvane::windows {
 namespace {
 
 // The curve through the rows that have the depth, broken where a row has none.
@@ -86,4 +86,4 @@ void DrawRatingGraph(QPainter& painter, const QRectF& rect, const RatingCurve& c
   painter.restore();
 }
 
-}  // namespace corvane::hydraulics
+}  // namespace corvane::windows

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "plot/longsectionview.h"
+#include "windows/longsectionview.h"
 
 #include <QPaintEvent>
 #include <QPainter>

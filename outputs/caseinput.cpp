@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/caseinput.h"
+#include "outputs/caseinput.h"
 
 #include <optional>
 
@@ -8,7 +8,7 @@
 #include "engine/texts.h"
 #include "files/profilefile.h"
 
-namespace corvane::cli {
+namespace corvane::outputs {
 
 bool SetCaseField(CaseInput& input, std::string_view name, std::string value) {
   if (name == "units") input.units = std::move(value);
@@ -119,4 +119,4 @@ std::string EscapedText(std::string_view text, bool keepLineFeeds) {
   return out;
 }
 
-}  // namespace corvane::cli
+}  // namespace corvane::outputs

@@ -24,7 +24,7 @@ class InputBox;
 class StatusHelp;
 }
 
-namespace corvane::hydraulics {
+namespace corvane::windows {
 
 class DrawingView;
 
@@ -83,4 +83,4 @@ class RatingWindow : public QDialog, public MessageSink {
   QString m_lastImage, m_lastCsv;
 };
 
-}  // namespace corvane::hydraulics
+}  // namespace corvane::windows

@@ -23,7 +23,7 @@ class InputBox;
 class StatusHelp;
 }
 
-namespace corvane::hydraulics {
+namespace corvane::windows {
 
 class DrawingView;
 
@@ -84,4 +84,4 @@ class JumpWindow : public QDialog, public MessageSink {
   QString m_lastImage;
 };
 
-}  // namespace corvane::hydraulics
+}  // namespace corvane::windows

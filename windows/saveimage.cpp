@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "plot/saveimage.h"
+#include "windows/saveimage.h"
 
 #include <exception>
 

@@ -24,7 +24,7 @@
 class QPainter;
 class QPrinter;
 
-namespace corvane::hydraulics {
+namespace corvane::windows {
 
 inline constexpr double kThinnestLineMm = 0.25;
 
@@ -94,4 +94,4 @@ class DrawingView : public QWidget {
 void SaveDrawingImage(QWidget* parent, const DrawingView& view, const QString& title, QString& lastName,
                       const widgets::FileDialogRunner& runner, MessageSink& sink);
 
-}  // namespace corvane::hydraulics
+}  // namespace corvane::windows

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/report.h"
+#include "outputs/profileformats.h"
 
 #include <algorithm>
 
-#include "cli/caseinput.h"
+#include "outputs/caseinput.h"
 #include "engine/analysis.h"
 #include "engine/shape.h"
 #include "form/commands.h"
@@ -12,7 +12,7 @@
 #include "form/viewanalyses.h"
 #include "files/tablecsv.h"
 
-namespace corvane::cli {
+namespace corvane::outputs {
 namespace {
 
 constexpr const char* kInputKeys[] = {"length", "discharge", "width", "n", "slope", "control", "side"};
@@ -239,4 +239,4 @@ Json ReportJson(const std::vector<ReportLine>& lines) {
   return out;
 }
 
-}  // namespace corvane::cli
+}  // namespace corvane::outputs

@@ -9,8 +9,8 @@
 
 class QPainter;
 
-namespace corvane::hydraulics {
+namespace corvane::windows {
 
 void DrawRatingGraph(QPainter& painter, const QRectF& rect, const RatingCurve& curve);
 
-}  // namespace corvane::hydraulics
+}  // namespace corvane::windows

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "plot/graphimage.h"
+#include "windows/graphimage.h"
 
 #include <QChartView>
 #include <QPainter>
 
-#include "plot/graph.h"
-#include "plot/saveimage.h"
+#include "windows/graph.h"
+#include "windows/saveimage.h"
 #include "report/imagebytes.h"
 
 namespace corvane {

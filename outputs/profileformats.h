@@ -11,7 +11,7 @@
 #include "form/mainview.h"
 #include "form/memoryform.h"
 
-namespace corvane::cli {
+namespace corvane::outputs {
 
 // Keys keep the order they were added in: the documented order of the output.
 using Json = nlohmann::ordered_json;
@@ -54,4 +54,4 @@ std::string FormatText(const MemoryForm& form);
 // The grid with its heading row, comma-separated.
 std::string FormatCsv(const MemoryForm& form);
 
-}  // namespace corvane::cli
+}  // namespace corvane::outputs

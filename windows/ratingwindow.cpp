@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "hydraulics/ratingwindow.h"
+#include "windows/ratingwindow.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -17,8 +17,8 @@
 #include "engine/format.h"
 #include "engine/texts.h"
 #include "files/qt/qsavefile.h"
-#include "hydraulics/drawing.h"
-#include "hydraulics/ratinggraph.h"
+#include "windows/drawing.h"
+#include "windows/ratinggraph.h"
 #include "messages/catalogue.h"
 #include "report/drawingpage.h"
 #include "widgets/analysiswindow.h"
@@ -28,7 +28,7 @@
 #include "widgets/statushelp.h"
 #include "widgets/twips.h"
 
-namespace corvane::hydraulics {
+namespace corvane::windows {
 namespace {
 
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
@@ -265,4 +265,4 @@ void RatingWindow::copyTable() {
   QApplication::clipboard()->setText(tableLines().join(QLatin1Char('\n')) + QLatin1Char('\n'));
 }
 
-}  // namespace corvane::hydraulics
+}  // namespace corvane::windows

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/hydraulics.h"
+#include "outputs/analysisformats.h"
 
 #include <algorithm>
 
-#include "cli/caseinput.h"
+#include "outputs/caseinput.h"
 #include "form/commands.h"
 #include "engine/format.h"
 #include "engine/texts.h"
 
-namespace corvane::cli {
+namespace corvane::outputs {
 namespace {
 
 Json MessageJson(const Message& m) {
@@ -112,4 +112,4 @@ std::string JumpText(const MemoryForm& form, const JumpResult& r) {
   return out;
 }
 
-}  // namespace corvane::cli
+}  // namespace corvane::outputs

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "plot/plotsettings.h"
+#include "windows/plotsettings.h"
 
 #include <QPrinter>
 
-#include "plot/graph.h"
+#include "windows/graph.h"
 
 namespace corvane {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "plot/plotwindow.h"
+#include "windows/plotwindow.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -7,10 +7,10 @@
 #include <QPushButton>
 
 #include "messages/catalogue.h"
-#include "plot/graph.h"
-#include "plot/graphimage.h"
-#include "plot/plotsetupdialog.h"
-#include "plot/saveimage.h"
+#include "windows/graph.h"
+#include "windows/graphimage.h"
+#include "windows/plotsetupdialog.h"
+#include "windows/saveimage.h"
 #include "widgets/filedialog.h"
 #include "widgets/platform.h"
 #include "widgets/twips.h"

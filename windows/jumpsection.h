@@ -12,10 +12,10 @@
 
 class QPainter;
 
-namespace corvane::hydraulics {
+namespace corvane::windows {
 
 LongSectionPicture JumpPicture(const JumpResult& result);
 
 void DrawJumpSection(QPainter& painter, const QRectF& rect, const JumpResult& result);
 
-}  // namespace corvane::hydraulics
+}  // namespace corvane::windows

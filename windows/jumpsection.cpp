@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "hydraulics/jumpsection.h"
+#include "windows/jumpsection.h"
 
 #include <QColor>
 #include <algorithm>
@@ -8,7 +8,7 @@
 #include "engine/shape.h"
 #include "report/longsectiondrawing.h"
 
-namespace corvane::hydraulics {
+namespace corvane::windows {
 namespace {
 
 // The stretch of a traced profile between two stations, as depths above the invert.
@@ -87,4 +87,4 @@ void DrawJumpSection(QPainter& painter, const QRectF& rect, const JumpResult& re
   PaintLongSection(painter, rect, JumpPicture(result));
 }
 
-}  // namespace corvane::hydraulics
+}  // namespace corvane::windows

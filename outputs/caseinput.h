@@ -9,7 +9,7 @@
 
 #include "form/memoryform.h"
 
-namespace corvane::cli {
+namespace corvane::outputs {
 
 // Option names of the seven boxes, in the order of the window's boxes.
 inline constexpr std::string_view kBoxOptionNames[7] = {"length", "discharge", "width", "n",
@@ -41,4 +41,4 @@ std::string Quoted(std::string_view text);
 // from a file reaches the terminal. Line feeds stay when keepLineFeeds.
 std::string EscapedText(std::string_view text, bool keepLineFeeds = false);
 
-}  // namespace corvane::cli
+}  // namespace corvane::outputs

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "cli/report.h"
+#include "outputs/profileformats.h"
 #include "engine/jump.h"
 #include "form/memoryform.h"
 #include "engine/rating.h"
 
-namespace corvane::cli {
+namespace corvane::outputs {
 
 // The messages a rating shows: its refusal, or each distinct message of its rows.
 std::vector<Message> RatingMessages(const RatingOutcome& rating);
@@ -28,4 +28,4 @@ std::string RatingCsv(const RatingOutcome& rating);
 Json JumpJson(const MemoryForm& form, const JumpResult& jump);
 std::string JumpText(const MemoryForm& form, const JumpResult& jump);
 
-}  // namespace corvane::cli
+}  // namespace corvane::outputs

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "plot/longsectionwindow.h"
+#include "windows/longsectionwindow.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -17,9 +17,9 @@
 #include "engine/format.h"
 #include "engine/shape.h"
 #include "messages/catalogue.h"
-#include "plot/graphimage.h"
-#include "plot/longsectionview.h"
-#include "plot/saveimage.h"
+#include "windows/graphimage.h"
+#include "windows/longsectionview.h"
+#include "windows/saveimage.h"
 #include "report/drawingpage.h"
 #include "report/longsectiondrawing.h"
 #include "widgets/panel3d.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "hydraulics/jumpwindow.h"
+#include "windows/jumpwindow.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -15,8 +15,8 @@
 
 #include "engine/format.h"
 #include "engine/texts.h"
-#include "hydraulics/drawing.h"
-#include "hydraulics/jumpsection.h"
+#include "windows/drawing.h"
+#include "windows/jumpsection.h"
 #include "messages/catalogue.h"
 #include "report/drawingpage.h"
 #include "widgets/analysiswindow.h"
@@ -26,7 +26,7 @@
 #include "widgets/statushelp.h"
 #include "widgets/twips.h"
 
-namespace corvane::hydraulics {
+namespace corvane::windows {
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -218,4 +218,4 @@ void JumpWindow::copyOutcome() {
   QApplication::clipboard()->setText(outcomeLines().join('\n') + '\n');
 }
 
-}  // namespace corvane::hydraulics
+}  // namespace corvane::windows

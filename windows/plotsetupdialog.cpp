@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "plot/plotsetupdialog.h"
+#include "windows/plotsetupdialog.h"
 
 #include <utility>
 
@@ -14,7 +14,7 @@
 #include <exception>
 
 #include "messages/catalogue.h"
-#include "plot/graph.h"
+#include "windows/graph.h"
 #include "widgets/platform.h"
 #include "widgets/twips.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "hydraulics/drawing.h"
+#include "windows/drawing.h"
 
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -12,11 +12,11 @@
 #include "engine/format.h"
 #include "engine/shape.h"
 #include "messages/catalogue.h"
-#include "plot/saveimage.h"
+#include "windows/saveimage.h"
 #include "report/imagebytes.h"
 #include "widgets/platform.h"
 
-namespace corvane::hydraulics {
+namespace corvane::windows {
 
 double PxPerMm(const QPainter& painter) {
   const QPaintDevice* device = painter.device();
@@ -178,4 +178,4 @@ void SaveDrawingImage(QWidget* parent, const DrawingView& view, const QString& t
   if (!error.empty()) sink.showMessage(WithSystemText(MessageId::ExportError, error));
 }
 
-}  // namespace corvane::hydraulics
+}  // namespace corvane::windows
