@@ -96,8 +96,9 @@ struct UsageError {
   std::string what;
 };
 
+// What the user typed comes back in the text, escaped for the terminal.
 int ShowUsageError(std::ostream& err, const std::string& what) {
-  err << "corvane-cli: " << what << "\n" << Usage();
+  err << "corvane-cli: " << EscapedText(what, true) << "\n" << Usage();
   return 2;
 }
 
@@ -162,7 +163,7 @@ class FormOutput {
       } else {
         const Drawing drawing = Draw(form, m_format);
         if (!drawing.failure.empty()) {
-          err << "corvane-cli: cannot write " << m_format << ": " << drawing.failure << "\n";
+          err << "corvane-cli: cannot write " << m_format << ": " << EscapedText(drawing.failure) << "\n";
           return 2;
         }
         if (drawing.drawn) WriteOutputFile(form, m_path, MessageId::ExportError, drawing.bytes);
@@ -265,7 +266,7 @@ class OpenCommand final : public Command {
     OpenProfile(form, m_path, &reason);
     const int status = m_output.write(form, out, err);
     // The message says the file cannot be opened; the system says why.
-    if (!reason.empty()) err << "corvane-cli: cannot read " << m_path << ": " << reason << "\n";
+    if (!reason.empty()) err << "corvane-cli: cannot read " << EscapedText(m_path) << ": " << EscapedText(reason) << "\n";
     return status;
   }
 
@@ -420,7 +421,7 @@ class BatchCommand final : public Command {
     if (m_path != "-") {
       fd = open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
       if (fd < 0) {
-        err << "corvane-cli: cannot read " << m_path << ": " << std::strerror(errno) << "\n";
+        err << "corvane-cli: cannot read " << EscapedText(m_path) << ": " << std::strerror(errno) << "\n";
         return 2;
       }
     }

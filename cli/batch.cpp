@@ -484,7 +484,7 @@ int RunBatch(const ByteReader& read, std::ostream& out, std::ostream& err, Batch
   if (workers) trouble = workers->finish() || trouble;
   out.flush();
   if (kind == LineReader::Kind::Failed) {
-    err << "corvane-cli: cannot read " << inputName << ": " << std::strerror(reader.error()) << "\n";
+    err << "corvane-cli: cannot read " << EscapedText(inputName) << ": " << std::strerror(reader.error()) << "\n";
     return 2;
   }
   return trouble ? 1 : 0;

@@ -19,6 +19,29 @@ constexpr const char* kInputKeys[] = {"length", "discharge", "width", "n", "slop
 constexpr const char* kResultKeys[] = {"normalDepth", "normalArea", "criticalDepth", "criticalArea",
                                        "control"};
 
+// nlohmann writes DEL and the C1 controls (U+0080 to U+009F) as they are, which a terminal takes
+// as the start of an escape sequence: from `from` on, they are written as \u escapes. The text is
+// valid UTF-8 (invalid bytes became U+FFFD), so a 0xC2 byte always leads a character.
+void EscapeDelAndC1(std::string& out, std::size_t from) {
+  const std::size_t first = out.find_first_of("\x7F\xC2", from);
+  if (first == std::string::npos) return;
+  std::string tail;
+  constexpr char kHex[] = "0123456789abcdef";
+  for (std::size_t i = first; i < out.size(); ++i) {
+    const auto c = static_cast<unsigned char>(out[i]);
+    const auto next = i + 1 < out.size() ? static_cast<unsigned char>(out[i + 1]) : 0u;
+    if (c == 0x7F || (c == 0xC2 && next >= 0x80 && next < 0xA0)) {
+      const unsigned cp = c == 0x7F ? c : next;
+      ((tail += "\\u00") += kHex[cp >> 4]) += kHex[cp & 15];
+      if (c == 0xC2) ++i;
+    } else {
+      tail += out[i];
+    }
+  }
+  out.resize(first);
+  out += tail;
+}
+
 // The pretty layout: nlohmann's own indented form would put every cell of a row on a line. Every
 // value and key is still written by nlohmann's serializer, one for the whole text.
 class PrettyLayout {
@@ -66,7 +89,11 @@ class PrettyLayout {
 
  private:
   void indent(int level) { m_out.append(static_cast<std::size_t>(level) * 4, ' '); }
-  void scalar(const Json& value) { m_serializer.dump(value, false, false, 0); }
+  void scalar(const Json& value) {
+    const std::size_t from = m_out.size();
+    m_serializer.dump(value, false, false, 0);
+    if (value.is_string()) EscapeDelAndC1(m_out, from);
+  }
 
   std::string& m_out;
   nlohmann::detail::serializer<Json> m_serializer;
@@ -132,12 +159,18 @@ Json JsonOf(const MemoryForm& form) {
 void AppendCompactJson(const Json& value, std::string& out) {
   nlohmann::detail::serializer<Json> serializer(nlohmann::detail::output_adapter<char>(out), ' ',
                                                 Json::error_handler_t::replace);
+  const std::size_t from = out.size();
   serializer.dump(value, false, false, 0);
+  EscapeDelAndC1(out, from);
 }
 
 std::string JsonText(const Json& value, bool pretty) {
   std::string out;
-  if (!pretty) return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+  if (!pretty) {
+    out = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    EscapeDelAndC1(out, 0);
+    return out;
+  }
   PrettyLayout(out).write(value, 0);
   return out;
 }

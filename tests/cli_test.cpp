@@ -173,6 +173,50 @@ TEST(Cli, UsageErrors) {
   }
 }
 
+// Whatever the user typed or a file held reaches the terminal, a CSV or a JSON text with its
+// controls escaped (C0, DEL, C1): no OSC 52 clipboard write, no C1 CSI.
+TEST(Cli, ControlsAreEscapedInEveryChannel) {
+  const std::string controls = "\x1b]52;c;aGk=\x07\x7f\xc2\x9b" "2J";
+  const std::string escaped = "\\u001b]52;c;aGk=\\u0007\\u007f\\u009b2J";
+  const auto raw = [](const std::string& s) {
+    return s.find_first_of("\x1b\x07\x7f") != std::string::npos || s.find("\xc2\x9b") != std::string::npos;
+  };
+  std::vector<std::string> title = kWorked;
+  title.insert(title.end(), {"--title", "\xce\xa9" + controls});  // refused: not Windows-1252
+  const std::vector<std::string> stderrCases[] = {
+      {"x" + controls},
+      {"compute", "--x" + controls},
+      {"compute", "--format", controls},
+      {"compute", "--shape", controls},
+      {"compute", "--units", controls},
+      title,
+      {"open", "/no-such-folder/" + controls + ".flo"},
+      {"batch", "/no-such-folder/" + controls + ".csv"},
+  };
+  for (const std::vector<std::string>& args : stderrCases) {
+    const Outcome o = RunCli(args);
+    EXPECT_FALSE(raw(o.err)) << o.err;
+    EXPECT_NE(o.err.find(escaped), std::string::npos) << o.err;
+  }
+
+  // A title of Windows-1252 characters with C0 controls computes; its CSV field is escaped.
+  std::istringstream csv("shape,length,discharge,width,n,slope,side,title\n"
+                         "trapezoidal,500,500,10,0.013,0.001,2,\x1b]52;c;aGk=\x07\n"
+                         "oval\x1b[2J,500,500,10,0.013,0.001,2,x\n");
+  std::ostringstream csvOut;
+  corvane::cli::RunBatch(csv, csvOut, corvane::cli::BatchFormat::Csv);
+  EXPECT_FALSE(raw(csvOut.str())) << csvOut.str();
+  EXPECT_NE(csvOut.str().find(",\\u001b]52;c;aGk=\\u0007,"), std::string::npos) << csvOut.str();
+  EXPECT_NE(csvOut.str().find("unknown shape 'oval\\u001b[2J'"), std::string::npos) << csvOut.str();
+
+  // JSON escapes C1 and DEL as well as C0.
+  std::istringstream jsonl("{\"sh\x7f\xc2\x9bpe\":1}\n");
+  std::ostringstream jsonOut;
+  corvane::cli::RunBatch(jsonl, jsonOut, corvane::cli::BatchFormat::JsonLines);
+  EXPECT_EQ(jsonOut.str(), "{\"line\":1,\"error\":\"unknown option 'sh\\u007f\\u009bpe'\"}\n");
+  EXPECT_EQ(json::parse(jsonOut.str())["error"].get<std::string>(), "unknown option 'sh\x7f\xc2\x9bpe'");
+}
+
 TEST(Cli, SurvivesAnyOptionText) {
   const std::string texts[] = {std::string(100000, '9'), std::string(5000, '.'), "\xff\xfe\x01", "-" , "1e999",
                                std::string(1, '\0') + "5"};
