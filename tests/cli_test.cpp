@@ -442,6 +442,26 @@ const std::string kCase =
     "{\"shape\":\"trapezoidal\",\"length\":\"500\",\"discharge\":\"500\",\"width\":\"10\",\"n\":\"0.013\","
     "\"slope\":\"0.001\",\"side\":\"2\"}";
 
+// A byte-order mark before the first line is no part of it; a NUL in a JSON line is an error,
+// not the end of the line.
+TEST(CliBatch, ByteOrderMarkAndNul) {
+  const std::string bom = "\xEF\xBB\xBF";
+  std::istringstream csv(bom + "shape,length,discharge,width,n,slope,side\ntrapezoidal,500,500,10,0.013,0.001,2\n");
+  std::ostringstream csvOut;
+  EXPECT_EQ(corvane::cli::RunBatch(csv, csvOut, corvane::cli::BatchFormat::Csv), 0) << csvOut.str();
+  EXPECT_EQ(Lines(csvOut.str()).size(), 2u);
+
+  std::istringstream jsonl(bom + kCase + "\n" + kCase.substr(0, kCase.size() - 1) + std::string(1, '\0') +
+                           ",\"shape\":\"oval\"}\n");
+  std::ostringstream jsonOut;
+  EXPECT_EQ(corvane::cli::RunBatch(jsonl, jsonOut, corvane::cli::BatchFormat::JsonLines), 1);
+  const std::vector<std::string> lines = Lines(jsonOut.str());
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(json::parse(lines[0])["rows"].size(), 14u) << lines[0];
+  EXPECT_EQ(json::parse(lines[1])["error"].get<std::string>(),
+            "a NUL byte at byte " + std::to_string(kCase.size()) + " of the line: no JSON text holds one");
+}
+
 TEST(CliBatch, LinesLongerThanTheBoundGetAnErrorRecordAndAreSkipped) {
   using corvane::cli::kMaxBatchLine;
   // A case padded with blanks to exactly the bound still runs, with a CRLF line end too.
