@@ -107,7 +107,16 @@ namespace corvane {
   X(DischargeTooSmall, Information, "Discharge Error",                                             \
     "The discharge is too small to be computed.")                                                  \
   X(RatingDischargeTooSmall, Information, "Rating Curve Error",                                    \
-    "From is too small a discharge to be computed.")
+    "From is too small a discharge to be computed.")                                               \
+  X(LengthTooLarge, Information, "Channel Length Error", "The channel length is too large to be computed.") \
+  X(DischargeTooLarge, Information, "Discharge Error", "The discharge is too large to be computed.")  \
+  X(WidthTooLarge, Information, "Width Error", "The width is too large to be computed.")           \
+  X(DiameterTooLarge, Information, "Diameter Error", "The diameter is too large to be computed.")  \
+  X(RoughnessTooLarge, Information, "Manning's N Error", "Manning's N is too large to be computed.") \
+  X(SlopeTooLarge, Information, "Slope Error", "The invert slope is too large to be computed.")    \
+  X(ControlDepthTooLarge, Information, "Control Depth Error",                                      \
+    "The control depth is too large to be computed.")                                              \
+  X(SideTooLarge, Information, "Side Slope Error", "The side slope is too large to be computed.")
 
 enum class MessageId {
 #define CORVANE_MESSAGE_ID(id, icon, title, text) id,

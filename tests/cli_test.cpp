@@ -76,11 +76,28 @@ TEST(Cli, MessagesAndExitStatus) {
             "All values for channel geometry must be entered \rbefore calculating a water-surface profile.");
   EXPECT_EQ(Json(rejected)["inputs"]["length"].get<std::string>(), "");
 
-  std::vector<std::string> huge = kWorked;
-  huge[6] = "1" + std::string(40, '0');
-  json hm = Json(RunCli(huge))["messages"];
-  ASSERT_EQ(hm.size(), 1u);
-  EXPECT_EQ(hm[0]["title"].get<std::string>(), "Unknown error");
+  // A number beyond the float range (1e39 and up) gets its box's own message.
+  const std::pair<const char*, const char*> tooLarge[] = {
+      {"--length", "Channel Length Error\nThe channel length is too large to be computed."},
+      {"--discharge", "Discharge Error\nThe discharge is too large to be computed."},
+      {"--width", "Width Error\nThe width is too large to be computed."},
+      {"--n", "Manning's N Error\nManning's N is too large to be computed."},
+      {"--slope", "Slope Error\nThe invert slope is too large to be computed."},
+      {"--control", "Control Depth Error\nThe control depth is too large to be computed."},
+      {"--side", "Side Slope Error\nThe side slope is too large to be computed."},
+  };
+  for (const auto& [option, message] : tooLarge) {
+    for (const std::string& number : {"1" + std::string(39, '0'), "-1" + std::string(400, '0')}) {
+      std::vector<std::string> huge = kWorked;
+      huge.insert(huge.end(), {option, number});
+      json hm = Json(RunCli(huge))["messages"];
+      ASSERT_EQ(hm.size(), 1u) << option;
+      EXPECT_EQ(hm[0]["title"].get<std::string>() + "\n" + hm[0]["text"].get<std::string>(), message);
+    }
+  }
+  std::vector<std::string> circular = kWorked;
+  circular.insert(circular.end(), {"--shape", "circular", "--width", "1" + std::string(39, '0')});
+  EXPECT_EQ(Json(RunCli(circular))["messages"][0]["title"].get<std::string>(), "Diameter Error");
 
   // Other formats put the messages on stderr.
   std::vector<std::string> text = bad;

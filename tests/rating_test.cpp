@@ -207,7 +207,7 @@ TEST(RatingCurve, RefusesAnIncompleteChannelAsComputeDoes) {
       {"no n", Box::RN, "", MessageId::RatingInsufficientInput},
       {"no slope", Box::SO, "", MessageId::SlopeError},
       {"width beyond the float range", Box::D, "1000000000000000000000000000000000000000000",
-       MessageId::UnknownError},
+       MessageId::WidthTooLarge},
   };
   for (const Case& c : cases) {
     MemoryForm form = Form({"", 1, false, "10", "0.013", "0.001", "2", "", "", ""});
