@@ -15,6 +15,7 @@
 #include "messages/catalogue.h"
 #include "report/longsectiondrawing.h"
 #include "report/reportpdf.h"
+#include "files/qt/qtplugins.h"
 
 namespace {
 
@@ -83,7 +84,11 @@ extern "C" __attribute__((visibility("default"))) int corvane_draw(int abi, cons
   static char name[] = "corvane-cli", option[] = "-platform", platform[] = "offscreen";
   static char* argv[] = {name, option, platform, nullptr};
   std::unique_ptr<QGuiApplication> app;
-  if (!QCoreApplication::instance()) app = std::make_unique<QGuiApplication>(argc, argv);
+  if (!QCoreApplication::instance()) {
+    corvane::UseSystemQtPlugins();
+    app = std::make_unique<QGuiApplication>(argc, argv);
+    corvane::KeepSystemQtPlugins();
+  }
   const QByteArray bytes = drawn->draw(form);
   for (const corvane::Message& m : form.messages())
     sink->message(sink->context, m.icon == corvane::MessageIcon::Exclamation,
