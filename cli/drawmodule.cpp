@@ -15,7 +15,7 @@
 #include "messages/catalogue.h"
 #include "report/longsectiondrawing.h"
 #include "report/reportpdf.h"
-#include "files/qt/qtplugins.h"
+#include "report/qtplugins.h"
 
 namespace {
 

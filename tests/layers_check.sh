@@ -60,7 +60,7 @@ check files none form engine messages
 check files/qt gui form engine messages files
 check report gui form engine messages files
 check outputs none form engine messages files
-check cli gui outputs form engine messages files files/qt report
+check cli gui outputs form engine messages files report
 check web none cli outputs form engine messages files
 check widgets any messages
 check windows any widgets report form engine messages files files/qt

@@ -3,7 +3,7 @@
 
 #include <QApplication>
 
-#include "files/qt/qtplugins.h"
+#include "report/qtplugins.h"
 #include "ui/mainwindow.h"
 #include "ui/startup.h"
 

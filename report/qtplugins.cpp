@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "files/qt/qtplugins.h"
+#include "report/qtplugins.h"
 
 #include <QCoreApplication>
 #include <QDir>
