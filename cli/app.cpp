@@ -41,6 +41,8 @@ namespace corvane::cli {
 using namespace corvane::outputs;
 namespace {
 
+constexpr const char* kVersionText = "corvane-cli " CORVANE_VERSION;
+
 // corvane-cli's names of the shapes, in the menu's order, with `between` between them and `last`
 // before the last.
 std::string ShapeNames(std::string_view between, std::string_view last) {
@@ -485,11 +487,16 @@ std::vector<std::string> AsCli11Takes(std::vector<std::string> args, const std::
 }  // namespace
 
 int Run(const std::vector<std::string>& givenArgs, std::ostream& out, std::ostream& err) {
+  // Answered before the commands and their options are set up, which would cost more than the rest.
+  if (givenArgs.size() == 1 && (givenArgs[0] == "--version" || givenArgs[0] == "-v")) {
+    out << kVersionText << "\n";
+    return 0;
+  }
   CLI::App app("Gradually varied water-surface profiles in channels and pipes, without a screen.", "corvane-cli");
   // The last of a repeated option counts.
   app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   app.require_subcommand(1);
-  app.set_version_flag("-v,--version", "corvane-cli " CORVANE_VERSION, "the program's version");
+  app.set_version_flag("-v,--version", kVersionText, "the program's version");
 
   std::vector<std::unique_ptr<Command>> commands;
   commands.push_back(std::make_unique<ComputeCommand>());
@@ -497,10 +504,15 @@ int Run(const std::vector<std::string>& givenArgs, std::ostream& out, std::ostre
   commands.push_back(std::make_unique<BatchCommand>());
   commands.push_back(std::make_unique<RatingCommand>());
   commands.push_back(std::make_unique<JumpCommand>());
+  // Setting up a command's options costs more than most calls: only the commands named anywhere
+  // on the line are set up (a command can only be run when named), all of them for the help.
+  const bool help = std::any_of(givenArgs.begin(), givenArgs.end(),
+                                [](const std::string& a) { return a == "-h" || a == "--help" || a == "-help"; });
   std::vector<std::pair<CLI::App*, Command*>> subcommands;
   for (const auto& command : commands) {
     CLI::App* sub = app.add_subcommand(command->name(), command->about());
-    command->define(*sub);
+    if (help || std::find(givenArgs.begin(), givenArgs.end(), command->name()) != givenArgs.end())
+      command->define(*sub);
     sub->allow_extras();  // told apart below: an unknown option, or a file too many
     subcommands.emplace_back(sub, command.get());
   }
