@@ -593,6 +593,38 @@ TEST(Reader, OnlyRegularFilesOpenAndNothingWaits) {
   EXPECT_EQ(OpenInChild(dir.path() / "link.flo"), "not cleared, English, title CIRCULAR CHANNEL");
 }
 
+// A link renamed between a file and a pipe while the file is opened again and again: the pipe is
+// never opened (a writer waiting on it would be let through).
+TEST(Reader, ALinkFlippedToAPipeIsNeverOpened) {
+  TempDir dir;
+  const fs::path fifo = dir.path() / "fifo", target = dir.path() / "p.flo", aside = dir.path() / "aside";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  fs::copy_file(DataPath("circular.flo"), dir.path() / "real.flo");
+  std::atomic<bool> done{false};
+  std::atomic<int> opened{0};
+  std::thread flipper([&] {
+    while (!done)
+      for (const char* to : {"real.flo", "fifo"})
+        if (symlink(to, aside.c_str()) == 0) rename(aside.c_str(), target.c_str());
+  });
+  std::thread writer([&] {
+    while (!done) {
+      const int fd = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);  // returns once a reader opened it
+      if (fd >= 0 && !done) ++opened;
+      if (fd >= 0) close(fd);
+    }
+  });
+  for (int i = 0; i < 2000; ++i) {
+    MemoryForm f;
+    OpenProfile(f, target.string());
+  }
+  done = true;
+  flipper.join();
+  close(open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));  // lets the waiting writer go
+  writer.join();
+  EXPECT_EQ(opened, 0);
+}
+
 // ---- Titles through save and open ---------------------------------------------------------
 
 struct TitleCase {
