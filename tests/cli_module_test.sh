@@ -45,6 +45,14 @@ for kind in real planted truncated; do
       fail "a $kind module beside the program: $got"
   fi
 done
+# Without a runtime folder of the session, a drawing says nothing about it and leaves no folder.
+cp "$module" "$tmp/beside/corvane-cli-draw.so"
+mkdir "$tmp/rt"
+(cd "$tmp" && env -u XDG_RUNTIME_DIR TMPDIR="$tmp/rt" "$tmp/beside/corvane-cli" open "$data/trapezoid.flo" \
+  --format pdf -o "$tmp/rt.pdf" 2>"$tmp/rt.err") || fail "a drawing without XDG_RUNTIME_DIR failed"
+[[ ! -s $tmp/rt.err && -z $(ls -A "$tmp/rt") ]] ||
+  fail "a drawing without XDG_RUNTIME_DIR: $(cat "$tmp/rt.err"), left $(ls -A "$tmp/rt")"
+
 # The same length as the real one but not its bytes.
 { cat "$planted"; head -c $(($(stat -c %s "$module") - $(stat -c %s "$planted"))) /dev/zero; } \
   >"$tmp/beside/corvane-cli-draw.so"
