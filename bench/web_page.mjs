@@ -5,7 +5,8 @@
 //     taken off);
 //   - navigation to a page ready to compute, on a first visit and on a visit served by the
 //     service worker;
-//   - the bytes the page transfers on a first visit, gzip and brotli;
+//   - the bytes the server sends on a first visit, the service worker's fetches included, and the
+//     time to a page ready to compute on a slow link;
 //   - the JavaScript heap and the module's memory before and after 10,000 computes in one page.
 //   node bench/web_page.mjs NATIVE_CORVANE_CLI [SITE_DIR]      (medians; CORVANE_BENCH_RUNS)
 // Where bench_web is built (build/dev/bench), its in-process figures stand beside: the native
@@ -15,7 +16,6 @@ import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import zlib from 'node:zlib';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.dirname(here);
@@ -106,25 +106,45 @@ async function navigation(warm) {
   return median(times);
 }
 
-// Everything a first visit fetches, as the server sent it, and the same files brotli-compressed.
+// Everything a first visit fetches, the service worker's fetches included, as the server sent
+// it (compressed as the browser asked; a 304 sends no body), and the requests it took.
 async function transfer() {
   const context = await browser.newContext();
   const page = await context.newPage();
-  const fetched = new Set();
-  page.on('request', (r) => fetched.add(new URL(r.url()).pathname));
+  sentBefore(server.sent);
   await page.goto(server.url);
   await page.waitForSelector('body[data-ready]');
   await page.evaluate(() => navigator.serviceWorker.ready);
-  await page.waitForTimeout(300);
+  await page.waitForTimeout(500);
   await context.close();
-  let gzip = 0, brotli = 0;
-  const files = [...fetched].map((p) => (p.endsWith('/') ? p + 'index.html' : p));
-  for (const f of new Set(files)) {
-    const bytes = fs.readFileSync(path.join(site, f));
-    gzip += zlib.gzipSync(bytes, { level: 9 }).length;
-    brotli += zlib.brotliCompressSync(bytes).length;
+  const files = server.sent.files.slice(mark.files);
+  return { bytes: server.sent.bytes - mark.bytes, requests: files.length, files: new Set(files).size };
+}
+const mark = { bytes: 0, files: 0 };
+function sentBefore(sent) {
+  mark.bytes = sent.bytes;
+  mark.files = sent.files.length;
+}
+
+// A first visit on a slow link (1.6 Mb/s down, 150 ms round trip): when the form is painted and
+// when it is ready to compute, by the page's clock.
+async function throttled() {
+  const painted = [], ready = [];
+  for (let i = 0; i < Math.max(3, Math.floor(runs / 3)); ++i) {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    const link = await context.newCDPSession(page);
+    await link.send('Network.enable');
+    await link.send('Network.emulateNetworkConditions', { offline: false, latency: 150, downloadThroughput: 200_000, uploadThroughput: 100_000 });
+    await page.goto(server.url);
+    await page.waitForSelector('body[data-ready]', { timeout: 60_000 });
+    const t = await page.evaluate(() => ({ paint: performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? NaN,
+                                           ready: performance.getEntriesByName('corvane-ready')[0].startTime }));
+    painted.push(t.paint);
+    ready.push(t.ready);
+    await context.close();
   }
-  return { files: new Set(files).size, gzip, brotli };
+  return { painted: median(painted), ready: median(ready) };
 }
 
 async function pageComputes(count) {
@@ -177,6 +197,7 @@ const inPage = await pageComputes(10_000);
 const cold = await navigation(false);
 const warm = await navigation(true);
 const sent = await transfer();
+const slow = await throttled();
 await browser.close();
 await server.close();
 
@@ -194,9 +215,10 @@ if (inProcess) {
 }
 console.log(`  ratio, the page's Compute / a batch case                      ${(inPage.compute / nativeTime).toFixed(2)}`);
 console.log(`navigation to a page ready to compute, median of ${runs}:`);
-console.log(`  first visit                                  ${ms(cold)} (goal: at most 300 ms)`);
+console.log(`  first visit                                  ${ms(cold)} (goal: at most 150 ms)`);
 console.log(`  served by the service worker                 ${ms(warm)}`);
-console.log(`transfer of a first visit (${sent.files} files): gzip ${kB(sent.gzip)}, brotli ${kB(sent.brotli)} (goal: at most 400 kB)`);
+console.log(`  first visit at 1.6 Mb/s, 150 ms round trip: painted ${ms(slow.painted)}, ready ${ms(slow.ready)} (goal: at most 1500 ms)`);
+console.log(`transfer of a first visit with the service worker's fetches: ${kB(sent.bytes)} on the wire, ${sent.requests} requests for ${sent.files} files (goal: at most 400 kB)`);
 console.log('memory over 10,000 computes in one page:');
 console.log(`  JavaScript heap   ${kB(inPage.before.heap)} -> ${kB(inPage.after.heap)}`);
 console.log(`  module memory     ${kB(inPage.before.wasm)} -> ${kB(inPage.after.wasm)}`);

@@ -23,8 +23,10 @@
 #include "outputs/caseinput.h"
 #include "cli/drawn.h"
 #include "outputs/analysisformats.h"
+#include "outputs/culvertformats.h"
 #include "outputs/profileformats.h"
 #include "engine/boxread.h"
+#include "engine/culvertinput.h"
 #include "engine/shape.h"
 #include "form/commands.h"
 #include "engine/jump.h"
@@ -32,7 +34,9 @@
 #include "engine/texts.h"
 #include "form/memoryform.h"
 #include "form/viewanalyses.h"
+#include "files/tablecsv.h"
 #include "files/atomicfile.h"
+#include "files/crossingfile.h"
 #include "files/profilefile.h"
 #include "messages/catalogue.h"
 
@@ -58,9 +62,9 @@ std::string ShapeNames(std::string_view between, std::string_view last) {
 constexpr const char* kUsageRest =
     "                           [--length T] [--discharge T] [--width T] [--n T] [--slope T]\n"
     "                           [--control T] [--side T] [--title T]\n"
-    "                           [--format text|json|csv|flo|pdf|long-section-svg]\n"
+    "                           [--format text|json|csv|table-csv|flo|pdf|long-section-svg]\n"
     "                           [-o FILE]\n"
-    "       corvane-cli open FILE [--format text|json|csv|flo|pdf|long-section-svg] [-o FILE]\n"
+    "       corvane-cli open FILE [--format text|json|csv|table-csv|flo|pdf|long-section-svg] [-o FILE]\n"
     "       corvane-cli batch [--format csv|jsonl] [--jobs N] FILE|-\n"
     "       corvane-cli rating [--units ..] [--shape ..] [--width T] [--n T] [--slope T] [--side T]\n"
     "                          --from Q1 --to Q2 --steps N [--format text|json|csv] [-o FILE]\n"
@@ -92,7 +96,9 @@ constexpr const char* kExamples =
     "  corvane-cli rating --shape circular --width 3 --n 0.013 --slope 0.001 \\\n"
     "      --from 2 --to 60 --steps 29 --format csv -o pipe-rating.csv\n"
     "  corvane-cli jump --shape trapezoidal --length 500 --discharge 200 --width 10 --n 0.013 \\\n"
-    "      --slope 0.001 --side 0 --upstream 0.8 --downstream 3.2\n";
+    "      --slope 0.001 --side 0 --upstream 0.8 --downstream 3.2\n"
+    "  corvane-cli culvert --diameter 4 --n 0.012 --length 200 --inlet-invert 100 \\\n"
+    "      --outlet-invert 99 --discharge 150 --from 20 --to 300 --crest 106 --crest-length 60\n";
 
 struct UsageError {
   std::string what;
@@ -135,9 +141,10 @@ class FormOutput {
   void define(CLI::App& app) {
     app.add_option("--format", m_format,
                    "text: a summary for the terminal; json: every box, result, row and message;\n"
-                   "csv: the table; flo: the profile file the window saves; pdf: the printed\n"
-                   "report (needs -o); long-section-svg: the long section and the control row's\n"
-                   "cross-section (needs -o). Default: text")
+                   "csv: what the window's Export Table as CSV writes (the inputs, the results,\n"
+                   "the table); table-csv: the table alone; flo: the profile file the window\n"
+                   "saves; pdf: the printed report (needs -o); long-section-svg: the long section\n"
+                   "and the control row's cross-section (needs -o). Default: text")
         ->type_name("F");
     app.add_option("-o", m_path,
                    "write to FILE instead of standard output: the file is replaced whole,\n"
@@ -147,8 +154,8 @@ class FormOutput {
 
   // Refuses what cannot be written before anything is computed.
   void check() const {
-    if (m_format != "text" && m_format != "json" && m_format != "csv" && m_format != "flo" &&
-        !IsDrawnFormat(m_format))
+    if (m_format != "text" && m_format != "json" && m_format != "csv" && m_format != "table-csv" &&
+        m_format != "flo" && !IsDrawnFormat(m_format))
       throw UsageError{"unknown format " + Quoted(m_format)};
     if (IsDrawnFormat(m_format) && m_path.empty()) throw UsageError{"the " + m_format + " format needs -o FILE"};
   }
@@ -174,6 +181,8 @@ class FormOutput {
     } else if (m_format == "json") {
       text = FormatJson(form, true);
     } else if (m_format == "csv") {
+      text = FormatTableCsv(form);
+    } else if (m_format == "table-csv") {
       text = FormatCsv(form);
     } else if (m_format == "text") {
       text = FormatText(form);
@@ -207,12 +216,13 @@ constexpr const char* kBoxMeanings[7] = {
     "channel length, ft or m",
     "discharge, ft3/s or m3/s",
     "bottom width of the trapezoid, or the diameter of the circular,\n"
-    "U-shaped and elongated pipes; ft or m",
+    "U-shaped and elongated pipes, or the span of the box; ft or m",
     "Manning's roughness n (no unit)",
     "invert slope, ft/ft or m/m (0.001 falls 1 in 1000)",
     "depth at the control section, ft or m",
     "trapezoid: side slope m, horizontal per unit of vertical (no unit);\n"
-    "elongated pipe: side height, the straight part of its sides, ft or m"};
+    "elongated pipe: side height, the straight part of its sides, ft or m;\n"
+    "box: rise, the height inside it, ft or m"};
 
 class ComputeCommand final : public Command {
  public:
@@ -382,6 +392,105 @@ class JumpCommand final : public Command {
   std::string m_upstream, m_downstream, m_format = "text";
 };
 
+// What each culvert option means, with its units.
+struct CulvertOption {
+  std::string_view key, meaning;
+};
+constexpr CulvertOption kCulvertOptions[] = {
+    {"units", "english (ft, ft3/s) or si (m, m3/s); default: english"},
+    {"shape", "the barrel: circular, box or elongated; default: circular"},
+    {"diameter", "circular and elongated barrels: the diameter, ft or m"},
+    {"span", "box barrels: the inside width, ft or m"},
+    {"rise", "box barrels: the inside height, ft or m"},
+    {"side", "elongated barrels: the straight part of the sides, ft or m (rise: diameter\n+ side)"},
+    {"barrels", "identical barrels side by side, 1 to 99 (design mode: the most); default: 1"},
+    {"n", "Manning's roughness n of the barrel (no unit)"},
+    {"length", "the barrel's length, ft or m"},
+    {"inlet-invert", "elevation of the barrel's invert at the inlet, ft or m"},
+    {"outlet-invert", "elevation of the barrel's invert at the outlet, ft or m"},
+    {"inlet", "the inlet (see the manual page for the names); default: the shape's first"},
+    {"ke", "entrance loss coefficient; default: the inlet's"},
+    {"discharge", "the design discharge, ft3/s or m3/s: always one of the rows"},
+    {"from", "the range's smallest discharge"},
+    {"to", "the range's largest discharge"},
+    {"steps", "equal steps from --from to --to, 1 to 1000; default: 10"},
+    {"tailwater-depth", "a constant tailwater depth above the outlet invert, ft or m"},
+    {"tailwater-elevation", "a constant tailwater elevation, ft or m"},
+    {"tailwater-velocity", "the tailwater's velocity with a constant depth or elevation, ft/s or m/s"},
+    {"channel-width", "downstream channel: bottom width, ft or m (its normal depth is the tailwater)"},
+    {"channel-side", "downstream channel: side slope, horizontal per vertical"},
+    {"channel-n", "downstream channel: Manning's n"},
+    {"channel-slope", "downstream channel: bed slope, ft/ft or m/m"},
+    {"credit-exit-velocity", "exit loss (V2 - Vd2) / 2g with the tailwater's velocity Vd (a flag)"},
+    {"crest", "the road's crest elevation, ft or m"},
+    {"crest-length", "the road's length overtopped, ft or m"},
+    {"weir-coefficient", "the road's weir coefficient Cd; default: 3.0 (english), 1.656 (si)"},
+    {"allowable-elevation", "design mode: the highest headwater elevation allowed, ft or m"},
+    {"allowable-hw-over-rise", "design mode: the highest HW/D allowed"},
+    {"sizes", "design mode: the sizes to try, a comma list of diameters or SPANxRISE;\n"
+              "default: the standard sizes"},
+};
+
+class CulvertCommand final : public Command {
+ public:
+  const char* name() const override { return "culvert"; }
+  const char* about() const override {
+    return "a road culvert: headwater, control and outlet velocity over a range of\n"
+           "discharges, the road's overtopping, and in design mode the size";
+  }
+  void define(CLI::App& app) override {
+    app.add_option("--input", m_input, "a saved crossing file; the options given beside it override its boxes")
+        ->type_name("FILE");
+    for (std::size_t i = 0; i < std::size(kCulvertOptions); ++i) {
+      const std::string name = "--" + std::string(kCulvertOptions[i].key);
+      const std::string meaning(kCulvertOptions[i].meaning);
+      if (kCulvertOptions[i].key == "credit-exit-velocity") app.add_flag(name, m_credit, meaning);
+      else app.add_option(name, m_values[i], meaning)->type_name("T");
+    }
+    app.add_option("--format", m_format, "text, json or csv; default: text")->type_name("F");
+    app.add_option("-o", m_path, "write to FILE instead of standard output, replaced whole")->type_name("FILE");
+    m_app = &app;
+  }
+  int run(std::ostream& out, std::ostream& err) override {
+    if (m_format != "text" && m_format != "json" && m_format != "csv")
+      throw UsageError{"culvert writes text, json or csv"};
+    CulvertTexts texts;
+    if (m_app->count("--input")) {
+      CrossingReading file = ReadCrossingFile(m_input);
+      if (!file.error.empty()) {
+        err << "corvane-cli: cannot read " << m_input << ": " << file.error << "\n";
+        return 2;
+      }
+      texts = std::move(file.texts);
+    }
+    for (std::size_t i = 0; i < std::size(kCulvertOptions); ++i) {
+      const std::string name = "--" + std::string(kCulvertOptions[i].key);
+      if (!m_app->count(name)) continue;
+      texts.set(kCulvertOptions[i].key, kCulvertOptions[i].key == "credit-exit-velocity" ? "true" : m_values[i]);
+    }
+    const CulvertReading reading = ReadCulvertInputs(texts);
+    if (!reading.usageError.empty()) throw UsageError{reading.usageError};
+    CulvertResult result;
+    CulvertInputs inputs = reading.inputs;
+    inputs.profiles = false;
+    if (reading.refusal) result.refusal = reading.refusal;
+    else result = ComputeCulvert(inputs);
+    const std::vector<Message> messages = CulvertMessages(result);
+    std::string text;
+    if (m_format == "json") text = JsonText(CulvertJson(result), true) + "\n";
+    else if (m_format == "csv") text = CulvertCsv(result);
+    else text = EscapedText(CulvertText(result), true);
+    MemoryForm form;
+    return WriteAnalysis(form, text, m_path, messages, m_format != "csv", out, err);
+  }
+
+ private:
+  std::string m_input, m_format = "text", m_path;
+  std::string m_values[std::size(kCulvertOptions)];
+  bool m_credit = false;
+  CLI::App* m_app = nullptr;
+};
+
 int CoreCount() {
 #ifdef __EMSCRIPTEN__
   return 1;  // built without threads
@@ -456,10 +565,13 @@ void PrintOptions(std::ostream& out, const CLI::App& app) {
 }
 
 // The command line in every form the program takes, rewritten into the one CLI11 takes: options before the command moved after it ("--format json compute ..."), a long option
-// with one dash ("-length 500", "-n 0.013") given its two. Every option but -h and -v takes a
+// with one dash ("-length 500", "-n 0.013") given its two. Every option but -h, -v and the flag
+// --credit-exit-velocity takes a
 // value, so a word that is neither an option nor an option's value is the command or a file.
 std::vector<std::string> AsCli11Takes(std::vector<std::string> args, const std::set<std::string>& longNames) {
-  const auto isFlag = [](const std::string& a) { return a == "-h" || a == "--help" || a == "-v" || a == "--version"; };
+  const auto isFlag = [](const std::string& a) {
+    return a == "-h" || a == "--help" || a == "-v" || a == "--version" || a == "--credit-exit-velocity";
+  };
   std::size_t command = args.size();
   bool flagFirst = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -504,6 +616,7 @@ int Run(const std::vector<std::string>& givenArgs, std::ostream& out, std::ostre
   commands.push_back(std::make_unique<BatchCommand>());
   commands.push_back(std::make_unique<RatingCommand>());
   commands.push_back(std::make_unique<JumpCommand>());
+  commands.push_back(std::make_unique<CulvertCommand>());
   // Setting up a command's options costs more than most calls: only the commands named anywhere
   // on the line are set up (a command can only be run when named), all of them for the help.
   const bool help = std::any_of(givenArgs.begin(), givenArgs.end(),

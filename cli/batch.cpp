@@ -21,6 +21,8 @@
 #include <vector>
 
 #include "outputs/caseinput.h"
+#include "outputs/culvertformats.h"
+#include "engine/culvertinput.h"
 #include "outputs/profileformats.h"
 #include "engine/charconv.h"
 #include "form/commands.h"
@@ -182,6 +184,86 @@ class CaseReader final : public nlohmann::json_sax<nlohmann::json> {
   int m_depth = 0;
 };
 
+void WriteError(std::string& out, BatchFormat format, long lineNo, const std::string& error);
+
+// A culvert case: the same flat object, with "command": "culvert" and the culvert's keys; true and
+// false are taken for its flag.
+class CulvertCaseReader final : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  explicit CulvertCaseReader(CulvertTexts& texts) : m_texts(texts) {}
+  const std::string& error() const { return m_error; }
+
+  bool null() override { return m_depth == 1 || refuse("not a JSON object"); }
+  bool boolean(bool v) override { return value(v ? "true" : "false"); }
+  bool number_integer(number_integer_t v) override { return value(std::to_string(v)); }
+  bool number_unsigned(number_unsigned_t v) override { return value(std::to_string(v)); }
+  bool number_float(number_float_t v, const string_t&) override { return value(PlainNumber(v)); }
+  bool string(string_t& v) override { return value(std::move(v)); }
+  bool binary(binary_t&) override { return notTextOrNumber(); }
+  bool start_object(std::size_t) override { return m_depth++ == 0 || notTextOrNumber(); }
+  bool key(string_t& name) override {
+    m_key = std::move(name);
+    return true;
+  }
+  bool end_object() override {
+    --m_depth;
+    return true;
+  }
+  bool start_array(std::size_t) override { return m_depth == 1 ? notTextOrNumber() : refuse("not a JSON object"); }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+    return refuse("not valid JSON: " + ParseFailure(e));
+  }
+
+ private:
+  bool refuse(std::string error) {
+    m_error = std::move(error);
+    return false;
+  }
+  bool notTextOrNumber() { return refuse("the value of " + Quoted(m_key) + " is neither a text nor a number"); }
+  bool value(std::string text) {
+    if (m_depth != 1) return refuse("not a JSON object");
+    if (m_key == "command") return text == "culvert" || refuse("unknown command " + Quoted(text));
+    return m_texts.set(m_key, std::move(text)) || refuse("unknown option " + Quoted(m_key));
+  }
+
+  CulvertTexts& m_texts;
+  std::string m_key, m_error;
+  int m_depth = 0;
+};
+
+// Whether a JSON line names a command of its own: only the culvert has one.
+bool NamesCommand(std::string_view line) { return line.find("\"command\"") != std::string_view::npos; }
+
+// The record of a culvert line: its line, the command, then the culvert's JSON.
+void WriteCulvertCase(std::string& out, bool& trouble, long lineNo, std::string_view line, BatchFormat format) {
+  CulvertTexts texts;
+  CulvertCaseReader reader(texts);
+  nlohmann::json::sax_parse(line.begin(), line.end(), &reader);
+  std::string error = reader.error();
+  CulvertReading reading;
+  if (error.empty()) {
+    reading = ReadCulvertInputs(texts);
+    error = reading.usageError;
+  }
+  if (error.empty() && format == BatchFormat::Csv) error = "culvert lines are written as jsonl";
+  if (!error.empty()) {
+    trouble = true;
+    WriteError(out, format, lineNo, error);
+    return;
+  }
+  CulvertResult result;
+  reading.inputs.profiles = false;
+  if (reading.refusal) result.refusal = reading.refusal;
+  else result = ComputeCulvert(reading.inputs);
+  Json record{{"line", lineNo}, {"command", "culvert"}};
+  Json body = CulvertJson(result);
+  for (auto it = body.begin(); it != body.end(); ++it) record[it.key()] = std::move(it.value());
+  trouble = trouble || !CulvertMessages(result).empty();
+  AppendCompactJson(record, out);
+  out += '\n';
+}
+
 std::string ParseJsonCase(std::string_view line, CaseInput& input) {
   // The parser would end the text at a NUL and take what came before it for the whole case.
   if (const std::size_t nul = line.find('\0'); nul != std::string_view::npos)
@@ -243,9 +325,16 @@ struct Chunk {
   std::string out;
   bool trouble = false;
   bool done = false;
+  // A culvert's record may be a thousand rows long: it has a chunk of its own, so that the
+  // records in flight stay as bounded as the lines.
+  bool heavy = false;
 
   static constexpr std::size_t kMaxItems = 64, kMaxText = 64 * 1024;
-  bool full() const { return items.size() >= kMaxItems || text.size() >= kMaxText; }
+  bool full() const { return heavy || items.size() >= kMaxItems || text.size() >= kMaxText; }
+  // What the chunk holds in memory while in flight: its lines, and for a culvert a share of the
+  // window of bytes in flight, as its record is many times its line: 64 culverts at most, which
+  // keeps 64 cores busy and a thousand-row record each within some 100 MB.
+  std::size_t weight() const { return text.size() + (heavy ? kMaxBatchLine / 8 : 0); }
   // Emptied for the next lines; the memory is kept, as the next chunk needs as much, unless a
   // long line made it more than a chunk of ordinary lines needs.
   void reset() {
@@ -253,7 +342,7 @@ struct Chunk {
     items.clear();
     heading.reset();
     out.clear();
-    trouble = done = false;
+    trouble = done = heavy = false;
     if (text.capacity() > 4 * kMaxText) std::string().swap(text);
     if (out.capacity() > 16 * kMaxText) std::string().swap(out);
   }
@@ -277,6 +366,9 @@ void ComputeChunk(Chunk& chunk, BatchFormat format) {
       CaseInput input;
       if (item.kind == Chunk::Kind::Error) {
         error = text;
+      } else if (item.kind == Chunk::Kind::JsonCase && NamesCommand(text)) {
+        WriteCulvertCase(chunk.out, chunk.trouble, item.lineNo, text, format);
+        continue;
       } else if (item.kind == Chunk::Kind::JsonCase) {
         error = ParseJsonCase(text, input);
       } else if (!SplitCsv(text, fields)) {
@@ -350,7 +442,7 @@ class Workers {
 
   void push(std::unique_ptr<Chunk> chunk) {
     std::unique_lock lock(m_mutex);
-    m_bytesInFlight += chunk->text.size();
+    m_bytesInFlight += chunk->weight();
     m_waiting.push_back(chunk.get());
     m_inFlight.push_back(std::move(chunk));
     m_workReady.notify_one();
@@ -392,7 +484,7 @@ class Workers {
     while (!m_inFlight.empty() && m_inFlight.front()->done) {
       std::unique_ptr<Chunk> chunk = std::move(m_inFlight.front());
       m_inFlight.pop_front();
-      m_bytesInFlight -= chunk->text.size();
+      m_bytesInFlight -= chunk->weight();
       m_trouble = m_trouble || chunk->trouble;
       lock.unlock();
       m_out.write(chunk->out.data(), static_cast<std::streamsize>(chunk->out.size()));
@@ -461,6 +553,7 @@ int RunBatch(const ByteReader& read, std::ostream& out, std::ostream& err, Batch
       continue;
     } else if (line[start] == '{') {
       chunk->add(lineNo, Chunk::Kind::JsonCase, line);
+      chunk->heavy = NamesCommand(line);
     } else if (!sawHeading) {
       sawHeading = true;
       auto names = std::make_shared<std::vector<std::string>>();

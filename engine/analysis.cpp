@@ -113,8 +113,9 @@ std::optional<ProfileAnalysis> AnalyseProfile(const ComputedProfile& p) {
   a.profile = ClassifyProfile(p);
 
   // A closed conduit at its crown runs full, whatever sign the rounding leaves its top width.
-  const bool closed = IsClosed(a.section.type);
-  const float crown = closed ? static_cast<float>(in.width + in.sideHeight) : 0.0f;
+  const std::optional<double> crownHeight = Crown(in);
+  const bool closed = crownHeight.has_value();
+  const float crown = closed ? static_cast<float>(*crownHeight) : 0.0f;
 
   a.rows.reserve(p.rows.size());
   for (const ProfileRow& r : p.rows) {

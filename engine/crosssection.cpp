@@ -15,6 +15,7 @@ constexpr int kArcSteps = 48;  // per half circle: smooth at any size the window
 struct Dims {
   double b = 0.0, m = 0.0;  // trapezoid
   double r = 0.0, h = 0.0;  // round shapes
+  double rise = 0.0;        // box
 };
 
 Dims Sizes(const SectionDims& s) {
@@ -26,6 +27,7 @@ Dims Sizes(const SectionDims& s) {
   else d.r = 0.5 * width;
   if (facts.side == SideMeaning::SideSlope) d.m = side;
   if (facts.side == SideMeaning::SideHeight) d.h = side;
+  if (facts.side == SideMeaning::Rise) d.rise = side;
   return d;
 }
 
@@ -54,6 +56,10 @@ void Bends(std::type_identity<ElongatedCircle>, const Dims& d, double, std::vect
   arc(d.h, kHalfTurn, std::numbers::pi);
 }
 
+void Bends(std::type_identity<BoxConduit>, const Dims& d, double, std::vector<double>& ys, const Arc&) {
+  ys = {0.0, d.rise};
+}
+
 // Ascending.
 std::vector<double> Heights(const SectionDims& s, const Dims& d, double top) {
   std::vector<double> ys;
@@ -79,6 +85,9 @@ double Half(std::type_identity<ElongatedCircle>, const Dims& d, double y) {
   return y <= 2 * d.r + d.h ? Chord(d.r, d.h, y) : 0.0;
 }
 
+// The crown is drawn as the outline's top, from one wall to the other.
+double Half(std::type_identity<BoxConduit>, const Dims& d, double y) { return y <= d.rise ? 0.5 * d.b : 0.0; }
+
 double HalfWidth(const SectionDims& s, const Dims& d, double y) {
   if (!(y >= 0.0)) return 0.0;
   return VisitShape(s.type, [&](auto shape) { return Half(shape, d, y); });
@@ -90,7 +99,8 @@ double SectionHalfWidth(const SectionDims& section, double y) { return HalfWidth
 
 std::optional<double> SectionCrown(const SectionDims& section) {
   const Dims d = Sizes(section);
-  return Crown(section.type, 2 * d.r, d.h);
+  return Crown(section.type, FactsOf(section.type).width == WidthMeaning::Diameter ? 2 * d.r : d.b,
+               SideIsHeight(section.type) ? d.h + d.rise : 0.0);
 }
 
 CrossSectionShape CrossSection(const SectionDims& section, double depth, double top) {
@@ -104,6 +114,8 @@ CrossSectionShape CrossSection(const SectionDims& section, double depth, double 
   const std::vector<double> ys = Heights(section, d, shape.height);
   for (auto it = ys.rbegin(); it != ys.rend(); ++it) shape.outline.push_back({-HalfWidth(section, d, *it), *it});
   for (double y : ys) shape.outline.push_back({HalfWidth(section, d, y), y});
+  // A closed outline ends where it began: over the crown of a flat-topped conduit.
+  if (crown && shape.outline.back().x != shape.outline.front().x) shape.outline.push_back(shape.outline.front());
   for (const SectionPoint& p : shape.outline) shape.halfWidth = std::max(shape.halfWidth, p.x);
 
   if (shape.depth > 0.0) {

@@ -94,6 +94,25 @@ struct ElongSection : ElongParams {
   double Momentum(float y) { return depths.at(y).momentum(*this); }
 };
 
+// The box's functions are its section type's own; its searches end at the crown, as a pipe's do.
+struct BoxSection {
+  static constexpr GeometryFailure kFailure = FailureOf(ChannelType::Box);
+  static constexpr bool kClosed = IsClosed(ChannelType::Box);
+  static constexpr ExactZero kNormalAtZero = ExactZero::Stops;
+  BoxConduit box;
+  SectionFlow flow;
+  float Q, S0;
+
+  double Ceiling() const { return box.D; }
+  float Froude(float y) const { return box.FroudeTerm(y, flow); }
+  float Friction(float y) const { return box.FrictionTerm(y, flow); }
+  float DxDy(float y) const { return F(box.DxDy(y, flow)); }
+  float Energy(float y) const { return box.Energy(y, flow); }
+  float Area(float y) const { return box.Area(y, flow); }
+  double TopWidth(float y) const { return box.TopWidth(y, flow); }
+  double Momentum(float y) const { return box.Momentum(y, flow); }
+};
+
 constexpr double kPi = 3.141593;
 
 // Each shape's section as the drivers evaluate it, bound to one run's parameters.
@@ -123,6 +142,13 @@ struct DriverSection<ElongatedCircle> {
   static ElongSection Bind(const ChannelProblem& p, UnitConstants c) {
     return ElongSection{p.width + p.sideHeight, F(0.5 * p.width), F(kPi), F(p.sideHeight), p.discharge, c.g, c.K,
                         p.invertSlope};
+  }
+};
+
+template <>
+struct DriverSection<BoxConduit> {
+  static BoxSection Bind(const ChannelProblem& p, UnitConstants c) {
+    return BoxSection{BoxConduit::Of(p), {F(kPi), p.discharge, c.g, c.K, p.invertSlope}, p.discharge, p.invertSlope};
   }
 };
 

@@ -9,8 +9,8 @@
 
 namespace corvane {
 
-// Values are the indexes of the channel-type menu (1 to 4).
-enum class ChannelType : int { Trapezoidal = 1, Circular = 2, UShaped = 3, Elongated = 4 };
+// Values are the indexes of the channel-type menu (1 to 5).
+enum class ChannelType : int { Trapezoidal = 1, Circular = 2, UShaped = 3, Elongated = 4, Box = 5 };
 
 // Integer codes handed to the drivers; any code other than 0 is treated as SI.
 enum class UnitSystem : std::int16_t { English = 0, SI = 1 };
@@ -26,12 +26,12 @@ struct ChannelProblem {
   std::optional<ChannelType> channelType;  // empty: no type chosen
   float length = 0.0f;
   float discharge = 0.0f;
-  float width = 0.0f;  // bottom width b, or diameter D
+  float width = 0.0f;  // bottom width b, diameter D, or a box's span B
   float manningN = 0.0f;
   float invertSlope = 0.0f;
   float controlDepth = 0.0f;  // 0: use the critical depth
   float sideSlope = 0.0f;     // trapezoid: side slope m
-  double sideHeight = 0.0;    // elongated circle: height h of the walls (held in double)
+  double sideHeight = 0.0;    // elongated circle: height h of the walls (held in double); box: rise D
 };
 
 enum class ControlLocation { Upstream, Downstream };

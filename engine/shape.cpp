@@ -13,7 +13,8 @@ std::string SideCaption(ChannelType type, UnitSystem units) {
   switch (FactsOf(type).side) {
     case SideMeaning::None: return {};
     case SideMeaning::SideSlope: return std::string(kSideSlopeCaption);
-    case SideMeaning::SideHeight: return std::string(FactsOf(type).sideHeading) + ", " + std::string(LengthUnit(units));
+    case SideMeaning::SideHeight:
+    case SideMeaning::Rise: return std::string(FactsOf(type).sideHeading) + ", " + std::string(LengthUnit(units));
   }
   return {};
 }
@@ -26,7 +27,8 @@ double SideValue(const ChannelProblem& p) {
   switch (FactsOf(p.channelType.value_or(ChannelType::Trapezoidal)).side) {
     case SideMeaning::None: return 0.0;
     case SideMeaning::SideSlope: return p.sideSlope;
-    case SideMeaning::SideHeight: return p.sideHeight;
+    case SideMeaning::SideHeight:
+    case SideMeaning::Rise: return p.sideHeight;
   }
   return 0.0;
 }
@@ -35,10 +37,16 @@ SectionDims DimsOf(const ChannelProblem& p) {
   return {p.channelType.value_or(ChannelType::Trapezoidal), p.width, SideValue(p)};
 }
 
+std::optional<double> Crown(const ChannelProblem& p) {
+  const SectionDims d = DimsOf(p);
+  return Crown(d.type, d.width, d.side);
+}
+
 Trapezoid Trapezoid::Of(const ChannelProblem& p) { return {p.width, p.sideSlope}; }
 Circle Circle::Of(const ChannelProblem& p) { return {F(0.5 * p.width)}; }
 UShape UShape::Of(const ChannelProblem& p) { return {F(0.5 * p.width)}; }
 ElongatedCircle ElongatedCircle::Of(const ChannelProblem& p) { return {F(0.5 * p.width), F(p.sideHeight)}; }
+BoxConduit BoxConduit::Of(const ChannelProblem& p) { return {p.width, F(p.sideHeight)}; }
 
 AnySection SectionOf(const ChannelProblem& p) {
   return VisitShape(p.channelType.value_or(ChannelType::Trapezoidal),
@@ -85,11 +93,44 @@ double ElongatedCircle::Momentum(float y, const SectionFlow& f) const {
   return ElongMomentum(y, r, f.pi, f.Q, f.g, h);
 }
 
+namespace {
+
+// The box's depth, checked against its section: no water below the invert, none above the crown.
+bool BoxFull(float y, float D) {
+  if (!(y >= 0 && y <= D)) throw ArithmeticError{};
+  return y == D;
+}
+
+}  // namespace
+
+float BoxConduit::Area(float y, const SectionFlow&) const { return BoxFull(y, D) ? F(B * D) : F(B * y); }
+float BoxConduit::Perimeter(float y) const { return BoxFull(y, D) ? F(2 * (B + D)) : F(B + 2 * y); }
+double BoxConduit::TopWidth(float y, const SectionFlow&) const { return BoxFull(y, D) ? 0.0f : B; }
+float BoxConduit::Energy(float y, const SectionFlow& f) const {
+  return F(y + Div(Pow(f.Q, 2), (2.0 * f.g) * Pow(Area(y, f), 2)));
+}
+float BoxConduit::FroudeTerm(float y, const SectionFlow& f) const {
+  return F(1.0 - Div(Pow(f.Q, 2) * TopWidth(y, f), f.g * Pow(Area(y, f), 3)));
+}
+// Manning's exponents as the other shapes store them.
+float BoxConduit::FrictionTerm(float y, const SectionFlow& f) const {
+  return F(1.0 - Div(Pow(f.Q, 2) * f.K, Div(Pow(Area(y, f), 3.333), Pow(Perimeter(y), 1.333))));
+}
+double BoxConduit::DxDy(float y, const SectionFlow& f) const {
+  return F(Div(FroudeTerm(y, f), FrictionTerm(y, f) * f.S0));
+}
+// The first moment of the wetted rectangle about the surface; full, its centroid is D / 2 down.
+double BoxConduit::Momentum(float y, const SectionFlow& f) const {
+  const float A = Area(y, f);
+  const float Fm = BoxFull(y, D) ? F(A * (y - D / 2.0)) : F(Div(B * Pow(y, 2), 2));
+  return F(Fm + Div(f.Q * f.Q, f.g * A));
+}
+
 ChannelShape::ChannelShape(const ChannelProblem& p)
     : m_type(p.channelType.value_or(ChannelType::Trapezoidal)), m_section(SectionOf(p)) {
   const UnitConstants c = MakeUnitConstants(p.units, p.manningN, p.invertSlope);
   m_flow = {F(3.141593), p.discharge, c.g, c.K, p.invertSlope};
-  const std::optional<double> crown = Crown(m_type, p.width, p.sideHeight);
+  const std::optional<double> crown = Crown(p);
   m_height = crown ? F(*crown) : 100;
 }
 

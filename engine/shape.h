@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The four channel shapes, each in one place: the table of what the program says and knows about a
+// The channel shapes, each in one place: the table of what the program says and knows about a
 // shape (its names on the menu, in the name dialog, on the title, in a file, a CSV table and on
 // corvane-cli's command line, its captions, whether it is closed, what the width and the side
 // value mean), the section type that holds its dimensions, and the bound section that evaluates
@@ -14,14 +14,15 @@
 #include <variant>
 
 #include "engine/records.h"
-#include "messages/message.h"
+#include "messages/catalogue.h"
 
 namespace corvane {
 
-// What the size box holds.
+// What the size box holds: a width across the bottom, or a diameter, which is also a height.
 enum class WidthMeaning { BottomWidth, Diameter };
-// What the side box holds; None: the shape has no side row.
-enum class SideMeaning { None, SideSlope, SideHeight };
+// What the side box holds; None: the shape has no side row. A side height and a rise are lengths
+// that add to the crown; a rise must also be positive.
+enum class SideMeaning { None, SideSlope, SideHeight, Rise };
 
 struct ShapeFacts {
   ChannelType type;
@@ -31,34 +32,58 @@ struct ShapeFacts {
   std::string_view fileLine1;      // line 1 of a profile file
   std::string_view csvName;
   std::string_view cliName;
-  std::string_view sizeCaption;    // of the size row: "Width" or "Diameter"
+  std::string_view sizeCaption;    // of the size row: "Width", "Diameter" or "Span"
   std::string_view sideHeading;    // of the side value in files and the report; empty: no side row
   WidthMeaning width;
   SideMeaning side;
   bool closed;                     // a closed conduit: it has a crown; the long wording of a geometry failure
+  MessageId sizeError;             // a negative size
+  std::optional<MessageId> sideError;  // a side value that must be positive: its negative's message
+  std::string_view menuHelp;       // the status help of the menu item; empty: none
 };
 
-inline constexpr ChannelType kAllChannelTypes[] = {ChannelType::Trapezoidal, ChannelType::Circular,
-                                                   ChannelType::UShaped, ChannelType::Elongated};
-
 // The elongated line 1 lacks the title's "CHANNEL", as every file of that type holds it.
-inline constexpr std::array<ShapeFacts, 4> kShapeFacts = {{
+inline constexpr std::array<ShapeFacts, 5> kShapeFacts = {{
     {ChannelType::Trapezoidal, "&Trapezoidal", "Trapezoidal", "TRAPEZOIDAL CHANNEL", "TRAPEZOIDAL CHANNEL",
-     "Trapezoidal", "trapezoidal", "Width", "Side Slope", WidthMeaning::BottomWidth, SideMeaning::SideSlope, false},
+     "Trapezoidal", "trapezoidal", "Width", "Side Slope", WidthMeaning::BottomWidth, SideMeaning::SideSlope, false,
+     MessageId::WidthError, {}, ""},
     {ChannelType::Circular, "&Circular", "Circular", "CIRCULAR CHANNEL", "CIRCULAR CHANNEL", "Circular",
-     "circular", "Diameter", "", WidthMeaning::Diameter, SideMeaning::None, true},
+     "circular", "Diameter", "", WidthMeaning::Diameter, SideMeaning::None, true, MessageId::DiameterError, {},
+     ""},
     {ChannelType::UShaped, "&Ushaped", "U-shaped", "U-SHAPED CHANNEL", "U-SHAPED CHANNEL", "Ushaped", "ushaped",
-     "Diameter", "", WidthMeaning::Diameter, SideMeaning::None, false},
+     "Diameter", "", WidthMeaning::Diameter, SideMeaning::None, false, MessageId::DiameterError, {},
+     ""},
     {ChannelType::Elongated, "&Elongated Circular", "Elongated Circular", "ELONGATED CIRCULAR CHANNEL",
      "ELONGATED CIRCULAR", "Elongated Circular", "elongated", "Diameter", "Side Height", WidthMeaning::Diameter,
-     SideMeaning::SideHeight, true},
+     SideMeaning::SideHeight, true, MessageId::DiameterError, {}, ""},
+    {ChannelType::Box, "&Box", "Box", "BOX CULVERT", "BOX CULVERT", "Box", "box", "Span", "Rise",
+     WidthMeaning::BottomWidth, SideMeaning::Rise, true, MessageId::SpanError, MessageId::RiseError,
+     "A closed rectangular conduit: a box culvert or sewer of a span and a rise."},
 }};
+
+inline constexpr auto kAllChannelTypes = [] {
+  std::array<ChannelType, kShapeFacts.size()> types{};
+  for (std::size_t i = 0; i < types.size(); ++i) types[i] = kShapeFacts[i].type;
+  return types;
+}();
 
 constexpr const ShapeFacts& FactsOf(ChannelType type) { return kShapeFacts[static_cast<int>(type) - 1]; }
 
 // The side row (its caption, box and file value) belongs to the shapes with a side value.
 constexpr bool HasSideRow(ChannelType type) { return FactsOf(type).side != SideMeaning::None; }
 constexpr bool IsClosed(ChannelType type) { return FactsOf(type).closed; }
+// Whether the side value is a length that adds to the crown.
+constexpr bool SideIsHeight(ChannelType type) {
+  return FactsOf(type).side == SideMeaning::SideHeight || FactsOf(type).side == SideMeaning::Rise;
+}
+// The message of a negative size; without a type the size is called a diameter, as for most shapes.
+constexpr MessageId SizeErrorOf(std::optional<ChannelType> type) {
+  return type ? FactsOf(*type).sizeError : MessageId::DiameterError;
+}
+// The message of a negative side value that must be positive.
+constexpr MessageId SideErrorOf(std::optional<ChannelType> type) {
+  return type ? FactsOf(*type).sideError.value_or(MessageId::InputError) : MessageId::InputError;
+}
 // The wording a geometry failure of the shape is shown with.
 constexpr GeometryFailure FailureOf(ChannelType type) {
   return IsClosed(type) ? GeometryFailure::Long : GeometryFailure::Short;
@@ -81,12 +106,12 @@ constexpr std::string_view DischargeUnit(UnitSystem units) { return units == Uni
 constexpr std::string_view AreaUnit(UnitSystem units) { return units == UnitSystem::English ? "ft²" : "m²"; }
 constexpr std::string_view VelocityUnit(UnitSystem units) { return units == UnitSystem::English ? "ft/s" : "m/s"; }
 
-// The side row's caption: the side slope m (horizontal per vertical) as below, or "Side Height,
-// ft" in the length unit; empty without a side row.
+// The side row's caption: the side slope m (horizontal per vertical) as below, or a length as
+// "Side Height, ft" in the length unit; empty without a side row.
 inline constexpr std::string_view kSideSlopeCaption = "Side Slope, m";
 std::string SideCaption(ChannelType type, UnitSystem units);
 // Whether that caption changes with the units.
-constexpr bool SideCaptionFollowsUnits(ChannelType type) { return FactsOf(type).side == SideMeaning::SideHeight; }
+constexpr bool SideCaptionFollowsUnits(ChannelType type) { return SideIsHeight(type); }
 
 // The shape and the dimensions a section is drawn from: width and side as the table says (the
 // bottom width or the diameter; the side slope or the wall height).
@@ -100,12 +125,16 @@ struct SectionDims {
 double SideValue(const ChannelProblem& problem);
 SectionDims DimsOf(const ChannelProblem& problem);
 
-// Height of a closed section's crown above the invert (the diameter, or the diameter and the wall
-// height); empty for the open shapes, whose walls go on up.
+// Height of a closed section's crown above the invert (the diameter, the diameter and the wall
+// height, or the rise); empty for the open shapes, whose walls go on up.
 constexpr std::optional<double> Crown(ChannelType type, double width, double side) {
   if (!IsClosed(type)) return std::nullopt;
-  return FactsOf(type).side == SideMeaning::SideHeight ? width + side : width;
+  const bool widthIsHeight = FactsOf(type).width == WidthMeaning::Diameter;
+  if (widthIsHeight && SideIsHeight(type)) return width + side;
+  return widthIsHeight ? width : SideIsHeight(type) ? side : 0.0;
 }
+// The crown of a problem's section, from its width and side value.
+std::optional<double> Crown(const ChannelProblem& problem);
 
 // The section types: one shape's dimensions, as the section functions take them (r the radius,
 // pi the run's stored 3.141593, h the wall height), and its functions of the depth y.
@@ -165,8 +194,24 @@ struct ElongatedCircle {
   double Momentum(float y, const SectionFlow& f) const;
 };
 
+// A closed rectangle of span B and rise D: below the crown a rectangle open at the top, at and
+// above it full, with no top width. Fails outside 0 <= y <= D, as a pipe does above its crown.
+struct BoxConduit {
+  static BoxConduit Of(const ChannelProblem& problem);
+  static constexpr bool kRoundsDxDy = true;
+  float B = 0, D = 0;
+  float Area(float y, const SectionFlow& f) const;
+  float Perimeter(float y) const;
+  double TopWidth(float y, const SectionFlow& f) const;
+  float Energy(float y, const SectionFlow& f) const;
+  float FroudeTerm(float y, const SectionFlow& f) const;
+  float FrictionTerm(float y, const SectionFlow& f) const;
+  double DxDy(float y, const SectionFlow& f) const;
+  double Momentum(float y, const SectionFlow& f) const;
+};
+
 // In the order of the channel types.
-using AnySection = std::variant<Trapezoid, Circle, UShape, ElongatedCircle>;
+using AnySection = std::variant<Trapezoid, Circle, UShape, ElongatedCircle, BoxConduit>;
 
 // Calls visit(std::type_identity<S>{}) with the type's section type S: the one place where a
 // channel type becomes the code of its shape.
@@ -176,9 +221,10 @@ decltype(auto) VisitShape(ChannelType type, Visitor&& visit) {
     case ChannelType::Trapezoidal: return visit(std::type_identity<Trapezoid>{});
     case ChannelType::Circular: return visit(std::type_identity<Circle>{});
     case ChannelType::UShaped: return visit(std::type_identity<UShape>{});
-    case ChannelType::Elongated: break;
+    case ChannelType::Elongated: return visit(std::type_identity<ElongatedCircle>{});
+    case ChannelType::Box: break;
   }
-  return visit(std::type_identity<ElongatedCircle>{});
+  return visit(std::type_identity<BoxConduit>{});
 }
 
 // The problem's section (trapezoidal when no type is set), with its dimensions as the drivers

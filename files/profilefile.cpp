@@ -477,6 +477,16 @@ std::string FormatProfile(MainView& view) {
   return out;
 }
 
+std::optional<MessageId> TitleRefusal(std::string_view utf8Title) {
+  switch (ProfileTitleFault(utf8Title)) {
+    case TitleFault::None: break;
+    case TitleFault::NotWindows1252: return MessageId::TitleCharacters;
+    case TitleFault::LineBreak: return MessageId::TitleLineBreak;
+    case TitleFault::TooLong: return MessageId::TitleTooLong;
+  }
+  return std::nullopt;
+}
+
 TitleFault ProfileTitleFault(std::string_view utf8Title) {
   // One pass over the bytes: a batch asks this of titles of up to 1 MiB.
   bool lineBreak = false, nul = false, ascii = true;
@@ -512,6 +522,11 @@ void OpenProfile(MainView& view, const std::string& path, std::string* systemRea
     if (systemReason) *systemReason = file.failure();
     return outcome;
   });
+}
+
+void RefuseProfileFile(MainView& view, std::string_view head) {
+  const std::size_t end = head.find_first_of("\r\n");
+  OpenProfileBytes(view, head.substr(0, end == std::string_view::npos ? head.size() : end + 1));
 }
 
 void OpenProfileBytes(MainView& view, std::string_view bytes) {

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/reportlines.h"
 
+#include <cstdio>
 #include <optional>
 
+#include "engine/format.h"
 #include "engine/shape.h"
 #include "engine/texts.h"
 #include "form/commands.h"
@@ -62,6 +64,43 @@ std::vector<ReportLine> ReportLines(const MainView& view, const std::string& dat
   tableLine(ReportFit::Whole, [](int col) { return std::string(kGridHeadings[col]); });
   for (int row = 1; row < kGridRows && !view.cellText(row, 0).empty(); ++row)
     tableLine(ReportFit::Column, [&view, row](int col) { return view.cellText(row, col); });
+  return lines;
+}
+
+namespace {
+
+// As a number is shown where it is not a result: at most six significant digits.
+std::string Shortest(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", v);
+  return text;
+}
+
+}  // namespace
+
+std::vector<std::string> CaseHeading(const std::string& title, const ChannelProblem& c, bool withFlow) {
+  const ShapeFacts& shape = FactsOf(c.channelType.value_or(ChannelType::Trapezoidal));
+  const std::string unit = " " + std::string(LengthUnit(c.units));
+  std::string inputs = std::string(shape.sizeCaption) + " = " + FormatFixed2(c.width) + unit;
+  if (shape.side == SideMeaning::SideSlope) inputs += ", " + std::string(shape.sideHeading) + " = " + FormatFixed2(c.sideSlope);
+  if (SideIsHeight(shape.type))
+    inputs += ", " + std::string(shape.sideHeading) + " = " + FormatFixed2(c.sideHeight) + unit;
+  inputs += ", Manning's n = " + Shortest(c.manningN) + ", Invert Slope = " + Shortest(c.invertSlope);
+  std::vector<std::string> lines{title, std::string(shape.optionCaption) + ", " + std::string(UnitsHeading(c.units)),
+                                 inputs};
+  if (withFlow)
+    lines.push_back("Length = " + FormatFixed2(c.length) + unit + ", Discharge = " + FormatFixed2(c.discharge) + " " +
+                    std::string(DischargeUnit(c.units)));
+  return lines;
+}
+
+std::vector<std::string> JumpCaseHeading(const std::string& title, const JumpResult& r) {
+  const std::string unit = " " + std::string(LengthUnit(r.channel.units));
+  std::vector<std::string> lines = CaseHeading(title, r.channel, true);
+  lines.push_back("Upstream Depth = " + FormatFixed2(r.upstreamDepth) + unit + ", Downstream Depth = " +
+                  FormatFixed2(r.downstreamDepth) + unit);
+  lines.push_back("Critical Depth = " + FormatFixed2(r.criticalDepth) + unit + ", Normal Depth = " +
+                  (r.normalDepth ? FormatFixed2(*r.normalDepth) + unit : std::string("----")));
   return lines;
 }
 

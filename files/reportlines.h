@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/jump.h"
+#include "engine/records.h"
 #include "form/mainview.h"
 
 namespace corvane {
@@ -41,5 +43,12 @@ struct ReportLine {
 // Read from the window's texts as the printout reads them; `date` is today's in the reader's
 // language.
 std::vector<ReportLine> ReportLines(const MainView& view, const std::string& date);
+
+// The case a printed window heads its page with: the channel's name; its shape and units; its
+// size, Manning's n, slope and side; with withFlow its length and discharge too. Every number with
+// its unit.
+std::vector<std::string> CaseHeading(const std::string& title, const ChannelProblem& channel, bool withFlow);
+// The jump's: the case with its flow, the two depths given, and the critical and normal depths.
+std::vector<std::string> JumpCaseHeading(const std::string& title, const JumpResult& result);
 
 }  // namespace corvane

@@ -60,8 +60,8 @@ FloatBox ReadPositiveBox(const MainView& view, Box box, MessageId insufficient) 
     MessageId id = MessageId::RoughnessError;
     if (box == Box::XL) id = MessageId::LengthError;
     if (box == Box::Q) id = MessageId::DischargeError;
-    if (box == Box::D)
-      id = CheckedChannelType(view) == ChannelType::Trapezoidal ? MessageId::WidthError : MessageId::DiameterError;
+    if (box == Box::D) id = SizeErrorOf(CheckedChannelType(view));
+    if (box == Box::Slope) id = SideErrorOf(CheckedChannelType(view));
     out.refusal = CatalogueMessage(id);
   }
   return out;
@@ -99,6 +99,10 @@ ChannelInput ReadChannelInput(const MainView& view, ChannelNeeds needs, MessageI
     const std::optional<double> side = ReadBoxNumber(view.boxText(Box::Slope));
     if (!side) return refuse(CatalogueMessage(MessageId::InputError));
     p.sideHeight = *side;
+  } else if (sideMeaning == SideMeaning::Rise) {
+    float rise = 0;
+    if (!read(Box::Slope, rise)) return in;
+    p.sideHeight = rise;
   }
   if (!p.channelType) return refuse(CatalogueMessage(MessageId::ChannelTypeUnknown));
   return in;

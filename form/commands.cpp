@@ -66,6 +66,10 @@ void Compute(MainView& view) {
     if (!side) return view.showMessage(CatalogueMessage(MessageId::InputError));
     p.sideHeight = *side;
     if (p.sideHeight == 0.0) view.setBoxText(Box::Slope, "0");
+  } else if (sideMeaning == SideMeaning::Rise) {
+    float rise = 0;
+    if (!positive(Box::Slope, rise)) return view.showMessage(*refusal);
+    p.sideHeight = rise;
   }
 
   ClearResultsGrid(view);

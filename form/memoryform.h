@@ -133,7 +133,7 @@ class MemoryForm final : public MainView {
   int m_topRow = 1;
   int m_gridPanelWidth = kDesignedGridPanelWidth;
   std::optional<ComputedProfile> m_profile;
-  std::array<bool, 4> m_typeChecked{};  // by menu index - 1
+  std::array<bool, kShapeFacts.size()> m_typeChecked{};  // by menu index - 1
   bool m_english = false, m_si = false;
   std::string m_title{"CHOOSE A CHANNEL TYPE"};
   bool m_titleVisible = true, m_blinking = true;

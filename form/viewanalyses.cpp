@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "form/viewanalyses.h"
 
+#include "engine/boxread.h"
+#include "engine/format.h"
+#include "engine/texts.h"
 #include "form/channelinput.h"
 #include "messages/catalogue.h"
 
@@ -34,6 +37,41 @@ JumpResult LocateJump(const MainView& view, std::string_view upstreamDepth, std:
     return r;
   }
   return LocateJump(in.problem, upstreamDepth, downstreamDepth);
+}
+
+CulvertTexts ProposedCrossing(const MainView& view) {
+  CulvertTexts t;
+  t.set("units", std::string(UnitsCliName(view.isSIChecked() ? UnitSystem::SI : UnitSystem::English)));
+  const bool elongated = view.isChannelTypeChecked(ChannelType::Elongated);
+  if (elongated) t.set("shape", "elongated");
+  if (elongated || view.isChannelTypeChecked(ChannelType::Circular)) {
+    t.set("diameter", view.boxText(Box::D));
+    if (elongated) t.set("side", view.boxText(Box::Slope));
+  } else if (view.isChannelTypeChecked(ChannelType::Box)) {
+    t.set("shape", "box");
+    t.set("span", view.boxText(Box::D));
+    t.set("rise", view.boxText(Box::Slope));
+  }
+  t.set("n", view.boxText(Box::RN));
+  t.set("barrels", "1");
+  t.set("length", view.boxText(Box::XL));
+  const std::optional<double> length = ReadBoxNumber(view.boxText(Box::XL));
+  const std::optional<double> slope = ReadBoxNumber(view.boxText(Box::SO));
+  t.set("outlet-invert", "0");
+  if (length && slope && !view.boxText(Box::SO).empty()) t.set("inlet-invert", FormatFixed2(*length * *slope));
+  t.set("discharge", view.boxText(Box::Q));
+  const RatingRange range = DefaultRatingRange(view.boxText(Box::Q));
+  t.set("from", range.from);
+  t.set("to", range.to);
+  t.set("steps", "10");
+  return t;
+}
+
+int CulvertFullFlowColumn(UnitSystem units) {
+  const std::vector<std::string> headings = CulvertHeadings(units);
+  for (std::size_t c = 0; c < headings.size(); ++c)
+    if (headings[c].starts_with("Full-Flow")) return static_cast<int>(c);
+  return -1;
 }
 
 }  // namespace corvane

@@ -18,7 +18,7 @@ inline constexpr std::string_view kBoxOptionNames[7] = {"length", "discharge", "
 
 struct CaseInput {
   std::optional<std::string> units;  // "english" or "si"
-  std::optional<std::string> shape;  // "trapezoidal", "circular", "ushaped", "elongated"
+  std::optional<std::string> shape;  // a shape's cliName: "trapezoidal", ..., "box"
   std::optional<std::string> title;  // as typed into the custom channel name dialog
   std::array<std::optional<std::string>, 7> boxes;
 };

@@ -16,7 +16,7 @@ namespace corvane::outputs {
 // Keys keep the order they were added in: the documented order of the output.
 using Json = nlohmann::ordered_json;
 
-// "english" or "si"; "trapezoidal", "circular", "ushaped", "elongated" or empty.
+// "english" or "si"; a shape's cliName ("trapezoidal", ..., "box") or empty.
 std::string UnitsName(const MainView& view);
 std::string ShapeName(const MainView& view);
 

@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // corvane._corvane: the window's commands run on an in-memory form, as corvane-cli runs them, with
 // the outcome handed to Python as numbers and as corvane-cli's texts.
+#include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <array>
 #include <atomic>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,16 +24,22 @@
 
 #include "outputs/caseinput.h"
 #include "outputs/analysisformats.h"
+#include "files/tablecsv.h"
+#include "outputs/culvertformats.h"
 #include "outputs/profileformats.h"
 #include "engine/analysis.h"
 #include "engine/boxread.h"
 #include "engine/charconv.h"
 #include "form/commands.h"
 #include "engine/computedprofile.h"
+#include "engine/culvert.h"
+#include "engine/culvertinput.h"
+#include "engine/format.h"
 #include "engine/jump.h"
 #include "form/memoryform.h"
 #include "engine/rating.h"
 #include "form/viewanalyses.h"
+#include "files/crossingfile.h"
 #include "files/profilefile.h"
 #include "messages/catalogue.h"
 
@@ -83,8 +92,21 @@ std::string FieldValueFault(const char* name, const char* what) {
   return std::string("the value of '") + name + "' " + what;
 }
 
+// numpy's own scalars and arrays, told apart by their type's name without importing numpy.
+bool IsNumpyType(PyObject* v, std::string_view name) { return Py_TYPE(v)->tp_name == name; }
+
+// A number beyond the largest a box holds gets its own words here: the window would take it as a
+// failure of the compute ("Unknown error").
+std::optional<FieldFault> TooLarge(const char* name, double v) {
+  if (std::fabs(v) <= FLT_MAX) return std::nullopt;
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return FieldFault{false, std::string("the value of '") + name + "' (" + std::string(buf, r.ptr) +
+                               ") is beyond the largest number a box holds (3.4028235e+38)"};
+}
+
 // Reads a Python value; a fault is returned, never raised, so that a sweep can carry it as the
-// case's error. Needs the GIL.
+// case's error. Needs the GIL, and a reference to v: its __float__ or __str__ may run any code.
 std::optional<FieldFault> ReadField(PyObject* v, const char* name, Field& out) {
   out = Field{};
   if (v == Py_None) return std::nullopt;
@@ -99,7 +121,26 @@ std::optional<FieldFault> ReadField(PyObject* v, const char* name, Field& out) {
     out.text.assign(utf8, static_cast<std::size_t>(size));
     return std::nullopt;
   }
-  if (PyBool_Check(v)) return FieldFault{true, FieldValueFault(name, "is neither a text nor a number")};
+  // Plain floats and ints first: a sweep reads millions of them.
+  if (PyFloat_CheckExact(v)) {
+    out.number = PyFloat_AS_DOUBLE(v);
+    out.kind = Field::Kind::Double;
+    if (!std::isfinite(out.number)) return FieldFault{false, FieldValueFault(name, "is not a finite number")};
+    return TooLarge(name, out.number);
+  }
+  if (PyLong_CheckExact(v)) {
+    int overflow = 0;
+    out.whole = PyLong_AsLongLongAndOverflow(v, &overflow);
+    if (!overflow && !(out.whole == -1 && PyErr_Occurred())) {
+      out.kind = Field::Kind::Whole;
+      return std::nullopt;
+    }
+    PyErr_Clear();
+  }
+  // A truth value, a sequence (a list, an array of any size) or a mapping is no box's text.
+  if (PyBool_Check(v) || IsNumpyType(v, "numpy.bool_") || IsNumpyType(v, "numpy.ndarray") || PySequence_Check(v) ||
+      PyDict_Check(v))
+    return FieldFault{true, FieldValueFault(name, "is neither a text nor a number")};
   if (PyFloat_Check(v)) {
     out.number = PyFloat_AS_DOUBLE(v);
     out.kind = Field::Kind::Double;
@@ -114,7 +155,15 @@ std::optional<FieldFault> ReadField(PyObject* v, const char* name, Field& out) {
       }
       PyErr_Clear();
     }
-    py::object text = py::reinterpret_steal<py::object>(PyObject_Str(v));
+    py::object whole = py::reinterpret_steal<py::object>(PyNumber_Index(v));
+    if (!whole) throw py::error_already_set();
+    const double approx = PyLong_AsDouble(whole.ptr());
+    if (approx == -1.0 && PyErr_Occurred()) {
+      PyErr_Clear();
+      return FieldFault{false, FieldValueFault(name, "is beyond the largest number a box holds (3.4028235e+38)")};
+    }
+    if (auto fault = TooLarge(name, approx)) return fault;
+    py::object text = py::reinterpret_steal<py::object>(PyObject_Str(whole.ptr()));
     if (!text) throw py::error_already_set();
     out.kind = Field::Kind::Text;
     out.text = text.cast<std::string>();
@@ -123,12 +172,12 @@ std::optional<FieldFault> ReadField(PyObject* v, const char* name, Field& out) {
     const double d = PyFloat_AsDouble(v);
     if (d == -1.0 && PyErr_Occurred()) throw py::error_already_set();
     out.number = d;
-    out.kind = std::string_view(Py_TYPE(v)->tp_name) == "numpy.float32" ? Field::Kind::Float : Field::Kind::Double;
+    out.kind = IsNumpyType(v, "numpy.float32") ? Field::Kind::Float : Field::Kind::Double;
   } else {
     return FieldFault{true, FieldValueFault(name, "is neither a text nor a number")};
   }
   if (!std::isfinite(out.number)) return FieldFault{false, FieldValueFault(name, "is not a finite number")};
-  return std::nullopt;
+  return TooLarge(name, out.number);
 }
 
 std::optional<std::string> FieldText(const Field& f) {
@@ -142,17 +191,36 @@ std::optional<std::string> FieldText(const Field& f) {
   return std::nullopt;
 }
 
+// Raises a Python exception with the whole text: a NUL or another control character in a title is
+// shown escaped, as JSON writes it, instead of ending the text.
+[[noreturn]] void Raise(PyObject* type, std::string_view text) {
+  const std::string shown = EscapedText(text, true);
+  PyObject* message = PyUnicode_DecodeUTF8(shown.data(), static_cast<Py_ssize_t>(shown.size()), "replace");
+  if (message) {
+    PyErr_SetObject(type, message);
+    Py_DECREF(message);
+  }
+  throw py::error_already_set();
+}
+
 // Raises the fault of a single call's field as Python does for a wrong argument.
 void ReadFieldOrRaise(const py::handle& value, int index, Field& out) {
-  if (const auto fault = ReadField(value.ptr(), kFieldNames[index], out)) {
-    if (fault->typeError) throw py::type_error(fault->what);
-    throw py::value_error(fault->what);
-  }
+  if (const auto fault = ReadField(value.ptr(), kFieldNames[index], out))
+    Raise(fault->typeError ? PyExc_TypeError : PyExc_ValueError, fault->what);
+}
+
+// The units are a word: "SI" and "English" are what a user means by "si" and "english".
+std::optional<std::string> UnitsText(const Field& f) {
+  std::optional<std::string> text = FieldText(f);
+  if (text) std::transform(text->begin(), text->end(), text->begin(), [](unsigned char c) {
+    return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  });
+  return text;
 }
 
 CaseInput InputOf(const std::array<Field, kFieldCount>& fields) {
   CaseInput input;
-  input.units = FieldText(fields[0]);
+  input.units = UnitsText(fields[0]);
   input.shape = FieldText(fields[1]);
   input.title = FieldText(fields[2]);
   for (int i = 0; i < 7; ++i) input.boxes[static_cast<std::size_t>(i)] = FieldText(fields[static_cast<std::size_t>(i) + 3]);
@@ -165,12 +233,21 @@ const MemoryForm& OpenedForm() {
   return form;
 }
 
+std::string ShapeChoices() {
+  std::string out;
+  for (const ShapeFacts& facts : kShapeFacts) (out += out.empty() ? "" : ", ") += "'" + std::string(facts.cliName) + "'";
+  return out;
+}
+
 // The form's choices and boxes set as the case says, as corvane-cli compute sets them: the usage
-// error (a refused title, an unknown shape or units), empty when the form is ready.
+// error (a refused title, an unknown shape or units, with the choices), empty when the form is ready.
 std::string ApplyCaseChecked(MemoryForm& form, const CaseInput& input) {
   if (input.title)
     if (std::string refusal = outputs::TitleRefusal(*input.title); !refusal.empty()) return refusal;
-  return outputs::ApplyCase(form, input);
+  std::string error = outputs::ApplyCase(form, input);
+  if (error.starts_with("unknown shape")) error += " (the shapes are " + ShapeChoices() + ")";
+  else if (error.starts_with("unknown units")) error += " (the units are 'english' and 'si')";
+  return error;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -178,7 +255,7 @@ std::string ApplyCaseChecked(MemoryForm& form, const CaseInput& input) {
 
 // Named tuple types, made once at import.
 struct Types {
-  py::object message, row, analysis, analysisRow, ratingRow, jump;
+  py::object message, row, analysis, analysisRow, ratingRow, jump, culvertRow, culvertSize, barrelPoint;
 };
 Types& TypesOf() {
   static Types* types = new Types;  // lives as long as the interpreter: never destroyed after it
@@ -219,11 +296,16 @@ PyObject* OptionalFloat(const std::optional<float>& v) {
   return OptionalFloat(v ? std::optional<double>(*v) : std::nullopt);
 }
 
-py::object MessageObject(const Message& m) { return NamedTuple(TypesOf().message, {Str(m.title), Str(m.text)}); }
+// A message's line breaks as Python writes them: the window's carriage returns become line feeds.
+py::object MessageObject(const Message& m) {
+  std::string text = m.text;
+  std::replace(text.begin(), text.end(), '\r', '\n');
+  return NamedTuple(TypesOf().message, {Str(m.title), Str(text)});
+}
 
-py::list MessageList(const std::vector<Message>& messages) {
-  py::list out;
-  for (const Message& m : messages) out.append(MessageObject(m));
+py::tuple MessageTuple(const std::vector<Message>& messages) {
+  py::tuple out(messages.size());
+  for (std::size_t i = 0; i < messages.size(); ++i) out[i] = MessageObject(messages[i]);
   return out;
 }
 
@@ -255,42 +337,122 @@ py::object PythonOf(const Json& j) {
 // that a sweep of millions holds numbers rather than forms.
 
 struct Summary {
-  std::array<std::optional<float>, 4> depths;  // normal depth, normal area, critical depth, critical area
+  // The case as the form holds it: units and shape as corvane-cli names them (empty when none is
+  // chosen), the title, and the number each box reads (NaN when empty or not a number).
+  std::string units, shape, title;
+  std::array<double, 7> boxes;
+  std::array<std::optional<double>, 4> depths;  // normal depth, normal area, critical depth, critical area
   std::string control;
+  std::optional<double> fullFlowCapacity;  // where the discharge exceeds it
+  // The table: the engine's single-precision values of a compute, or the file's own of an opened
+  // profile (its decimal texts, which a float would not hold exactly).
   std::vector<std::array<float, kGridCols>> rows;
+  std::vector<std::array<double, kGridCols>> fileRows;
   std::vector<Message> messages;
+
+  Summary() { boxes.fill(std::nan("")); }
+  std::size_t rowCount() const { return fileRows.empty() ? rows.size() : fileRows.size(); }
+  double value(std::size_t row, std::size_t col) const { return fileRows.empty() ? rows[row][col] : fileRows[row][col]; }
 };
 
-// The numbers of the profile the form shows, as the engine holds them.
-Summary Summarize(const MemoryForm& form) {
+// A value as its "0.00" text shows it: a tiny negative one (-5.2e-06) is shown "0.00", so it is 0.
+float Shown(float v) {
+  if (v < 0 && v > -0.01f && FormatFixed2(v) == "0.00") return 0.0f;
+  return v;
+}
+
+double TextNumber(std::string_view text) {
+  double v = 0;
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+  return r.ec == std::errc() && r.ptr == text.data() + text.size() ? v : std::nan("");
+}
+
+// The numbers of the profile the form shows. A compute's are the engine's; an opened file's are
+// its own texts read as numbers, as the file has them (the engine's numbers rebuilt from the
+// rounded depths are the analysis's).
+Summary Summarize(const MemoryForm& form, bool opened) {
   Summary s;
+  s.units = outputs::UnitsName(form);
+  s.shape = outputs::ShapeName(form);
+  s.title = form.title();
+  for (std::size_t i = 0; i < 7; ++i)
+    if (const std::string text = form.boxText(kAllBoxes[i]); !text.empty())
+      s.boxes[i] = ReadBoxNumber(text).value_or(std::nan(""));
   if (const ComputedProfile* p = form.computedProfile()) {
-    for (std::size_t i = 0; i < 4; ++i)
-      if (p->depths[i]) s.depths[i] = *p->depths[i];
     if (p->control) s.control = ControlWord(*p->control);
-    s.rows.reserve(p->rows.size());
-    for (const ProfileRow& r : p->rows)
-      s.rows.push_back({r.distance, r.depth, r.energy, r.area, r.velocity, r.topWidth, r.forceMomentum});
+    if (opened) {
+      for (std::size_t i = 0; i < 4; ++i) {
+        const double v = TextNumber(form.labelText(kAllResultLabels[i]));
+        if (!std::isnan(v)) s.depths[i] = v;
+      }
+      const int count = form.profileRowCount();
+      s.fileRows.resize(static_cast<std::size_t>(count));
+      for (int r = 0; r < count; ++r)
+        for (int c = 0; c < kGridCols; ++c)
+          s.fileRows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = TextNumber(form.cellView(r + 1, c));
+    } else {
+      for (std::size_t i = 0; i < 4; ++i)
+        if (p->depths[i]) s.depths[i] = *p->depths[i];
+      s.rows.reserve(p->rows.size());
+      for (const ProfileRow& r : p->rows)
+        s.rows.push_back({Shown(r.distance), Shown(r.depth), Shown(r.energy), Shown(r.area), Shown(r.velocity),
+                          Shown(r.topWidth), Shown(r.forceMomentum)});
+    }
+    // Beyond a conduit's capacity the normal depth shown is its crown, not a depth of the water.
+    s.fullFlowCapacity = p->fullFlowCapacity;
+    if (s.fullFlowCapacity) s.depths[0] = std::nullopt;
   }
   s.messages = form.messages();
   return s;
 }
 
+// A case's inputs as texts, the pickled form of a compute.
+py::tuple InputState(const CaseInput& input) {
+  py::tuple out(kFieldCount);
+  auto item = [](const std::optional<std::string>& t) -> py::object {
+    return t ? py::object(py::bytes(*t)) : py::object(py::none());
+  };
+  out[0] = item(input.units);
+  out[1] = item(input.shape);
+  out[2] = item(input.title);
+  for (std::size_t i = 0; i < 7; ++i) out[i + 3] = item(input.boxes[i]);
+  return out;
+}
+
+CaseInput InputFromState(const py::tuple& state) {
+  if (state.size() != kFieldCount) throw py::value_error("not a pickled corvane case");
+  auto item = [&](std::size_t i) -> std::optional<std::string> {
+    if (state[i].is_none()) return std::nullopt;
+    return state[i].cast<std::string>();
+  };
+  CaseInput input;
+  input.units = item(0);
+  input.shape = item(1);
+  input.title = item(2);
+  for (std::size_t i = 0; i < 7; ++i) input.boxes[i] = item(i + 3);
+  return input;
+}
+
 class Profile {
  public:
+  enum class Origin : int { Compute, Open, Sweep, Refused };
+
   // A compute or an open: the form is kept.
-  explicit Profile(std::shared_ptr<const MemoryForm> form) : m_form(std::move(form)) {}
+  Profile(Origin origin, std::shared_ptr<const MemoryForm> form, CaseInput input = {})
+      : m_origin(origin), m_form(std::move(form)), m_input(std::move(input)) {}
   // A sweep's case, computed on a worker thread: no Python object is touched there.
-  Profile(CaseInput input, Summary summary) : m_input(std::move(input)), m_summary(std::move(summary)) {}
+  Profile(CaseInput input, Summary summary)
+      : m_origin(Origin::Sweep), m_input(std::move(input)), m_summary(std::move(summary)) {}
   static std::unique_ptr<Profile> Refused(std::string error) {
     auto p = std::make_unique<Profile>(CaseInput{}, Summary{});
+    p->m_origin = Origin::Refused;
     p->m_error = std::move(error);
     p->m_summary->messages.push_back(Message{MessageIcon::Exclamation, "Usage Error", p->m_error});
     return p;
   }
 
   const Summary& summary() {
-    if (!m_summary) m_summary = Summarize(*m_form);
+    if (!m_summary) m_summary = Summarize(*m_form, m_origin == Origin::Open);
     return *m_summary;
   }
   const std::string& error() const { return m_error; }
@@ -307,56 +469,47 @@ class Profile {
     return form;
   }
 
-  py::object rows() {
-    if (!m_rows) {
-      py::list out;
-      for (const auto& r : summary().rows)
-        out.append(NamedTuple(TypesOf().row, {Float(r[0]), Float(r[1]), Float(r[2]), Float(r[3]), Float(r[4]),
-                                              Float(r[5]), Float(r[6])}));
-      m_rows = std::move(out);
-    }
-    return m_rows;
+  // Each read makes its own objects: nothing is kept beyond the read, and nothing handed out is
+  // the profile's own.
+  py::tuple rows() {
+    const Summary& s = summary();
+    py::tuple out(s.rowCount());
+    for (std::size_t i = 0; i < s.rowCount(); ++i)
+      out[i] = NamedTuple(TypesOf().row, {Float(s.value(i, 0)), Float(s.value(i, 1)), Float(s.value(i, 2)),
+                                          Float(s.value(i, 3)), Float(s.value(i, 4)), Float(s.value(i, 5)),
+                                          Float(s.value(i, 6))});
+    return out;
   }
 
-  py::object texts() {
-    if (!m_texts) {
-      if (!m_error.empty()) {
-        py::dict d;
-        d["error"] = m_error;
-        m_texts = std::move(d);
-      } else {
-        m_texts = PythonOf(outputs::JsonWithAnalysis(*form()));
-      }
+  py::object texts() const {
+    if (!m_error.empty()) {
+      py::dict d;
+      d["error"] = Own(Str(m_error));
+      return d;
     }
-    return m_texts;
+    return PythonOf(outputs::JsonWithAnalysis(*form()));
   }
 
-  py::object analysis() {
-    if (!m_analysis) {
-      m_analysis = py::none();
-      if (const auto a = AnalyseProfile(*form())) {
-        py::list rows;
-        for (const AnalysisRow& r : a->rows)
-          rows.append(NamedTuple(TypesOf().analysisRow,
-                                 {Float(r.distance), Float(r.station), Float(r.depth), Float(r.velocity),
-                                  OptionalFloat(r.froude), Str(RegimeWord(r.regime)), Float(r.invert),
-                                  Float(r.surface), Float(r.energyLine)}));
-        m_analysis = NamedTuple(TypesOf().analysis, {Str(SlopeWord(a->profile.slope)), Str(a->profile.type),
-                                                      Str(ProfileCaption(*a)), rows.release().ptr()});
-      }
+  py::object analysis() const {
+    const auto a = AnalyseProfile(*form());
+    if (!a) return py::none();
+    py::tuple rows(a->rows.size());
+    for (std::size_t i = 0; i < a->rows.size(); ++i) {
+      const AnalysisRow& r = a->rows[i];
+      rows[i] = NamedTuple(TypesOf().analysisRow,
+                           {Float(r.distance), Float(r.station), Float(r.depth), Float(r.velocity),
+                            OptionalFloat(r.froude), Str(RegimeWord(r.regime)), Float(r.invert), Float(r.surface),
+                            Float(r.energyLine)});
     }
-    return m_analysis;
+    return NamedTuple(TypesOf().analysis, {Str(SlopeWord(a->profile.slope)), Str(a->profile.type),
+                                          Str(ProfileCaption(*a)), rows.release().ptr()});
   }
 
-  // The profile file the window would save, its Windows-1252 bytes read as text; none without a
-  // profile.
+  // The bytes of the profile file the window would save; none without a profile.
   py::object flo() const {
     MemoryForm form = *this->form();
     if (NoProfile(form)) return py::none();
-    const std::string bytes = FormatProfile(form);
-    PyObject* text = PyUnicode_Decode(bytes.data(), static_cast<Py_ssize_t>(bytes.size()), "cp1252", "replace");
-    if (!text) throw py::error_already_set();
-    return py::reinterpret_steal<py::object>(text);
+    return py::bytes(FormatProfile(form));
   }
 
   // As the window's Save: the messages it showed, none when the file was written.
@@ -371,17 +524,104 @@ class Profile {
     return form.messages();
   }
 
-  std::string csv() const { return outputs::FormatCsv(*form()); }
+  std::string csv() const { return FormatTableCsv(*form()); }
+
+  // Pickled by what makes it again: a case's inputs (computed anew, to the same bits), an opened
+  // file's bytes (or, for a file that was not read whole, its profile as the window would save it
+  // with the messages its open showed).
+  py::tuple state() const {
+    py::object file = py::none(), messages = py::none();
+    if (m_origin == Origin::Open && m_file) {
+      file = py::bytes(*m_file);
+    } else if (m_origin == Origin::Open) {
+      MemoryForm form = *m_form;
+      if (!NoProfile(form)) file = py::bytes(FormatProfile(form));
+      py::list shown;
+      for (const Message& m : m_form->messages())
+        shown.append(py::make_tuple(static_cast<int>(m.icon), py::bytes(m.title), py::bytes(m.text)));
+      messages = shown;
+    }
+    return py::make_tuple(1, static_cast<int>(m_origin), InputState(m_input), py::bytes(m_error), file, messages);
+  }
+
+  static Profile FromState(const py::tuple& state) {
+    if (state.size() != 6 || state[0].cast<int>() != 1) throw py::value_error("not a pickled corvane.Profile");
+    const auto origin = static_cast<Origin>(state[1].cast<int>());
+    CaseInput input = InputFromState(state[2].cast<py::tuple>());
+    auto form = std::make_shared<MemoryForm>(OpenedForm());
+    switch (origin) {
+      case Origin::Refused: return std::move(*Refused(state[3].cast<std::string>()));
+      case Origin::Open: {
+        if (state[5].is_none()) return Opened(state[4].cast<std::string>());
+        if (!state[4].is_none()) OpenProfileBytes(*form, state[4].cast<std::string>());
+        form->clearMessages();
+        for (const py::handle m : state[5].cast<py::list>()) {
+          const auto t = m.cast<py::tuple>();
+          form->showMessage(Message{static_cast<MessageIcon>(t[0].cast<int>()), t[1].cast<std::string>(),
+                                    t[2].cast<std::string>()});
+        }
+        return Profile(Origin::Open, std::move(form));
+      }
+      case Origin::Compute:
+      case Origin::Sweep: {
+        ApplyCaseChecked(*form, input);
+        ComputeProfile(*form);
+        if (origin == Origin::Sweep) return Profile(std::move(input), Summarize(*form, false));
+        return Profile(Origin::Compute, std::move(form), std::move(input));
+      }
+    }
+    throw py::value_error("not a pickled corvane.Profile");
+  }
+
+  // An open of a file's bytes, read whole; they are kept, to be pickled.
+  static Profile Opened(std::string bytes) {
+    auto form = std::make_shared<MemoryForm>(OpenedForm());
+    {
+      py::gil_scoped_release unlocked;
+      OpenProfileBytes(*form, bytes);
+    }
+    Profile p(Origin::Open, std::move(form));
+    p.m_file = std::move(bytes);
+    return p;
+  }
 
  private:
+  Origin m_origin;
   std::shared_ptr<const MemoryForm> m_form;
   CaseInput m_input;
   std::string m_error;
+  std::optional<std::string> m_file;  // an opened file's bytes
   std::optional<Summary> m_summary;
-  py::object m_rows, m_texts, m_analysis;
 };
 
-std::optional<float> Depth(Profile& p, int i) { return p.summary().depths[static_cast<std::size_t>(i)]; }
+std::optional<double> Depth(Profile& p, int i) { return p.summary().depths[static_cast<std::size_t>(i)]; }
+
+// The inputs as numbers, keyed by compute's names: None for an empty box.
+py::dict InputNumbers(Profile& p) {
+  py::dict out;
+  for (std::size_t i = 0; i < 7; ++i) {
+    const double v = p.summary().boxes[i];
+    out[py::str(std::string(outputs::kBoxOptionNames[i]))] = std::isnan(v) ? py::object(py::none()) : py::float_(v);
+  }
+  return out;
+}
+
+// A closed section's crown above the invert, from the shape and the boxes; none for an open one.
+std::optional<double> CrownOf(Profile& p) {
+  const Summary& s = p.summary();
+  for (const ShapeFacts& facts : kShapeFacts)
+    if (facts.cliName == s.shape) {
+      const double width = s.boxes[2], side = std::isnan(s.boxes[6]) ? 0.0 : s.boxes[6];
+      if (std::isnan(width)) return std::nullopt;
+      return Crown(facts.type, width, side);
+    }
+  return std::nullopt;
+}
+
+py::object WordOrNone(const std::string& word) {
+  if (word.empty()) return py::none();
+  return Own(Str(word));
+}
 
 // ---------------------------------------------------------------------------------------------
 // The commands.
@@ -394,14 +634,15 @@ Profile Compute(const py::object& shape, const py::object& length, const py::obj
   std::array<Field, kFieldCount> fields;
   for (int i = 0; i < kFieldCount; ++i) ReadFieldOrRaise(*values[i], i, fields[static_cast<std::size_t>(i)]);
   auto form = std::make_shared<MemoryForm>(OpenedForm());
+  CaseInput input = InputOf(fields);
   std::string error;
   {
     py::gil_scoped_release unlocked;
-    error = ApplyCaseChecked(*form, InputOf(fields));
+    error = ApplyCaseChecked(*form, input);
     if (error.empty()) ComputeProfile(*form);
   }
-  if (!error.empty()) throw py::value_error(error);
-  return Profile(std::move(form));
+  if (!error.empty()) Raise(PyExc_ValueError, error);
+  return Profile(Profile::Origin::Compute, std::move(form), std::move(input));
 }
 
 Profile Open(const std::filesystem::path& path) {
@@ -410,79 +651,94 @@ Profile Open(const std::filesystem::path& path) {
     py::gil_scoped_release unlocked;
     OpenProfile(*form, path.string());
   }
-  return Profile(std::move(form));
+  return Profile(Profile::Origin::Open, std::move(form));
 }
 
 // The channel of a rating or a jump: units, shape and the boxes given, typed as compute types them.
-std::shared_ptr<MemoryForm> ChannelForm(const std::vector<std::pair<int, py::object>>& given) {
+struct Channel {
+  CaseInput input;
+  std::shared_ptr<MemoryForm> form;
+};
+
+Channel ChannelOf(CaseInput input) {
+  auto form = std::make_shared<MemoryForm>(OpenedForm());
+  if (std::string error = ApplyCaseChecked(*form, input); !error.empty()) Raise(PyExc_ValueError, error);
+  return {std::move(input), std::move(form)};
+}
+
+Channel ChannelForm(const std::vector<std::pair<int, py::object>>& given) {
   std::array<Field, kFieldCount> fields;
   for (const auto& [index, value] : given) ReadFieldOrRaise(value, index, fields[static_cast<std::size_t>(index)]);
-  auto form = std::make_shared<MemoryForm>(OpenedForm());
-  if (std::string error = outputs::ApplyCase(*form, InputOf(fields)); !error.empty()) throw py::value_error(error);
-  return form;
+  return ChannelOf(InputOf(fields));
 }
 
 // A number or a text of the rating's or the jump's own, as a box takes it.
 std::string OwnText(const py::object& value, const char* name) {
   Field f;
-  if (const auto fault = ReadField(value.ptr(), name, f)) {
-    if (fault->typeError) throw py::type_error(fault->what);
-    throw py::value_error(fault->what);
-  }
+  if (const auto fault = ReadField(value.ptr(), name, f))
+    Raise(fault->typeError ? PyExc_TypeError : PyExc_ValueError, fault->what);
   return FieldText(f).value_or("");
 }
 
 class Rating {
  public:
-  Rating(std::shared_ptr<MemoryForm> form, RatingOutcome outcome, std::string from, std::string to, std::string steps)
-      : m_form(std::move(form)), m_outcome(std::move(outcome)), m_from(std::move(from)), m_to(std::move(to)),
-        m_steps(std::move(steps)) {}
+  Rating(Channel channel, std::string from, std::string to, std::string steps)
+      : m_channel(std::move(channel)), m_from(std::move(from)), m_to(std::move(to)), m_steps(std::move(steps)) {
+    py::gil_scoped_release unlocked;
+    m_outcome = ComputeRating(*m_channel.form, m_from, m_to, m_steps);
+  }
 
-  py::object rows() {
-    if (!m_rows) {
-      py::list out;
-      for (const RatingRow& r : m_outcome.curve.rows) {
-        const Message* shown = RatingRowMessage(r);
-        PyObject* message = shown ? Str(shown->title) : None();
-        out.append(NamedTuple(TypesOf().ratingRow,
-                              {Float(r.dischargeValue), OptionalFloat(r.normalDepth), OptionalFloat(r.normalArea),
-                               OptionalFloat(r.criticalDepth), OptionalFloat(r.criticalArea),
-                               OptionalFloat(r.velocity), OptionalFloat(r.froudeNumber), message}));
-      }
-      m_rows = std::move(out);
+  py::tuple rows() const {
+    const auto& rows = m_outcome.curve.rows;
+    py::tuple out(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const RatingRow& r = rows[i];
+      const Message* shown = RatingRowMessage(r);
+      PyObject* message = shown ? Str(shown->title) : None();
+      out[i] = NamedTuple(TypesOf().ratingRow,
+                          {Float(r.dischargeValue), OptionalFloat(r.normalDepth), OptionalFloat(r.normalArea),
+                           OptionalFloat(r.criticalDepth), OptionalFloat(r.criticalArea), OptionalFloat(r.velocity),
+                           OptionalFloat(r.froudeNumber), message});
     }
-    return m_rows;
+    return out;
   }
-  py::object texts() {
-    if (!m_texts) m_texts = PythonOf(outputs::RatingJson(*m_form, m_outcome, m_from, m_to, m_steps));
-    return m_texts;
+  py::object texts() const {
+    return PythonOf(outputs::RatingJson(*m_channel.form, m_outcome, m_from, m_to, m_steps));
   }
-  py::list messages() const { return MessageList(outputs::RatingMessages(m_outcome)); }
+  py::tuple messages() const { return MessageTuple(outputs::RatingMessages(m_outcome)); }
   std::string csv() const { return outputs::RatingCsv(m_outcome); }
+  const MemoryForm& form() const { return *m_channel.form; }
+
+  py::tuple state() const {
+    return py::make_tuple(1, InputState(m_channel.input), py::bytes(m_from), py::bytes(m_to), py::bytes(m_steps));
+  }
+  static Rating FromState(const py::tuple& s) {
+    if (s.size() != 5 || s[0].cast<int>() != 1) throw py::value_error("not a pickled corvane.Rating");
+    return Rating(ChannelOf(InputFromState(s[1].cast<py::tuple>())), s[2].cast<std::string>(),
+                  s[3].cast<std::string>(), s[4].cast<std::string>());
+  }
 
  private:
-  std::shared_ptr<MemoryForm> m_form;
-  RatingOutcome m_outcome;
+  Channel m_channel;
   std::string m_from, m_to, m_steps;
-  py::object m_rows, m_texts;
+  RatingOutcome m_outcome;
 };
 
 Rating ComputeRatingCurve(const py::object& shape, const py::object& width, const py::object& n, const py::object& slope,
                           const py::object& side, const py::object& units, const py::object& start,
                           const py::object& stop, const py::object& steps) {
-  auto form = ChannelForm({{0, units}, {1, shape}, {5, width}, {6, n}, {7, slope}, {9, side}});
+  Channel channel = ChannelForm({{0, units}, {1, shape}, {5, width}, {6, n}, {7, slope}, {9, side}});
   std::string from = OwnText(start, "start"), to = OwnText(stop, "stop"), count = OwnText(steps, "steps");
-  RatingOutcome outcome;
-  {
-    py::gil_scoped_release unlocked;
-    outcome = ComputeRating(*form, from, to, count);
-  }
-  return Rating(std::move(form), std::move(outcome), std::move(from), std::move(to), std::move(count));
+  return Rating(std::move(channel), std::move(from), std::move(to), std::move(count));
 }
 
 class Jump {
  public:
-  Jump(std::shared_ptr<MemoryForm> form, JumpResult result) : m_form(std::move(form)), m_result(std::move(result)) {}
+  Jump(Channel channel, std::string upstream, std::string downstream)
+      : m_channel(std::move(channel)), m_upstream(std::move(upstream)), m_downstream(std::move(downstream)) {
+    py::gil_scoped_release unlocked;
+    m_result = LocateJump(*m_channel.form, m_upstream, m_downstream);
+  }
 
   const JumpResult& result() const { return m_result; }
   py::object jump() const {
@@ -491,33 +747,186 @@ class Jump {
     return NamedTuple(TypesOf().jump, {Float(h.station), Float(h.depthBefore), Float(h.depthAfter),
                                        Float(h.froudeBefore), Float(h.energyLoss), Float(h.length)});
   }
-  py::object texts() {
-    if (!m_texts) m_texts = PythonOf(outputs::JumpJson(*m_form, m_result));
-    return m_texts;
+  py::object texts() const { return PythonOf(outputs::JumpJson(*m_channel.form, m_result)); }
+  py::tuple messages() const {
+    return MessageTuple(m_result.refusal ? std::vector<Message>{*m_result.refusal} : std::vector<Message>{});
   }
-  py::list messages() const {
-    return MessageList(m_result.refusal ? std::vector<Message>{*m_result.refusal} : std::vector<Message>{});
+  std::string report() const { return outputs::JumpText(*m_channel.form, m_result); }
+  const MemoryForm& form() const { return *m_channel.form; }
+
+  py::tuple state() const {
+    return py::make_tuple(1, InputState(m_channel.input), py::bytes(m_upstream), py::bytes(m_downstream));
   }
-  std::string report() const { return outputs::JumpText(*m_form, m_result); }
+  static Jump FromState(const py::tuple& s) {
+    if (s.size() != 4 || s[0].cast<int>() != 1) throw py::value_error("not a pickled corvane.Jump");
+    return Jump(ChannelOf(InputFromState(s[1].cast<py::tuple>())), s[2].cast<std::string>(), s[3].cast<std::string>());
+  }
 
  private:
-  std::shared_ptr<MemoryForm> m_form;
+  Channel m_channel;
+  std::string m_upstream, m_downstream;
   JumpResult m_result;
-  py::object m_texts;
 };
 
 Jump LocateHydraulicJump(const py::object& shape, const py::object& length, const py::object& discharge,
                          const py::object& width, const py::object& n, const py::object& slope, const py::object& side,
                          const py::object& units, const py::object& upstream, const py::object& downstream) {
-  auto form = ChannelForm(
+  Channel channel = ChannelForm(
       {{0, units}, {1, shape}, {3, length}, {4, discharge}, {5, width}, {6, n}, {7, slope}, {9, side}});
-  const std::string up = OwnText(upstream, "upstream"), down = OwnText(downstream, "downstream");
-  JumpResult result;
-  {
-    py::gil_scoped_release unlocked;
-    result = LocateJump(*form, up, down);
+  std::string up = OwnText(upstream, "upstream"), down = OwnText(downstream, "downstream");
+  return Jump(std::move(channel), std::move(up), std::move(down));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The culvert: keyword arguments as corvane-cli culvert's options (underscores for dashes; start
+// and stop for --from and --to, as the rating has them), each typed as a box types it.
+
+// The crossing's key for a keyword name; empty for none.
+std::string CulvertKeyOf(std::string_view name) {
+  if (name == "start") return "from";
+  if (name == "stop") return "to";
+  if (name == "from" || name == "to") return {};
+  std::string key(name);
+  std::replace(key.begin(), key.end(), '_', '-');
+  return IsCulvertKey(key) ? key : std::string();
+}
+
+// A size: a number, a text, or a (span, rise) pair for a box.
+std::string SizeText(const py::handle& item) {
+  if ((PyTuple_Check(item.ptr()) || PyList_Check(item.ptr())) && py::len(item) == 2) {
+    const py::sequence pair = py::reinterpret_borrow<py::sequence>(item);
+    return OwnText(pair[0], "sizes") + "x" + OwnText(pair[1], "sizes");
   }
-  return Jump(std::move(form), std::move(result));
+  return OwnText(py::reinterpret_borrow<py::object>(item), "sizes");
+}
+
+CulvertTexts CulvertTextsOf(const py::kwargs& kwargs) {
+  CulvertTexts texts;
+  for (const auto& [k, value] : kwargs) {
+    const std::string name = py::str(k);
+    const std::string key = CulvertKeyOf(name);
+    if (key.empty()) throw py::type_error("culvert() got an unexpected keyword argument '" + name + "'");
+    if (value.is_none()) continue;
+    if (key == "credit-exit-velocity") {
+      if (!PyBool_Check(value.ptr())) throw py::type_error("the value of 'credit_exit_velocity' is True or False");
+      texts.set(key, value.cast<bool>() ? "true" : "false");
+    } else if (key == "sizes" && !PyUnicode_Check(value.ptr())) {
+      std::string list;
+      for (const py::handle item : py::iter(value)) list += (list.empty() ? "" : ",") + SizeText(item);
+      texts.set(key, std::move(list));
+    } else {
+      texts.set(key, OwnText(py::reinterpret_borrow<py::object>(value), name.c_str()));
+    }
+  }
+  return texts;
+}
+
+class Culvert {
+ public:
+  Culvert(CulvertTexts texts, CulvertResult result) : m_texts(std::move(texts)), m_result(std::move(result)) {}
+
+  const CulvertResult& result() const { return m_result; }
+
+  // A new tuple at each read, as every result's rows.
+  py::tuple rows() const {
+    py::tuple out(m_result.rows.size());
+    for (std::size_t i = 0; i < m_result.rows.size(); ++i) out[i] = RowObject(m_result.rows[i]);
+    return out;
+  }
+  py::object design() const {
+    if (m_result.rows.empty() || m_result.designRow >= m_result.rows.size()) return py::none();
+    return RowObject(m_result.rows[m_result.designRow]);
+  }
+  py::object sizing() const {
+    if (!m_result.design) return py::none();
+    const CulvertDesign& d = *m_result.design;
+    const bool box = m_result.inputs.shape == CulvertShape::Box;
+    return NamedTuple(TypesOf().culvertSize,
+                      {box ? None() : Float(d.size.diameter), box ? Float(d.size.span) : None(),
+                       box ? Float(d.size.rise) : None(), PyLong_FromLong(d.barrels), PyBool_FromLong(d.meetsAllowable)});
+  }
+  py::tuple profile(std::size_t row) const {
+    if (row >= m_result.rows.size()) throw py::index_error("no such row");
+    const std::vector<BarrelPoint>& points = m_result.rows[row].profile;
+    py::tuple out(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const BarrelPoint& p = points[i];
+      out[i] = NamedTuple(TypesOf().barrelPoint, {Float(p.station), Float(p.head), Float(p.energy), PyBool_FromLong(p.full)});
+    }
+    return out;
+  }
+  py::dict geometry() const {
+    const CulvertInputs& in = m_result.inputs;
+    py::dict d;
+    d["units"] = std::string(UnitsCliName(in.units));
+    d["shape"] = std::string(CulvertShapeName(in.shape));
+    d["barrels"] = in.barrels;
+    d["length"] = in.length;
+    d["inlet_invert"] = in.inletInvert;
+    d["outlet_invert"] = in.outletInvert;
+    d["rise"] = m_result.rise > 0 ? m_result.rise : BarrelRise(in);
+    d["crest"] = in.roadway ? py::object(py::float_(in.roadway->crest)) : py::object(py::none());
+    return d;
+  }
+  py::object texts() const { return PythonOf(outputs::CulvertJson(m_result)); }
+  py::tuple messages() const { return MessageTuple(outputs::CulvertMessages(m_result)); }
+  std::string csv() const { return outputs::CulvertCsv(m_result); }
+  std::string report() const { return outputs::CulvertText(m_result); }
+  std::string crossing() const { return CrossingFileText(m_texts); }
+
+  // Pickled by the crossing's texts, and computed again when unpickled.
+  py::tuple state() const {
+    py::list entries;
+    for (const auto& [key, text] : m_texts.entries()) entries.append(py::make_tuple(key, text));
+    return py::make_tuple(1, py::tuple(entries));
+  }
+  static Culvert FromState(const py::tuple& state) {
+    if (state.size() != 2 || state[0].cast<int>() != 1) throw std::runtime_error("not a pickled Culvert");
+    CulvertTexts texts;
+    for (const py::handle entry : state[1].cast<py::tuple>()) {
+      const py::tuple pair = py::reinterpret_borrow<py::tuple>(entry);
+      texts.set(pair[0].cast<std::string>(), pair[1].cast<std::string>());
+    }
+    return Compute(std::move(texts));
+  }
+  // The crossing read and computed; a usage error raises ValueError.
+  static Culvert Compute(CulvertTexts texts) {
+    const CulvertReading reading = ReadCulvertInputs(texts);
+    if (!reading.usageError.empty()) throw py::value_error(reading.usageError);
+    CulvertResult result;
+    if (reading.refusal) {
+      result.refusal = reading.refusal;
+    } else {
+      py::gil_scoped_release unlocked;
+      result = ComputeCulvert(reading.inputs);
+    }
+    return Culvert(std::move(texts), std::move(result));
+  }
+
+ private:
+  static py::object RowObject(const CulvertRow& r) {
+    const bool done = r.computed();
+    const auto number = [done](double v) { return done ? Float(v) : None(); };
+    return NamedTuple(TypesOf().culvertRow,
+                      {Float(r.totalDischarge), number(r.culvertDischarge), number(r.roadDischarge),
+                       number(r.headwaterElevation), number(r.headwaterDepth), number(r.inletControlDepth),
+                       done ? OptionalFloat(r.outletControlDepth) : None(), number(r.fullFlowOutletControlDepth),
+                       done ? Str(CulvertControlWord(r.control)) : None(), done ? Str(r.flowType) : None(),
+                       done ? OptionalFloat(r.normalDepth) : None(), number(r.criticalDepth), number(r.outletDepth),
+                       number(r.outletVelocity), number(r.tailwaterDepth), number(r.tailwaterVelocity),
+                       number(r.hwOverRise), done ? PyBool_FromLong(r.fullFlowOutsideRange) : None(),
+                       r.message ? Str(r.message->title) : None()});
+  }
+
+  CulvertTexts m_texts;
+  CulvertResult m_result;
+};
+
+Culvert ComputeCulvertCrossing(const py::kwargs& kwargs, bool design) {
+  CulvertTexts texts = CulvertTextsOf(kwargs);
+  if (design && texts.get("allowable-elevation").empty() && texts.get("allowable-hw-over-rise").empty())
+    throw py::value_error("design() needs allowable_elevation or allowable_hw_over_rise");
+  return Culvert::Compute(std::move(texts));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -537,7 +946,7 @@ std::unique_ptr<Profile> ComputeCase(const SweepCase& c, MemoryForm& form) {
     form = OpenedForm();
     if (std::string error = ApplyCaseChecked(form, input); !error.empty()) return Profile::Refused(error);
     ComputeProfile(form);
-    return std::make_unique<Profile>(std::move(input), Summarize(form));
+    return std::make_unique<Profile>(std::move(input), Summarize(form, false));
   } catch (const std::exception& e) {
     return Profile::Refused(e.what());
   }
@@ -610,6 +1019,12 @@ class Sweep {
       if ((i + 1) % kAnnounce == 0 || i + 1 == m_count) {
         m_ready.store(i + 1, std::memory_order_release);
         m_ready.notify_all();
+        // Reading millions of cases takes seconds: the program's other threads (a timer that
+        // interrupts, a progress display) get their turn meanwhile, as under the interpreter.
+        if ((i + 1) % (kAnnounce * 16) == 0) {
+          py::gil_scoped_release breathe;
+          std::this_thread::yield();
+        }
         CheckSignals();
       }
     }
@@ -690,23 +1105,26 @@ void CheckJobs(int jobs) {
 }
 
 // Cases as mappings of field names to values.
-py::list SweepMappings(const py::sequence& cases, int jobs) {
+py::list SweepMappings(const py::object& cases, int jobs) {
   CheckJobs(jobs);
-  py::object seq = py::reinterpret_steal<py::object>(PySequence_Fast(cases.ptr(), "cases must be a sequence"));
-  if (!seq) throw py::error_already_set();
-  const std::size_t count = static_cast<std::size_t>(PySequence_Fast_GET_SIZE(seq.ptr()));
-  PyObject** items = PySequence_Fast_ITEMS(seq.ptr());
+  // A snapshot: the values' __float__ (or another thread) may change the caller's list, and the
+  // tuple holds every case for as long as the sweep reads it.
+  py::object snapshot = Own(PySequence_Tuple(cases.ptr()));
+  const std::size_t count = static_cast<std::size_t>(PyTuple_GET_SIZE(snapshot.ptr()));
   return RunSweep(count, [&](std::size_t i, SweepCase& out) {
-    PyObject* item = items[i];
+    PyObject* item = PyTuple_GET_ITEM(snapshot.ptr(), static_cast<Py_ssize_t>(i));
     if (!PyDict_Check(item)) {
       out.error = "a case is a dict of the compute options";
       return;
     }
-    PyObject *key, *value;
+    PyObject *borrowedKey, *borrowedValue;
     Py_ssize_t pos = 0;
-    while (PyDict_Next(item, &pos, &key, &value)) {
+    while (PyDict_Next(item, &pos, &borrowedKey, &borrowedValue)) {
+      // Held while read: the value's own code may take them out of the dict.
+      const py::object key = py::reinterpret_borrow<py::object>(borrowedKey);
+      const py::object value = py::reinterpret_borrow<py::object>(borrowedValue);
       Py_ssize_t size = 0;
-      const char* name = PyUnicode_Check(key) ? PyUnicode_AsUTF8AndSize(key, &size) : nullptr;
+      const char* name = PyUnicode_Check(key.ptr()) ? PyUnicode_AsUTF8AndSize(key.ptr(), &size) : nullptr;
       if (!name) {
         PyErr_Clear();
         out.error = "a case's keys are the compute options' names";
@@ -717,7 +1135,7 @@ py::list SweepMappings(const py::sequence& cases, int jobs) {
         out.error = "unknown option " + outputs::Quoted(std::string_view(name, static_cast<std::size_t>(size)));
         return;
       }
-      if (const auto fault = ReadField(value, kFieldNames[index], out.fields[static_cast<std::size_t>(index)])) {
+      if (const auto fault = ReadField(value.ptr(), kFieldNames[index], out.fields[static_cast<std::size_t>(index)])) {
         out.error = fault->what;
         return;
       }
@@ -726,28 +1144,92 @@ py::list SweepMappings(const py::sequence& cases, int jobs) {
 }
 
 // Cases as columns of equal length, a table's (None for a missing value: an empty box).
-py::list SweepColumns(const std::vector<std::string>& names, const std::vector<py::list>& columns, std::size_t count,
-                      int jobs) {
+py::list SweepColumns(const std::vector<std::string>& names, const py::sequence& given, std::size_t count, int jobs) {
   CheckJobs(jobs);
   std::vector<int> indexes;
   for (const std::string& name : names) {
     const int index = FieldIndex(name);
-    if (index < 0) throw py::value_error("unknown option " + outputs::Quoted(name));
+    if (index < 0) Raise(PyExc_ValueError, "unknown option " + outputs::Quoted(name));
     indexes.push_back(index);
   }
-  for (const py::list& column : columns)
-    if (static_cast<std::size_t>(PyList_GET_SIZE(column.ptr())) != count)
+  std::vector<py::object> columns;  // snapshots, as a list of cases is taken
+  for (const py::handle column : given) {
+    columns.push_back(Own(PySequence_Tuple(column.ptr())));
+    if (static_cast<std::size_t>(PyTuple_GET_SIZE(columns.back().ptr())) != count)
       throw py::value_error("the columns differ in length");
+  }
+  if (columns.size() != indexes.size()) throw py::value_error("a column for each name");
   return RunSweep(count, [&](std::size_t i, SweepCase& out) {
     for (std::size_t c = 0; c < columns.size(); ++c) {
       const int index = indexes[c];
-      if (const auto fault = ReadField(PyList_GET_ITEM(columns[c].ptr(), static_cast<Py_ssize_t>(i)),
+      if (const auto fault = ReadField(PyTuple_GET_ITEM(columns[c].ptr(), static_cast<Py_ssize_t>(i)),
                                        kFieldNames[index], out.fields[static_cast<std::size_t>(index)])) {
         out.error = fault->what;
         return;
       }
     }
   }, jobs);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The results as columns, one value per profile, made from the numbers each profile holds: the
+// columns of corvane-cli's batch CSV, numbers as float64 (NaN where the CSV field is empty), the
+// words as lists of str (None where empty).
+
+py::dict SummaryColumns(const py::sequence& given) {
+  const py::object results = Own(PySequence_Tuple(given.ptr()));
+  const auto count = static_cast<std::size_t>(PyTuple_GET_SIZE(results.ptr()));
+  std::vector<Profile*> profiles(count);
+  for (std::size_t i = 0; i < count; ++i)
+    profiles[i] = &py::cast<Profile&>(PyTuple_GET_ITEM(results.ptr(), static_cast<Py_ssize_t>(i)));
+
+  py::dict out;
+  auto words = [&](const char* name, auto word, bool emptyIsMissing = true) {
+    py::list column(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::string& w = word(*profiles[i]);
+      column[i] = w.empty() && emptyIsMissing ? py::object(py::none()) : Own(Str(w));
+    }
+    out[name] = column;
+  };
+  auto numbers = [&](const char* name, auto value) {
+    py::array_t<double> column(static_cast<py::ssize_t>(count));
+    double* data = column.mutable_data();
+    for (std::size_t i = 0; i < count; ++i) data[i] = value(*profiles[i]);
+    out[name] = column;
+  };
+  static constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  words("units", [](Profile& p) -> const std::string& { return p.summary().units; });
+  words("shape", [](Profile& p) -> const std::string& { return p.summary().shape; });
+  words("title", [](Profile& p) -> const std::string& { return p.summary().title; });
+  for (std::size_t b = 0; b < 7; ++b)
+    numbers(outputs::kBoxOptionNames[b].data(), [b](Profile& p) { return p.summary().boxes[b]; });
+  constexpr const char* kDepthNames[4] = {"normalDepth", "normalArea", "criticalDepth", "criticalArea"};
+  for (std::size_t d = 0; d < 4; ++d)
+    numbers(kDepthNames[d], [d](Profile& p) { return p.summary().depths[d].value_or(kNaN); });
+  words("controlLocation", [](Profile& p) -> const std::string& { return p.summary().control; });
+  {
+    py::array_t<std::int64_t> column(static_cast<py::ssize_t>(count));
+    std::int64_t* data = column.mutable_data();
+    for (std::size_t i = 0; i < count; ++i) data[i] = static_cast<std::int64_t>(profiles[i]->summary().rowCount());
+    out["rows"] = column;
+  }
+  constexpr const char* kEndNames[kGridCols] = {"endDistance", "endDepth",    "endEnergy", "endArea",
+                                                "endVelocity", "endTop",      "endFM"};
+  for (std::size_t c = 0; c < static_cast<std::size_t>(kGridCols); ++c)
+    numbers(kEndNames[c], [c](Profile& p) {
+      const Summary& s = p.summary();
+      return s.rowCount() ? s.value(s.rowCount() - 1, c) : kNaN;
+    });
+  std::vector<std::string> titles(count);
+  for (std::size_t i = 0; i < count; ++i)
+    if (profiles[i]->error().empty())  // a usage error is the error column's, as in the batch CSV
+      for (const Message& m : profiles[i]->summary().messages) titles[i] += (titles[i].empty() ? "" : "; ") + m.title;
+  // No message is an empty text, as the batch CSV's field is; no error is missing.
+  std::size_t next = 0;
+  words("messages", [&](Profile&) -> const std::string& { return titles[next++]; }, false);
+  words("error", [](Profile& p) -> const std::string& { return p.error(); });
+  return out;
 }
 
 }  // namespace
@@ -775,6 +1257,16 @@ PYBIND11_MODULE(_corvane, m) {
                                              "critical_area", "velocity", "froude", "message"});
   types.jump = namedTuple("HydraulicJump", {"station", "depth_before", "depth_after", "froude_before",
                                             "energy_loss", "length"});
+  types.culvertRow = namedTuple(
+      "CulvertRow", {"total_discharge", "culvert_discharge", "road_discharge", "headwater_elevation", "headwater_depth",
+                     "inlet_control_depth", "outlet_control_depth", "full_flow_outlet_control_depth", "control",
+                     "flow_type", "normal_depth", "critical_depth", "outlet_depth", "outlet_velocity",
+                     "tailwater_depth", "tailwater_velocity", "hw_over_rise", "full_flow_outside_range", "message"});
+  types.culvertSize = namedTuple("CulvertSize", {"diameter", "span", "rise", "barrels", "meets_allowable"});
+  types.barrelPoint = namedTuple("BarrelPoint", {"station", "head", "energy", "full"});
+  m.attr("CulvertRow") = types.culvertRow;
+  m.attr("CulvertSize") = types.culvertSize;
+  m.attr("BarrelPoint") = types.barrelPoint;
   m.attr("Message") = types.message;
   m.attr("Row") = types.row;
   m.attr("AnalysisRow") = types.analysisRow;
@@ -782,93 +1274,138 @@ PYBIND11_MODULE(_corvane, m) {
   m.attr("RatingRow") = types.ratingRow;
   m.attr("HydraulicJump") = types.jump;
 
+  py::tuple shapes(corvane::kShapeFacts.size());
+  for (std::size_t i = 0; i < corvane::kShapeFacts.size(); ++i) shapes[i] = py::str(std::string(corvane::kShapeFacts[i].cliName));
+  m.attr("SHAPES") = shapes;
+
   py::class_<Profile>(m, "Profile", R"doc(A computed or opened profile, as the window shows it.
 
-normal_depth, normal_area, critical_depth and critical_area are floats (None where the window shows
----- or nothing); control is "upstream" or "downstream" (None without a result); rows is the table
-as Row tuples; texts the dict of corvane-cli's JSON; messages the Message tuples the window showed;
-analysis the long-section analysis (None without a profile); error the usage error of a sweep's
-case that could not be computed (None otherwise).)doc")
-      .def_property_readonly("normal_depth", [](Profile& p) { return Depth(p, 0); })
-      .def_property_readonly("normal_area", [](Profile& p) { return Depth(p, 1); })
-      .def_property_readonly("critical_depth", [](Profile& p) { return Depth(p, 2); })
-      .def_property_readonly("critical_area", [](Profile& p) { return Depth(p, 3); })
-      .def_property_readonly("control",
-                             [](Profile& p) -> py::object {
-                               const std::string& c = p.summary().control;
-                               if (c.empty()) return py::none();
-                               return py::str(c);
-                             })
-      .def_property_readonly("rows", &Profile::rows)
-      .def_property_readonly("texts", &Profile::texts)
-      .def_property_readonly("messages", [](Profile& p) { return MessageList(p.summary().messages); })
-      .def_property_readonly("analysis", &Profile::analysis)
-      .def_property_readonly("error",
-                             [](const Profile& p) -> py::object {
-                               if (p.error().empty()) return py::none();
-                               return py::str(p.error());
-                             })
-      .def("to_flo", &Profile::flo, "The profile file the window would save, as text (its bytes are this text in Windows-1252); None when there is no profile.")
-      .def("save", [](const Profile& p, const std::filesystem::path& path) { return MessageList(p.save(path)); },
-           py::arg("path"),
-           "Saves the profile file as the window's Save does; returns the messages shown, none when saved.")
-      .def("to_csv", &Profile::csv, "The table with its heading row, as corvane-cli's csv format.");
+Numbers are in the case's units (units: "english", ft and ft3/s, or "si", m and m3/s). Every read of
+rows, texts, messages or analysis makes new immutable objects (tuples) or a new dict: nothing is kept
+beyond the read. A pickled Profile is made again from its inputs (an opened one from its profile
+file), and == compares what the profiles show.)doc")
+      .def_property_readonly("normal_depth", [](Profile& p) { return Depth(p, 0); },
+                             "The normal depth (ft or m); None where the window shows ---- or nothing, and beyond a "
+                             "conduit's full-flow capacity (see beyond_capacity).")
+      .def_property_readonly("normal_area", [](Profile& p) { return Depth(p, 1); },
+                             "The flow area at the normal depth (ft2 or m2); None where the window shows ---- or nothing.")
+      .def_property_readonly("beyond_capacity", [](Profile& p) { return p.summary().fullFlowCapacity.has_value(); },
+                             "True where the discharge exceeds a conduit's full-flow capacity: it flows full, under "
+                             "pressure, and normal_depth is None.")
+      .def_property_readonly("full_flow_capacity", [](Profile& p) { return p.summary().fullFlowCapacity; },
+                             "That capacity (ft3/s or m3/s) where the discharge exceeds it; None otherwise.")
+      .def_property_readonly("critical_depth", [](Profile& p) { return Depth(p, 2); },
+                             "The critical depth (ft or m); None without a result.")
+      .def_property_readonly("critical_area", [](Profile& p) { return Depth(p, 3); },
+                             "The flow area at the critical depth (ft2 or m2); None without a result.")
+      .def_property_readonly("control", [](Profile& p) { return WordOrNone(p.summary().control); },
+                             "Where the control lies: \"upstream\" or \"downstream\"; None without a result.")
+      .def_property_readonly("units", [](Profile& p) { return WordOrNone(p.summary().units); },
+                             "\"english\" (ft, ft3/s) or \"si\" (m, m3/s); None for a case that could not be read.")
+      .def_property_readonly("shape", [](Profile& p) { return WordOrNone(p.summary().shape); },
+                             "The shape, one of SHAPES; None when none was chosen.")
+      .def_property_readonly("title", [](Profile& p) { return WordOrNone(p.summary().title); },
+                             "The channel's title, as the report and the profile file show it.")
+      .def_property_readonly("crown", &CrownOf,
+                             "The height of a closed conduit's crown above its invert (ft or m); None for an open "
+                             "channel.")
+      .def_property_readonly("inputs", &InputNumbers,
+                             "The number each box reads, keyed by compute's names (length, discharge, width, n, "
+                             "slope, control, side), in the case's units; None for an empty box.")
+      .def_property_readonly("rows", &Profile::rows,
+                             "The table as a tuple of Row: the engine's values of a compute, the file's own of an "
+                             "opened profile.")
+      .def_property_readonly("texts", &Profile::texts,
+                             "A new dict of corvane-cli's JSON (compute --format json, analysis included) at each read.")
+      .def_property_readonly("messages", [](Profile& p) { return MessageTuple(p.summary().messages); },
+                             "The Message tuples the window showed, line breaks as \\n.")
+      .def_property_readonly("analysis", &Profile::analysis,
+                             "The long-section analysis (None without a profile). For an opened file it is the "
+                             "engine's reading of the file's depth texts, as the program's long section draws it.")
+      .def_property_readonly("error", [](const Profile& p) { return WordOrNone(p.error()); },
+                             "The usage error of a sweep's case that could not be computed; None otherwise.")
+      .def("to_flo", &Profile::flo,
+           "The bytes of the profile file the window would save (Windows-1252); None when there is no profile.")
+      .def("_save", [](const Profile& p, const std::filesystem::path& path) { return MessageTuple(p.save(path)); },
+           py::arg("path"))
+      .def("to_csv", &Profile::csv, "What the window's Export Table as CSV writes (the inputs, the results, the table), as corvane-cli's csv format.")
+      .def(py::pickle([](const Profile& p) { return p.state(); },
+                      [](const py::tuple& state) { return Profile::FromState(state); }));
 
-  py::class_<Rating>(m, "Rating", R"doc(A rating curve: rows (RatingRow tuples), texts (corvane-cli's JSON) and messages.)doc")
-      .def_property_readonly("rows", &Rating::rows)
-      .def_property_readonly("texts", &Rating::texts)
-      .def_property_readonly("messages", &Rating::messages)
-      .def("to_csv", &Rating::csv, "The rating table, as corvane-cli rating's csv format.");
+  py::class_<Rating>(m, "Rating", R"doc(A rating curve: rows (RatingRow tuples), texts (corvane-cli's JSON) and messages.
 
-  py::class_<Jump>(m, "Jump", R"doc(A hydraulic jump: outcome ("jump", "swept out" or "drowned"; None when refused), jump (a
-HydraulicJump or None), critical_depth and normal_depth, texts (corvane-cli's JSON) and messages.)doc")
+Discharges in ft3/s or m3/s, depths in ft or m, areas in ft2 or m2, velocities in ft/s or m/s.)doc")
+      .def_property_readonly("rows", &Rating::rows, "The table as a tuple of RatingRow.")
+      .def_property_readonly("texts", &Rating::texts, "A new dict of corvane-cli rating's JSON at each read.")
+      .def_property_readonly("messages", &Rating::messages, "The Message tuples the program showed.")
+      .def_property_readonly("units", [](const Rating& r) { return WordOrNone(corvane::outputs::UnitsName(r.form())); },
+                             "\"english\" or \"si\".")
+      .def_property_readonly("shape", [](const Rating& r) { return WordOrNone(corvane::outputs::ShapeName(r.form())); },
+                             "The shape, one of SHAPES.")
+      .def("to_csv", &Rating::csv, "The rating table, as corvane-cli rating's csv format.")
+      .def(py::pickle([](const Rating& r) { return r.state(); },
+                      [](const py::tuple& state) { return Rating::FromState(state); }));
+
+  py::class_<Jump>(m, "Jump", R"doc(A hydraulic jump between a gate and the tailwater, as corvane-cli jump.)doc")
       .def_property_readonly("outcome",
                              [](const Jump& j) -> py::object {
                                if (j.result().refusal) return py::none();
                                return py::str(std::string(corvane::JumpOutcomeWord(j.result().outcome)));
-                             })
-      .def_property_readonly("jump", &Jump::jump)
+                             },
+                             "\"jump\", \"swept out\" or \"drowned\"; None when refused (see messages).")
+      .def_property_readonly("jump", &Jump::jump, "Where the jump stands, a HydraulicJump; None without one.")
       .def_property_readonly("critical_depth",
                              [](const Jump& j) -> std::optional<double> {
                                if (j.result().refusal) return std::nullopt;
                                return j.result().criticalDepth;
-                             })
+                             },
+                             "The critical depth (ft or m); None when refused.")
       .def_property_readonly("normal_depth",
                              [](const Jump& j) -> std::optional<double> {
                                if (j.result().refusal || !j.result().normalDepth) return std::nullopt;
                                return *j.result().normalDepth;
-                             })
-      .def_property_readonly("texts", &Jump::texts)
-      .def_property_readonly("messages", &Jump::messages)
-      .def("report", &Jump::report, "The outcome as corvane-cli jump's text format.");
+                             },
+                             "The normal depth (ft or m); None when refused or on an adverse slope.")
+      .def_property_readonly("units", [](const Jump& j) { return WordOrNone(corvane::outputs::UnitsName(j.form())); },
+                             "\"english\" or \"si\".")
+      .def_property_readonly("texts", &Jump::texts, "A new dict of corvane-cli jump's JSON at each read.")
+      .def_property_readonly("messages", &Jump::messages, "The Message tuples the program showed.")
+      .def("report", &Jump::report, "The outcome as corvane-cli jump's text format.")
+      .def(py::pickle([](const Jump& j) { return j.state(); },
+                      [](const py::tuple& state) { return Jump::FromState(state); }));
 
-  m.def("compute", &Compute, R"doc(compute(*, shape, length, discharge, width, n, slope, control=None, side=None, units="english", title=None) -> Profile
+  // The commands with their inputs in a fixed order; the package gives them their keywords.
+  m.def("compute", &Compute);
+  m.def("open", &Open);
+  m.def("open_bytes", [](std::string bytes) { return Profile::Opened(std::move(bytes)); });
+  m.def("rating", &ComputeRatingCurve);
+  m.def("jump", &LocateHydraulicJump);
+  m.def("sweep_mappings", &SweepMappings);
+  m.def("sweep_columns", &SweepColumns);
+  m.def("summary_columns", &SummaryColumns);
+  py::class_<Culvert>(m, "Culvert", R"doc(A road crossing's culvert table, as corvane-cli culvert computes it.
 
-The compute command on a window with these choices and boxes, as corvane-cli compute.
-
-shape is "trapezoidal", "circular", "ushaped" or "elongated"; units "english" (ft, ft3/s) or "si"
-(m, m3/s). width is the bottom width or the diameter; side the trapezoid's side slope or the
-elongated pipe's side height. Each takes a number or a text; None leaves a box empty, as an
-omitted option does. Raises ValueError for an unknown shape or units or a title a profile file
-cannot hold; the program's messages are in the Profile's messages.)doc", py::kw_only(), py::arg("shape"), py::arg("length"), py::arg("discharge"),
-        py::arg("width"), py::arg("n"), py::arg("slope"), py::arg("control") = py::none(),
-        py::arg("side") = py::none(), py::arg("units") = "english", py::arg("title") = py::none());
-  m.def("open", &Open, R"doc(open(path) -> Profile
-
-What the window shows after opening a profile file (.flo), as corvane-cli open; a file it cannot
-read gives the window's message in messages.)doc", py::arg("path"));
-  m.def("rating", &ComputeRatingCurve, R"doc(rating(*, shape, width, n, slope, side=None, units="english", start, stop, steps) -> Rating
-
-A rating curve from discharge start to stop in steps equal steps, as corvane-cli rating (--from,
---to, --steps): each row what compute shows with that discharge.)doc", py::kw_only(), py::arg("shape"), py::arg("width"), py::arg("n"),
-        py::arg("slope"), py::arg("side") = py::none(), py::arg("units") = "english", py::arg("start"),
-        py::arg("stop"), py::arg("steps"));
-  m.def("jump", &LocateHydraulicJump, R"doc(jump(*, shape, length, discharge, width, n, slope, side=None, units="english", upstream, downstream) -> Jump
-
-Where a hydraulic jump stands between a gate at the upstream end (upstream: the depth just below
-it) and the tailwater at the downstream end (downstream), as corvane-cli jump.)doc", py::kw_only(), py::arg("shape"), py::arg("length"), py::arg("discharge"),
-        py::arg("width"), py::arg("n"), py::arg("slope"), py::arg("side") = py::none(),
-        py::arg("units") = "english", py::arg("upstream"), py::arg("downstream"));
-  m.def("sweep_mappings", &SweepMappings, py::arg("cases"), py::arg("jobs"));
-  m.def("sweep_columns", &SweepColumns, py::arg("names"), py::arg("columns"), py::arg("count"), py::arg("jobs"));
+rows are CulvertRow tuples, one per total discharge (ascending); design the design discharge's row;
+sizing the size a design() chose (None otherwise); texts the dict of corvane-cli culvert's JSON;
+messages the Message tuples; geometry the numbers the barrel is drawn with.)doc")
+      .def_property_readonly("rows", &Culvert::rows)
+      .def_property_readonly("design", &Culvert::design)
+      .def_property_readonly("sizing", &Culvert::sizing)
+      .def_property_readonly("design_row", [](const Culvert& c) -> py::object {
+        if (c.result().rows.empty()) return py::none();
+        return py::int_(c.result().designRow);
+      })
+      .def_property_readonly("geometry", &Culvert::geometry)
+      .def_property_readonly("texts", &Culvert::texts)
+      .def_property_readonly("messages", &Culvert::messages)
+      .def("profile", &Culvert::profile, py::arg("row"),
+           "The barrel's surface at a row: BarrelPoint tuples (station from the inlet, head and energy above the invert, full), inlet first.")
+      .def("to_csv", &Culvert::csv, "The table, as corvane-cli culvert's csv format.")
+      .def("report", &Culvert::report, "The crossing and its table, as corvane-cli culvert's text format.")
+      .def("to_crossing", &Culvert::crossing, "The crossing file of the crossing as given, which corvane-cli culvert --input reads.")
+      .def(py::pickle([](const Culvert& c) { return c.state(); },
+                      [](const py::tuple& state) { return Culvert::FromState(state); }));
+  // The package gives them their keywords and signatures.
+  m.def("culvert", [](const py::kwargs& kwargs) { return ComputeCulvertCrossing(kwargs, false); });
+  m.def("design", [](const py::kwargs& kwargs) { return ComputeCulvertCrossing(kwargs, true); });
 }

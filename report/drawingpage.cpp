@@ -11,6 +11,7 @@
 #include "engine/shape.h"
 #include "engine/format.h"
 #include "engine/texts.h"
+#include "files/reportlines.h"
 #include "report/reportpdf.h"
 
 namespace corvane {
@@ -47,21 +48,8 @@ QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<q
 }  // namespace
 
 QStringList CaseLines(const std::string& title, const ChannelProblem& c, bool withFlow) {
-  const ShapeFacts& shape = FactsOf(c.channelType.value_or(ChannelType::Trapezoidal));
-  const QString unit = QLatin1Char(' ') + Q(LengthUnit(c.units));
-  const auto fixed = [](double v) { return Q(FormatFixed2(v)); };
-  QString inputs = Q(shape.sizeCaption) + QStringLiteral(" = ") + fixed(c.width) + unit;
-  if (shape.side == SideMeaning::SideSlope)
-    inputs += QStringLiteral(", ") + Q(shape.sideHeading) + QStringLiteral(" = ") + fixed(c.sideSlope);
-  if (shape.side == SideMeaning::SideHeight)
-    inputs += QStringLiteral(", ") + Q(shape.sideHeading) + QStringLiteral(" = ") + fixed(c.sideHeight) + unit;
-  inputs += QStringLiteral(", Manning's n = ") + QString::number(c.manningN) + QStringLiteral(", Invert Slope = ") +
-            QString::number(c.invertSlope);
-  QStringList lines{QString::fromStdString(title), Q(shape.optionCaption) + QStringLiteral(", ") + Q(UnitsHeading(c.units)),
-                    inputs};
-  if (withFlow)
-    lines << QStringLiteral("Length = ") + fixed(c.length) + unit + QStringLiteral(", Discharge = ") +
-                 fixed(c.discharge) + QLatin1Char(' ') + Q(DischargeUnit(c.units));
+  QStringList lines;
+  for (const std::string& line : CaseHeading(title, c, withFlow)) lines << Q(line);
   return lines;
 }
 

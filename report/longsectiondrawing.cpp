@@ -490,7 +490,10 @@ void PaintWater(QPainter& painter, const CrossSectionShape& shape, const auto& P
 }  // namespace
 
 QString CrossSectionScaleText(const CrossSectionPicture& picture) {
-  const double top = 2 * SectionHalfWidth(picture.section, std::max(picture.depth, 0.0));
+  // A conduit running full has no free surface, whatever the width at its crown.
+  const std::optional<double> crown = SectionCrown(picture.section);
+  const double top =
+      crown && picture.depth >= *crown ? 0.0 : 2 * SectionHalfWidth(picture.section, std::max(picture.depth, 0.0));
   if (FactsOf(picture.section.type).width != WidthMeaning::Diameter)
     return QStringLiteral("Water top width ") + LengthText(top, picture.unit);
   return QStringLiteral("Diameter ") + LengthText(picture.section.width, picture.unit) +

@@ -31,6 +31,5 @@ elif [[ ! -f $site/index.html ]]; then
   echo "scripts/web.sh: nothing built in $site: run it without --no-build" >&2
   exit 2
 fi
-echo "Corvane on the web: http://127.0.0.1:$port/"
-# Debian's python: static files only, on the loopback interface.
-exec /usr/bin/python3 -m http.server --bind 127.0.0.1 --directory "$site" "$port"
+# The project's own server: static files on the loopback interface, compressed, with ETags.
+exec node "$root/web/page/serve.mjs" "$site" "$port"

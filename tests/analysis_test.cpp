@@ -569,6 +569,8 @@ TEST(CrossSection, WaterMatchesTheSectionFunctions) {
       {{ChannelType::Elongated, 3, 1}, 1, ElongArea(1, 1.5f, pi, 1), ElongTopWidth(1, 1.5f, 1)},
       {{ChannelType::Elongated, 3, 1}, 2, ElongArea(2, 1.5f, pi, 1), ElongTopWidth(2, 1.5f, 1)},
       {{ChannelType::Elongated, 3, 1}, 3.2, ElongArea(3.2f, 1.5f, pi, 1), ElongTopWidth(3.2f, 1.5f, 1)},
+      {{ChannelType::Box, 4, 3}, 1.2, 4.8, 4},
+      {{ChannelType::Box, 4, 3}, 2.9, 11.6, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(static_cast<int>(c.dims.type)) + " at " + std::to_string(c.depth));
@@ -581,7 +583,8 @@ TEST(CrossSection, WaterMatchesTheSectionFunctions) {
 }
 
 TEST(CrossSection, ClosedConduitsCloseAndHoldTheirWater) {
-  for (SectionDims dims : {SectionDims{ChannelType::Circular, 3, 0}, SectionDims{ChannelType::Elongated, 3, 1}}) {
+  for (SectionDims dims : {SectionDims{ChannelType::Circular, 3, 0}, SectionDims{ChannelType::Elongated, 3, 1},
+                           SectionDims{ChannelType::Box, 3, 2}}) {
     const CrossSectionShape s = CrossSection(dims, 99, 6);
     EXPECT_NEAR(s.outline.front().x, s.outline.back().x, 1e-12);
     EXPECT_EQ(s.outline.front().y, s.outline.back().y);

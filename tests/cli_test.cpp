@@ -9,6 +9,7 @@
 #include <iterator>
 #include <sstream>
 #include <cctype>
+#include <cmath>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -107,6 +108,98 @@ TEST(Cli, MessagesAndExitStatus) {
   EXPECT_NE(t.err.find("Input Error\nOnly numbers can be used in this field."), std::string::npos);
 }
 
+// Manning's discharge at the normal depth y, with the program's stored exponents, for a circle of
+// diameter D with walls of height h between its halves; its largest value over the upper half of
+// the section is the full-flow capacity.
+double CapacityByManning(double D, double h, double n, double S0) {
+  const double r = D / 2;
+  const auto circle = [&](double y, double& A, double& P) {
+    const double theta = 2 * std::acos(1 - y / r);
+    A = r * r / 2 * (theta - std::sin(theta));
+    P = r * theta;
+  };
+  double best = 0;
+  for (int i = 0; i <= 200000; ++i) {
+    const double y = (D + h) * (0.5 + 0.5 * i / 200000.0);
+    double A, P;
+    if (y <= r) circle(y, A, P);
+    else if (y <= r + h) A = M_PI * r * r / 2 + D * (y - r), P = M_PI * r + 2 * (y - r);
+    else circle(y - h, A, P), A += D * h, P += 2 * h;
+    best = std::max(best, 1.486 / n * std::sqrt(S0) * std::pow(A, 3.333 / 2) / std::pow(P, 1.333 / 2));
+  }
+  return best;
+}
+
+// A conduit given more than it carries flowing free: the letter's crown as normal depth and its
+// profile, beside the message that gives the capacity; a discharge it carries gets none.
+TEST(Cli, BeyondTheFullFlowCapacityTheMessageGivesIt) {
+  struct Case {
+    std::vector<std::string> args;
+    double D, h, n, S0;
+    bool beyond;
+  };
+  const std::vector<std::string> pipe = {"compute", "--shape", "circular", "--length", "500", "--width", "3",
+                                         "--n", "0.013", "--slope", "0.001", "--format", "json"};
+  const std::vector<std::string> elongated = {"compute", "--shape", "elongated", "--length", "126.89", "--width",
+                                              "5.67", "--n", "0.035", "--slope", "0.00041", "--side", "7.77",
+                                              "--format", "json"};
+  const auto with = [](std::vector<std::string> args, const char* q) {
+    args.insert(args.end(), {"--discharge", q});
+    return args;
+  };
+  const Case cases[] = {{with(pipe, "50"), 3, 0, 0.013, 0.001, true},
+                        {with(pipe, "22.5"), 3, 0, 0.013, 0.001, false},
+                        {with(elongated, "90"), 5.67, 7.77, 0.035, 0.00041, false},
+                        {with(elongated, "110"), 5.67, 7.77, 0.035, 0.00041, true}};
+  for (const Case& c : cases) {
+    const Outcome o = RunCli(c.args);
+    const json j = Json(o);
+    SCOPED_TRACE(c.args[2] + " " + c.args.back());
+    EXPECT_EQ(o.status, c.beyond ? 1 : 0);
+    if (!c.beyond) {
+      EXPECT_FALSE(j["rows"].empty());
+      EXPECT_TRUE(j["messages"].empty());
+      continue;
+    }
+    char capacity[32];
+    std::snprintf(capacity, sizeof capacity, "%.2f cfs", CapacityByManning(c.D, c.h, c.n, c.S0));
+    const std::string lead = "The discharge exceeds the full-flow capacity of the conduit, " + std::string(capacity) +
+                             ": \rit flows full, under pressure.";
+    ASSERT_FALSE(j["messages"].empty());
+    const json& m = j["messages"].back();
+    EXPECT_EQ(m["title"].get<std::string>(), "Beyond Full-Flow Capacity");
+    if (c.h == 0) {
+      // The crown as the letter's normal depth, with its profile.
+      char crown[32];
+      std::snprintf(crown, sizeof crown, "%.2f", c.D);
+      EXPECT_EQ(j["results"]["normalDepth"].get<std::string>(), crown);
+      EXPECT_FALSE(j["rows"].empty());
+      EXPECT_EQ(j["messages"].size(), 1u);
+      EXPECT_EQ(m["text"].get<std::string>(),
+                lead + "\r\rThe normal depth shown is its crown, and the profile is traced as open-channel flow.");
+    } else {
+      // An elongated section's search fails at its crown: the geometry message, then the capacity.
+      EXPECT_EQ(j["messages"].size(), 2u);
+      EXPECT_EQ(j["messages"][0]["title"].get<std::string>(), "Invalid Channel Geometry");
+      EXPECT_EQ(m["text"].get<std::string>(), lead);
+    }
+  }
+  // The pipe: 22.69 cfs.
+  EXPECT_NE(Json(RunCli(cases[0].args))["messages"][0]["text"].get<std::string>().find("22.69 cfs"), std::string::npos);
+
+  // A box carries most just below its crown, wetting its floor and walls: b H and b + 2 H there.
+  const double b = 4, H = 3;
+  char box[32];
+  std::snprintf(box, sizeof box, "%.2f cfs",
+                1.486 / 0.013 * std::sqrt(0.001) * std::pow(b * H, 3.333 / 2) / std::pow(b + 2 * H, 1.333 / 2));
+  const Outcome o = RunCli({"compute", "--shape", "box", "--length", "500", "--discharge", "60", "--width", "4",
+                            "--side", "3", "--n", "0.013", "--slope", "0.001", "--format", "json"});
+  EXPECT_EQ(o.status, 1);
+  const json boxMessages = Json(o)["messages"];
+  ASSERT_EQ(boxMessages.size(), 1u);
+  EXPECT_NE(boxMessages[0]["text"].get<std::string>().find(std::string("conduit, ") + box + ":"), std::string::npos);
+}
+
 // A discharge below the smallest normal float has lost its digits: one message naming it, not a
 // geometry failure of every depth search (in the window's arithmetic it would compute nothing).
 TEST(Cli, DischargeBelowTheFloatRangeIsNamed) {
@@ -156,6 +249,69 @@ TEST(Cli, NegativeValuesAreRefusedBeforeComputing) {
     EXPECT_EQ(j["messages"][0]["title"].get<std::string>(), c.title);
     EXPECT_TRUE(j["rows"].empty()) << c.option;
   }
+}
+
+// The box by name on every command: compute with its depths (hand values in the engine's tests),
+// its file, its refusals and the crown's failure, a batch line, the rating curve past its capacity
+// and a jump, where the conjugate depth follows from the Froude number before it.
+TEST(Cli, BoxOnEveryCommand) {
+  const std::vector<std::string> box = {"--shape", "box", "--length", "300", "--discharge", "30", "--width", "4",
+                                        "--n", "0.013", "--slope", "0.001"};
+  const auto compute = [&](std::vector<std::string> more, const char* format = "json") {
+    std::vector<std::string> args = {"compute"};
+    args.insert(args.end(), box.begin(), box.end());
+    args.insert(args.end(), more.begin(), more.end());
+    args.insert(args.end(), {"--format", format});
+    return RunCli(args);
+  };
+  const Outcome o = compute({"--side", "3"});
+  ASSERT_EQ(o.status, 0) << o.out;
+  const json j = Json(o);
+  EXPECT_EQ(j["title"].get<std::string>(), "BOX CULVERT");
+  EXPECT_EQ(j["results"]["normalDepth"].get<std::string>(), "2.06");
+  EXPECT_EQ(j["results"]["criticalDepth"].get<std::string>(), "1.20");
+  EXPECT_EQ(j["analysis"]["profileType"].get<std::string>(), "M2");
+  EXPECT_EQ(compute({"--side", "3"}, "flo").out.rfind("BOX CULVERT\r\n", 0), 0u);
+  EXPECT_NE(compute({"--side", "3"}, "text").out.find("Rise, ft         3"), std::string::npos);
+
+  const auto refusal = [&](std::vector<std::string> more) {
+    const Outcome r = compute(std::move(more));
+    EXPECT_EQ(r.status, 1);
+    const json m = Json(r)["messages"];
+    return m.empty() ? std::string() : m[0]["title"].get<std::string>();
+  };
+  EXPECT_EQ(refusal({"--side", "-3"}), "Rise Error");
+  EXPECT_EQ(refusal({"--side", "0"}), "Insufficient Input Data");
+  EXPECT_EQ(refusal({}), "Insufficient Input Data");
+  EXPECT_EQ(refusal({"--side", "3", "--control", "3.5"}), "Invalid Channel Geometry");
+  std::vector<std::string> negativeSpan = box;
+  negativeSpan[7] = "-4";
+  negativeSpan.insert(negativeSpan.begin(), "compute");
+  negativeSpan.insert(negativeSpan.end(), {"--side", "3", "--format", "json"});
+  EXPECT_EQ(Json(RunCli(negativeSpan))["messages"][0]["title"].get<std::string>(), "Span Error");
+
+  std::istringstream in("{\"shape\":\"box\",\"length\":300,\"discharge\":30,\"width\":4,\"n\":0.013,"
+                        "\"slope\":0.001,\"side\":3}\n");
+  std::ostringstream out;
+  EXPECT_EQ(corvane::cli::RunBatch(in, out, corvane::cli::BatchFormat::JsonLines), 0);
+  EXPECT_EQ(json::parse(out.str())["rows"], j["rows"]);
+
+  const json rating = Json(RunCli({"rating", "--shape", "box", "--width", "4", "--n", "0.013", "--slope", "0.001",
+                                   "--side", "3", "--from", "30", "--to", "60", "--steps", "1", "--format", "json"}));
+  EXPECT_EQ(rating["rows"][0]["normalDepth"], j["results"]["normalDepth"]);
+  EXPECT_TRUE(rating["rows"][0]["message"].is_null());
+  EXPECT_EQ(rating["rows"][1]["normalDepth"].get<std::string>(), "3.00");
+  EXPECT_EQ(rating["rows"][1]["message"].get<std::string>(), "Beyond Full-Flow Capacity");
+
+  const json jump = Json(RunCli({"jump", "--shape", "box", "--length", "300", "--discharge", "30", "--width", "4",
+                                 "--n", "0.013", "--slope", "0.001", "--side", "3", "--upstream", "0.6",
+                                 "--downstream", "1.9", "--format", "json"}));
+  ASSERT_EQ(jump["outcome"].get<std::string>(), "jump");
+  const double y1 = std::stod(jump["jump"]["depthBefore"].get<std::string>());
+  const double fr = std::stod(jump["jump"]["froudeBefore"].get<std::string>());
+  EXPECT_NEAR(fr, 30 / (4 * y1) / std::sqrt(32.2 * y1), 0.03);
+  EXPECT_NEAR(std::stod(jump["jump"]["depthAfter"].get<std::string>()),
+              y1 / 2 * (std::sqrt(1 + 8 * fr * fr) - 1), 0.03);
 }
 
 TEST(Cli, UsageErrors) {
@@ -369,13 +525,25 @@ TEST(Cli, JsonAnalysisFollowsTheMessages) {
   EXPECT_FALSE(json::parse(out.str()).contains("analysis"));
 }
 
-TEST(Cli, CsvHasHeadingRowAndTheGrid) {
+TEST(Cli, TableCsvHasHeadingRowAndTheGrid) {
   std::vector<std::string> args = kWorked;
-  args.back() = "csv";
+  args.back() = "table-csv";
   Outcome o = RunCli(args);
   ASSERT_EQ(o.status, 0);
   EXPECT_EQ(o.out.substr(0, o.out.find('\n')), "Distance,Depth,Energy,Area,Velocity,Top,F+M");
   EXPECT_NE(o.out.find("\n0.00,3.38,4.59,56.75,8.81,23.54,219.92\n"), std::string::npos);
+}
+
+// One CSV from one program: the csv format is the window's Export Table as CSV (the page's test
+// holds the bytes against its download).
+TEST(Cli, CsvIsTheWindowsExport) {
+  std::vector<std::string> args = kWorked;
+  args.back() = "csv";
+  const Outcome o = RunCli(args);
+  ASSERT_EQ(o.status, 0);
+  EXPECT_EQ(o.out.substr(0, o.out.find("\r\n")), "Channel Type,Trapezoidal");
+  EXPECT_NE(o.out.find("\r\nDistance,Depth,Energy,Area,Velocity,Top,F+M\r\n0.00,3.38,4.59,56.75,8.81,23.54,219.92\r\n"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -320,7 +320,7 @@ TEST(ChannelType, UnitsChangeOnlyTheElongatedSideCaption) {
   ChooseSIUnits(form);
   EXPECT_EQ(form.sideCaption(), "Side Slope, m");
   SelectChannelType(form, 0);
-  SelectChannelType(form, 5);
+  SelectChannelType(form, static_cast<int>(kShapeFacts.size()) + 1);
   EXPECT_TRUE(form.isChannelTypeChecked(TypeAt(1)));
 }
 

@@ -116,6 +116,7 @@ const ShapeCase kShapes[] = {
      "0.67"},
     {"elongated.flo", 4, false, nullptr, {"400", "40", "3", "0.013", "0.001", "", "2"}, "2.09"},
     {"adverse.flo", 1, false, nullptr, {"200", "100", "8", "0.015", "-0.001", "4", "1.5"}, "4"},
+    {"box.flo", 5, false, nullptr, {"300", "30", "4", "0.013", "0.001", "", "3"}, "1.2"},
 };
 
 class GoldenProfile : public ::testing::TestWithParam<ShapeCase> {};

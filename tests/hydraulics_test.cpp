@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The rating curve and hydraulic jump windows on real widgets (offscreen), opened through their
-// menu items: defaults, tables and outcomes as the engine gives them, messages, images, CSV,
+// The rating curve, hydraulic jump and culvert windows on real widgets (offscreen), opened through
+// their menu items: defaults, tables and outcomes as the engine gives them, messages, images, CSV,
 // clipboard, printing to a PDF, keyboard and status help; and the line widths of both drawings.
 #include <QAccessible>
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -28,6 +29,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/culvert.h"
+#include "engine/culvertinput.h"
+#include "files/crossingfile.h"
+#include "windows/culvertdrawing.h"
+#include "windows/culvertwindow.h"
 #include "windows/drawing.h"
 #include "windows/longsectionwindow.h"
 #include "windows/jumpsection.h"
@@ -178,6 +184,7 @@ class HydraulicsTest : public QObject {
   void hydraulicJumpThroughItsMenuItem();
   void hydraulicJumpRefusals();
   void hydraulicJumpImageCopyAndPrint();
+  void culvertThroughItsMenuItem();
   void printedLinesAreAtLeastAQuarterMillimetre();
   void everyReaderTakesATextAlike();
   void ratingGraphMarksTheFullFlowCapacity();
@@ -194,6 +201,10 @@ class HydraulicsTest : public QObject {
     action("mnuRatingCurve")->trigger();
     return ui::LinkedDrawing(m_window->commands()).hydraulicsCommands().ratingWindow();
   }
+  windows::CulvertWindow* openCulvert() {
+    action("mnuCulvert")->trigger();
+    return ui::LinkedDrawing(m_window->commands()).hydraulicsCommands().culvertWindow();
+  }
   windows::JumpWindow* openJump() {
     action("mnuHydraulicJump")->trigger();
     return ui::LinkedDrawing(m_window->commands()).hydraulicsCommands().jumpWindow();
@@ -208,9 +219,10 @@ class HydraulicsTest : public QObject {
 };
 
 void HydraulicsTest::menuItemsFollowTheProfileItems() {
-  // Behind a separator after the specified items: Long Section, Rating Curve, Hydraulic Jump.
+  // Behind a separator after the specified items: Long Section, Rating Curve, Hydraulic Jump, Culvert.
   const QList<QAction*> items = m_window->findChild<QMenu*>("mnuProfile")->actions();
-  const QStringList names = {"mnuCompute", "mnuPlot", "", "mnuLongSection", "mnuRatingCurve", "mnuHydraulicJump"};
+  const QStringList names = {"mnuCompute", "mnuPlot", "", "mnuLongSection", "mnuRatingCurve", "mnuHydraulicJump",
+                             "mnuCulvert"};
   QCOMPARE(items.size(), names.size());
   for (int i = 0; i < names.size(); ++i) {
     QCOMPARE(items[i]->isSeparator(), names[i].isEmpty());
@@ -218,6 +230,7 @@ void HydraulicsTest::menuItemsFollowTheProfileItems() {
   }
   QCOMPARE(items[4]->text(), QStringLiteral("Rating C&urve..."));
   QCOMPARE(items[5]->text(), QStringLiteral("Hydraulic &Jump..."));
+  QCOMPARE(items[6]->text(), QStringLiteral("Cul&vert..."));
   // Each mnemonic of the menu chooses one item: Compute keeps its C.
   QSet<QChar> letters;
   for (QAction* a : items) {
@@ -503,15 +516,172 @@ void HydraulicsTest::hydraulicJumpImageCopyAndPrint() {
   QVERIFY(g_messages.empty());
 }
 
+// The culvert from its menu item: the crossing proposed from the main window's pipe, a crossing
+// typed with a tailwater and a road, the table as the engine computes it (grey where the full-flow
+// method is outside its range), the chosen row's barrel, and every button.
+void HydraulicsTest::culvertThroughItsMenuItem() {
+  EnterChannel(*m_window, 2, "100", "100", "4", "0.005", "");
+  windows::CulvertWindow* w = openCulvert();
+  QVERIFY(w);
+  QVERIFY(w->isVisible());
+  QCOMPARE(w->windowTitle(), QStringLiteral("Culvert"));
+  // Not modal, and it fits a 1920 x 1080 screen at twice the scale, as the other windows do.
+  QVERIFY(!w->isModal());
+  QVERIFY(w->minimumSizeHint().width() <= 940 && w->minimumSizeHint().height() <= 500);
+  QVERIFY(w->minimumSize().width() <= 940 && w->minimumSize().height() <= 500);
+  const auto box = [w](const char* key) { return w->findChild<QLineEdit*>(QStringLiteral("txt") + key); };
+  for (auto [key, text] : {std::pair{"diameter", "4"}, {"n", "0.013"}, {"length", "100"}, {"inlet-invert", "0.50"},
+                           {"outlet-invert", "0"}, {"discharge", "100"}, {"from", "10"}, {"to", "200"}})
+    QCOMPARE(box(key)->text(), QString::fromLatin1(text));
+  QVERIFY(!box("span")->isEnabled());
+  QVERIFY(!box("tailwater-depth")->isEnabled());
+  // Each caption names its unit, in the units chosen.
+  const auto caption = [w, box](const char* key) {
+    for (QLabel* l : w->findChildren<QLabel*>())
+      if (l->buddy() == box(key)) return l->text();
+    return QString();
+  };
+  QCOMPARE(caption("diameter"), QStringLiteral("&Diameter, ft"));
+  w->findChild<QComboBox*>("cboUnits")->setCurrentIndex(1);
+  QCOMPARE(caption("discharge"), QString::fromUtf8("Desi&gn, m³/s"));
+  w->findChild<QComboBox*>("cboUnits")->setCurrentIndex(0);
+
+  CulvertTexts typed;
+  for (auto [key, text] : {std::pair{"diameter", "4"}, {"n", "0.013"}, {"length", "100"}, {"inlet-invert", "100.5"},
+                           {"outlet-invert", "100"}, {"discharge", "100"}, {"from", "20"}, {"to", "200"},
+                           {"steps", "9"}, {"tailwater-depth", "2"}, {"crest", "108"}, {"crest-length", "50"}})
+    typed.set(key, text);
+  w->setTexts(typed);
+  QCOMPARE(w->findChild<QComboBox*>("cboTailwater")->currentText(), QStringLiteral("Constant depth"));
+  QVERIFY(box("tailwater-depth")->isEnabled());
+  // Enter in a box calculates.
+  box("steps")->setFocus();
+  QTest::keyClick(box("steps"), Qt::Key_Return);
+  QVERIFY(w->hasResult());
+  QVERIFY(g_messages.empty());
+
+  const CulvertReading reading = ReadCulvertInputs(w->texts());
+  QVERIFY(reading.ok());
+  const CulvertResult direct = ComputeCulvert(reading.inputs);
+  auto* table = w->findChild<QTableWidget*>("grdCulvert");
+  QCOMPARE(table->rowCount(), static_cast<int>(direct.rows.size()));
+  QCOMPARE(table->rowCount(), 10);
+  // The design row is chosen, and drawn; its cells are the engine's, every one "0.00".
+  QCOMPARE(w->chosenRow(), static_cast<int>(direct.designRow));
+  const CulvertRow& design = direct.rows[direct.designRow];
+  QCOMPARE(table->item(w->chosenRow(), 0)->text(), QStringLiteral("100.00"));
+  QCOMPARE(table->item(w->chosenRow(), 3)->text().toStdString(), FormatFixed2(design.headwaterElevation));
+  QCOMPARE(table->item(w->chosenRow(), 8)->text().toStdString(), std::string(CulvertControlWord(design.control)));
+  const std::vector<std::string> cells = CulvertCells(design);
+  for (int c = 0; c < table->columnCount(); ++c)
+    QCOMPARE(table->item(w->chosenRow(), c)->text().toStdString(), cells[static_cast<std::size_t>(c)]);
+  QVERIFY(table->horizontalHeaderItem(7)->text().startsWith("Full-Flow"));
+  int greyed = 0;
+  for (int r = 0; r < table->rowCount(); ++r) {
+    const bool outside = direct.rows[static_cast<std::size_t>(r)].fullFlowOutsideRange;
+    greyed += outside;
+    QCOMPARE(table->item(r, 7)->foreground().color() == QColor(0x80, 0x80, 0x80), outside);
+    QCOMPARE(table->item(r, 6)->foreground().color() == QColor(0x80, 0x80, 0x80), false);
+  }
+  QVERIFY(greyed > 0);
+  // The road carries the rest at the top of the range.
+  QVERIFY(table->item(table->rowCount() - 1, 2)->text() != QStringLiteral("0.00"));
+  QVERIFY(w->findChild<windows::DrawingView*>("grfCulvert")->drawing() != nullptr);
+  w->chooseRow(0);
+  QCOMPARE(w->chosenRow(), 0);
+
+  w->resize(1100, 900);
+  const QString png = m_dir.filePath("culvert.png"), csv = m_dir.filePath("culvert"),
+                crossing = m_dir.filePath("crossing.json");
+  w->setFileDialogRunner(Answer(png));
+  button(w, "cmdSaveImage")->click();
+  QImage image(png);
+  QVERIFY(!image.isNull());
+  image.save(QStringLiteral(CORVANE_ARTEFACT_DIR "/culvert.png"));
+  w->setFileDialogRunner(Answer(csv));
+  button(w, "cmdExportCsv")->click();
+  QFile csvFile(csv + ".csv");
+  QVERIFY(csvFile.open(QIODevice::ReadOnly));
+  QCOMPARE(csvFile.readAll().toStdString(), CulvertTable(direct, ',', "\r\n", true));
+  button(w, "cmdCopy")->click();
+  const QStringList clip = QApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
+  QCOMPARE(clip.size(), 11);
+  QVERIFY(clip[0].startsWith("Total Discharge, cfs\t"));
+  QCOMPARE(clip[1 + static_cast<int>(direct.designRow)].split('\t').at(3).toStdString(),
+           FormatFixed2(design.headwaterElevation));
+
+  // The crossing saved and opened again: the same texts, the same table.
+  w->setFileDialogRunner(Answer(crossing));
+  button(w, "cmdSave")->click();
+  const CrossingReading saved = ReadCrossingFile(crossing.toStdString());
+  QVERIFY2(saved.error.empty(), saved.error.c_str());
+  QCOMPARE(saved.texts.get("crest"), std::string_view("108"));
+  w->setTexts(CulvertTexts{});
+  QCOMPARE(box("crest")->text(), QString());
+  button(w, "cmdOpen")->click();
+  QCOMPARE(box("crest")->text(), QStringLiteral("108"));
+  for (std::string_view key : kCulvertKeys) QCOMPARE(w->texts().get(key), saved.texts.get(key));
+  QCOMPARE(table->rowCount(), 10);
+  // A file that is no crossing: its message, the boxes kept.
+  QFile junk(m_dir.filePath("junk.json"));
+  QVERIFY(junk.open(QIODevice::WriteOnly));
+  junk.write("{\"format\": \"something else\"}");
+  junk.close();
+  w->setFileDialogRunner(Answer(junk.fileName()));
+  button(w, "cmdOpen")->click();
+  QCOMPARE(g_messages.size(), 1u);
+  QCOMPARE(box("crest")->text(), QStringLiteral("108"));
+  g_messages.clear();
+
+  // A box refused: the engine's message naming it, the table kept.
+  box("n")->setText("0");
+  button(w, "cmdCalculate")->click();
+  QCOMPARE(g_messages.size(), 1u);
+  QCOMPARE(table->rowCount(), 10);
+  g_messages.clear();
+  box("n")->setText("0.013");
+
+  const QString pdf = QStringLiteral(CORVANE_ARTEFACT_DIR "/culvert.pdf");
+  QFile::remove(pdf);
+  ui::LinkedDrawing(m_window->commands()).printer().setOutputFormat(QPrinter::PdfFormat);
+  ui::LinkedDrawing(m_window->commands()).printer().setOutputFileName(pdf);
+  int dialogs = 0;
+  w->setPrintDialog(Copies(1, dialogs));
+  button(w, "cmdPrint")->click();
+  QCOMPARE(dialogs, 1);
+  QCOMPARE(testing::PdfPageCount(pdf), 1);
+  const QString text = testing::RunTool("pdftotext", {pdf, "-"});
+  for (const std::string& expected : {std::string("CULVERT"), std::string("CIRCULAR CHANNEL"),
+                                      std::string("Diameter = 4.00 ft"), std::string("Performance"),
+                                      FormatFixed2(design.headwaterElevation), std::string("Road crest")})
+    QVERIFY2(text.contains(QString::fromStdString(expected)), qPrintable(QString::fromStdString(expected) + " not in:\n" + text));
+  QVERIFY(g_messages.empty());
+
+  // Status help, and Escape closes.
+  QTest::mouseMove(w, QPoint(1, 1));
+  QTest::mouseMove(button(w, "cmdSave"));
+  QTRY_COMPARE(corvane::testing::StatusText(*w), QStringLiteral("Save the crossing as typed to a file, which corvane-cli reads too."));
+  QTest::keyClick(w, Qt::Key_Escape);
+  QVERIFY(!w->isVisible());
+}
+
 void HydraulicsTest::printedLinesAreAtLeastAQuarterMillimetre() {
   MemoryForm form;
   EnterChannel(form, 2, "200", "20", "3", "0.001", "");
   const RatingOutcome rating = ComputeRating(form, "1", "60", "50");
   const JumpResult jump = LocateJump(form, "0.6", "2.3");
   QVERIFY(!rating.refusal && !jump.refusal);
+  CulvertTexts crossing;
+  for (auto [key, text] : {std::pair{"diameter", "4"}, {"n", "0.013"}, {"length", "100"}, {"inlet-invert", "100.5"},
+                           {"outlet-invert", "100"}, {"discharge", "100"}, {"from", "20"}, {"to", "200"},
+                           {"tailwater-depth", "2"}, {"crest", "108"}, {"crest-length", "50"}})
+    crossing.set(key, text);
+  const CulvertResult culvert = ComputeCulvert(ReadCulvertInputs(crossing).inputs);
+  QVERIFY(culvert.rows.size() > 5);
   const windows::Drawing drawings[] = {
       [&](QPainter& p, const QRectF& r) { windows::DrawRatingGraph(p, r, rating.curve); },
-      [&](QPainter& p, const QRectF& r) { windows::DrawJumpSection(p, r, jump); }};
+      [&](QPainter& p, const QRectF& r) { windows::DrawJumpSection(p, r, jump); },
+      [&](QPainter& p, const QRectF& r) { windows::DrawCulvert(p, r, culvert, culvert.designRow); }};
   for (const windows::Drawing& draw : drawings) {
     PenRecorder device;
     {
@@ -572,14 +742,14 @@ void HydraulicsTest::windowsStayOpenAndFollowTheMainWindow() {
               .contains("Insufficient Input Data"));
   QCOMPARE(JumpShown(jump), QStringLiteral("none"));
   QVERIFY(OutcomeText(jump).startsWith("No jump: Insufficient Input Data"));
-  // F9 in either window computes in the main window.
+  // F9 in either window computes in the main window (with pipes that carry the 20 cfs).
   m_window->setBoxText(Box::D, "3");
   for (QWidget* w : windows) {
-    m_window->setBoxText(Box::D, w == rating ? "3" : "2.5");
+    m_window->setBoxText(Box::D, w == rating ? "3" : "3.5");
     w->activateWindow();
     QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_F9);
     QCOMPARE(m_window->labelText(ResultLabel::CriticalDepth).empty(), false);
-    QCOMPARE(w == rating ? rating->curve().channel.width : jump->result().channel.width, w == rating ? 3.0f : 2.5f);
+    QCOMPARE(w == rating ? rating->curve().channel.width : jump->result().channel.width, w == rating ? 3.0f : 3.5f);
   }
   QVERIFY(g_messages.empty());
 }
@@ -705,7 +875,7 @@ void HydraulicsTest::mnemonicsAreUniqueInEveryWindow() {
   action("mnuLongSection")->trigger();
   ui::PrintSetupDialog setup(ui::LinkedDrawing(m_window->commands()).printer(), m_window.get());
   const QList<QWidget*> windows = {openRating(), openJump(), ui::LinkedDrawing(m_window->commands()).longSectionCommand().window(),
-                                   &setup};
+                                   &setup, openCulvert()};
   for (QWidget* w : windows) {
     QVERIFY(w);
     QSet<QChar> letters;

@@ -157,7 +157,7 @@ check_python() {
   local prefix=$1
   local site="$prefix/lib/python3/dist-packages"
   local f
-  for f in __init__.py __init__.pyi dask.py dask.pyi py.typed; do
+  for f in __init__.py __init__.pyi _show.py dask.py dask.pyi py.typed; do
     [[ -f "$site/corvane/$f" ]] || fail "corvane/$f is not installed"
   done
   compgen -G "$site/corvane/_corvane.cpython-*.so" >/dev/null || fail "the module's library is not installed"
@@ -169,5 +169,29 @@ assert corvane.__file__.startswith(sys.argv[1]), corvane.__file__
 p = corvane.compute(shape="trapezoidal", length=500, discharge=500, width=10, n=0.013, slope=0.001, side=2)
 with open(sys.argv[2], encoding="utf-8") as f:
     assert p.texts == json.load(f), "the installed module computes another worked example"
+PY
+}
+
+# The source as a Python package: `pip install --no-build-isolation .` into a virtual environment
+# of Debian's python3, offline, with Debian's setuptools and wheel as the build backend, builds a
+# wheel whose metadata names the project's version and whose module computes the worked example.
+check_wheel() {
+  local source=$1 tmp=$2
+  /usr/bin/python3 -m venv --system-site-packages "$tmp/venv" || fail "python3 -m venv"
+  (cd "$source" && env -u PYTHONPATH "$tmp/venv/bin/pip" install --no-build-isolation --no-index --quiet \
+    --no-cache-dir .) >"$tmp/pip.log" 2>&1 || { cat "$tmp/pip.log" >&2; fail "pip install --no-build-isolation ."; }
+  local version
+  version=$(sed -n 's/^project(Corvane VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt")
+  (cd "$tmp" && env -u PYTHONPATH PYTHONDONTWRITEBYTECODE=1 "$tmp/venv/bin/python" - "$tmp/venv" "$version" \
+    "$DATA/worked-example.json") <<'PY' || fail "the module installed by pip"
+import importlib.metadata, json, sys
+import corvane
+assert corvane.__file__.startswith(sys.argv[1]), corvane.__file__
+assert importlib.metadata.version("corvane") == sys.argv[2] == corvane.__version__
+files = {str(f) for f in importlib.metadata.files("corvane")}
+assert {"corvane/__init__.pyi", "corvane/py.typed", "corvane/dask.py"} <= files, files
+p = corvane.compute(shape="trapezoidal", length=500, discharge=500, width=10, n=0.013, slope=0.001, side=2)
+with open(sys.argv[3], encoding="utf-8") as f:
+    assert p.texts == json.load(f), "the module of the wheel computes another worked example"
 PY
 }

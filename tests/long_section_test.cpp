@@ -468,6 +468,21 @@ class LongSectionTest : public QObject {
     QCOMPARE(CrossSectionScaleText(pipe),
              QString::fromStdString("Diameter 3.00 ft, water top width " + FormatFixed2(chord) + " ft"));
     QCOMPARE(LongView(w)->picture()->crown, std::optional<double>(3.0));
+
+    // A box: below its crown the span; full at the crown, no free surface (the grid's 0.00).
+    testing::ChannelTypeItem(*m_window, 5)->trigger();
+    for (auto [box, text] : {std::pair{Box::Q, "30"}, {Box::D, "4"}, {Box::YCont, ""}, {Box::Slope, "3"}})
+      m_window->setBoxText(box, text);
+    action("mnuCompute")->trigger();
+    QVERIFY(g_messages.empty());
+    QCOMPARE(CrossSectionScaleText(*CrossView(w)->picture()), QStringLiteral("Water top width 4.00 ft"));
+    QCOMPARE(LongView(w)->picture()->crown, std::optional<double>(3.0));
+    m_window->setBoxText(Box::YCont, "3");
+    action("mnuCompute")->trigger();
+    QVERIFY(g_messages.empty());
+    QCOMPARE(CrossView(w)->picture()->depth, 3.0);
+    QCOMPARE(CrossSectionScaleText(*CrossView(w)->picture()),
+             QStringLiteral("Water top width ") + QString::fromStdString(m_window->cellText(1, 5)) + " ft");
   }
 
   // No marker's label and no "Flow" is struck through by a line or overlaps another label; the

@@ -59,7 +59,7 @@ cat >"$tmp/expected" <<'LIST'
 LIST
 if [[ -d "$build/python/corvane" ]]; then
   python=./usr/lib/python3/dist-packages/corvane
-  printf '%s\n' "$python"/{__init__.py,__init__.pyi,dask.py,dask.pyi,py.typed} \
+  printf '%s\n' "$python"/{__init__.py,__init__.pyi,_show.py,dask.py,dask.pyi,py.typed} \
     "$python/$(basename "$(compgen -G "$build/python/corvane/_corvane.cpython-*.so")")" >>"$tmp/expected"
   sort -o "$tmp/expected" "$tmp/expected"
   # The python3 the module is built for, and no other.
@@ -86,5 +86,8 @@ appstreamcli validate-tree --no-net "$tmp/root" || fail "appstreamcli validate-t
 check_desktop_files "$tmp/root/usr" "$tmp"
 check_programs "$tmp/root/usr" "$tmp"
 check_manuals "$tmp/root/usr" "$tmp"
-if [[ -d "$build/python/corvane" ]]; then check_python "$tmp/root/usr"; fi
+if [[ -d "$build/python/corvane" ]]; then
+  check_python "$tmp/root/usr"
+  check_wheel "$here/.." "$tmp"
+fi
 echo "PASS: $(basename "$deb")"

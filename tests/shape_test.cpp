@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "engine/analysis.h"
 #include "form/commands.h"
@@ -25,13 +26,16 @@ struct Expected {
   const char* sizeCaption;
   const char* englishSideCaption;  // empty: no side row
   const char* siSideCaption;
+  double crown;  // of Problem's section; 0 for an open shape
+  MessageId sizeError;
 };
 
 constexpr Expected kExpected[] = {
-    {ChannelType::Trapezoidal, false, "Width", "Side Slope, m", "Side Slope, m"},
-    {ChannelType::Circular, true, "Diameter", "", ""},
-    {ChannelType::UShaped, false, "Diameter", "", ""},
-    {ChannelType::Elongated, true, "Diameter", "Side Height, ft", "Side Height, m"},
+    {ChannelType::Trapezoidal, false, "Width", "Side Slope, m", "Side Slope, m", 0, MessageId::WidthError},
+    {ChannelType::Circular, true, "Diameter", "", "", 4, MessageId::DiameterError},
+    {ChannelType::UShaped, false, "Diameter", "", "", 0, MessageId::DiameterError},
+    {ChannelType::Elongated, true, "Diameter", "Side Height, ft", "Side Height, m", 4 + 2.5, MessageId::DiameterError},
+    {ChannelType::Box, true, "Span", "Rise, ft", "Rise, m", 2.5, MessageId::SpanError},
 };
 
 ChannelProblem Problem(ChannelType type) {
@@ -77,7 +81,7 @@ TEST_P(ShapeFactsTest, WindowShowsTheTablesCaptions) {
 TEST_P(ShapeFactsTest, ClosedShapesHaveTheirCrownEverywhere) {
   const ChannelType type = GetParam().type;
   const ChannelProblem p = Problem(type);
-  const double crown = type == ChannelType::Elongated ? 4 + 2.5 : 4;  // D, or D + h
+  const double crown = GetParam().crown;
 
   const ChannelShape bound(p);
   EXPECT_EQ(bound.closed(), IsClosed(type));
@@ -97,6 +101,30 @@ TEST_P(ShapeFactsTest, ClosedShapesHaveTheirCrownEverywhere) {
   if (rating.curve.crown) { EXPECT_EQ(*rating.curve.crown, static_cast<float>(crown)); }
 }
 
+// A negative size is refused by the compute and by the analyses with the table's wording; a side
+// value that must be positive (the rise) is refused as the size is.
+TEST_P(ShapeFactsTest, NegativeSizesAreRefusedWithTheTablesMessage) {
+  const Expected& e = GetParam();
+  const auto refusal = [&](const char* width, const char* side) {
+    MemoryForm form;
+    SelectChannelType(form, e.type);
+    // A discharge every shape carries below its crown: beyond that a conduit's compute says so.
+    for (const auto& [box, text] : {std::pair{Box::XL, "500"}, {Box::Q, "5"}, {Box::D, width}, {Box::RN, "0.013"},
+                                    {Box::SO, "0.001"}, {Box::Slope, side}})
+      form.setBoxText(box, text);
+    ComputeProfile(form);
+    return form.messages().empty() ? std::string() : form.messages().back().title;
+  };
+  EXPECT_EQ(refusal("-4", "1"), CatalogueMessage(e.sizeError).title);
+  EXPECT_EQ(refusal("", "1"), CatalogueMessage(MessageId::InsufficientInput).title);
+  if (const std::optional<MessageId> side = FactsOf(e.type).sideError) {
+    EXPECT_EQ(refusal("4", "-1"), CatalogueMessage(*side).title);
+    EXPECT_EQ(refusal("4", "0"), CatalogueMessage(MessageId::InsufficientInput).title);
+    EXPECT_EQ(refusal("4", ""), CatalogueMessage(MessageId::InsufficientInput).title);
+  }
+  EXPECT_EQ(refusal("4", "1"), "");
+}
+
 TEST_P(ShapeFactsTest, FailuresAreWordedAsTheTableSays) {
   const ChannelType type = GetParam().type;
   ChannelProblem p = Problem(type);
@@ -110,9 +138,9 @@ TEST_P(ShapeFactsTest, FailuresAreWordedAsTheTableSays) {
 TEST_P(ShapeFactsTest, SideValueIsTheOneTheTableNames) {
   const ChannelType type = GetParam().type;
   const ChannelProblem p = Problem(type);
-  const double expected = FactsOf(type).side == SideMeaning::SideSlope    ? 1.5
-                          : FactsOf(type).side == SideMeaning::SideHeight ? 2.5
-                                                                          : 0.0;
+  const double expected = FactsOf(type).side == SideMeaning::SideSlope ? 1.5
+                          : FactsOf(type).side == SideMeaning::None    ? 0.0
+                                                                       : 2.5;
   EXPECT_EQ(SideValue(p), expected);
   EXPECT_EQ(DimsOf(p).side, expected);
 

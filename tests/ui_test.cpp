@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -109,6 +110,7 @@ class UiTest : public QObject {
   void dialogPreselection();
   void dialogOkAndCancel_data();
   void dialogOkAndCancel();
+  void boxItemHelpAndOption();
   void dialogRefusesTitlesAFileCannotHold_data();
   void dialogRefusesTitlesAFileCannotHold();
   void ribbonReleasedAfterCommand_data();
@@ -119,6 +121,7 @@ class UiTest : public QObject {
   void computeRefusesNegativeValues_data();
   void computeRefusesNegativeValues();
   void noProfileOnRealGrid();
+  void surchargedPipeSaysSo();
   void aboutBox();
   void printSetupCancelledSilently();
   void helpOpensAtContents();
@@ -222,8 +225,16 @@ void UiTest::menusHaveCaptionsAndShortcuts() {
   const QList<QAction*> bar = window().menuBar()->actions();
   QCOMPARE(bar.size(), 5);
   for (int i = 0; i < 5; ++i) QCOMPARE(bar[i]->text(), menus[i]);
-  const QString types[] = {"&Trapezoidal", "&Circular", "&Ushaped", "&Elongated Circular"};
-  for (int i = 1; i <= 4; ++i) QCOMPARE(corvane::testing::ChannelTypeItem(window(), i)->text(), types[i - 1]);
+  // The box after the four, with a letter no other item of the menu has.
+  const QString types[] = {"&Trapezoidal", "&Circular", "&Ushaped", "&Elongated Circular", "&Box"};
+  for (int i = 1; i <= 5; ++i) QCOMPARE(corvane::testing::ChannelTypeItem(window(), i)->text(), types[i - 1]);
+  const QList<QAction*> channels = window().findChild<QMenu*>("mnuChannels")->actions();
+  QCOMPARE(channels.size(), 6);
+  QCOMPARE(channels[4]->text(), QString("&Box"));
+  QCOMPARE(channels[5]->objectName(), QString("mnuChannelName"));
+  QSet<QChar> letters;
+  for (QAction* a : channels) letters.insert(a->text().at(a->text().indexOf('&') + 1).toLower());
+  QCOMPARE(letters.size(), channels.size());
   for (QAction* a : window().findChildren<QAction*>())
     QVERIFY2(a->shortcut().isEmpty() || withShortcut.contains(a->objectName()), qPrintable(a->text()));
   // The separator sits between Print Setup and Exit; the exports have a group of their own
@@ -449,6 +460,8 @@ void UiTest::captionsPerTypeAndUnits_data() {
                              << "Side Height, ft";
   QTest::newRow("elongated SI") << 4 << true << "ELONGATED CIRCULAR CHANNEL" << "Diameter" << true
                                 << "Side Height, m";
+  QTest::newRow("box") << 5 << false << "BOX CULVERT" << "Span" << true << "Rise, ft";
+  QTest::newRow("box SI") << 5 << true << "BOX CULVERT" << "Span" << true << "Rise, m";
 }
 
 void UiTest::captionsPerTypeAndUnits() {
@@ -475,7 +488,7 @@ void UiTest::captionsPerTypeAndUnits() {
     QCOMPARE(child("txtSlope")->isVisible(), sideShown);
     QCOMPARE(w.isSIChecked(), si);
     QCOMPARE(w.isEnglishChecked(), !si);
-    for (int i = 1; i <= 4; ++i) QCOMPARE(corvane::testing::ChannelTypeItem(w, i)->isChecked(), i == type);
+    for (int i = 1; i <= 5; ++i) QCOMPARE(corvane::testing::ChannelTypeItem(w, i)->isChecked(), i == type);
     // Choosing the item already checked keeps it checked.
     corvane::testing::ChannelTypeItem(w, type)->trigger();
     QVERIFY(corvane::testing::ChannelTypeItem(w, type)->isChecked());
@@ -500,6 +513,7 @@ void UiTest::dialogPreselection_data() {
   QTest::newRow("no type") << 0 << 1 << "";
   QTest::newRow("circular") << 2 << 2 << "CIRCULAR CHANNEL";
   QTest::newRow("elongated") << 4 << 4 << "ELONGATED CIRCULAR CHANNEL";
+  QTest::newRow("box") << 5 << 5 << "BOX CULVERT";
 }
 
 void UiTest::dialogPreselection() {
@@ -512,7 +526,7 @@ void UiTest::dialogPreselection() {
   QCOMPARE(dialog.objectName(), QStringLiteral("frmChanName"));
   QCOMPARE(dialog.windowTitle(), QStringLiteral("Custom Channel Name"));
   QVERIFY(dialog.chanType() == TypeAt(preselected));
-  for (int i = 1; i <= 4; ++i) QCOMPARE(dialog.option(i)->isChecked(), i == preselected);
+  for (int i = 1; i <= 5; ++i) QCOMPARE(dialog.option(i)->isChecked(), i == preselected);
   QCOMPARE(dialog.findChild<QLineEdit*>("txtNewlbl")->text(), proposed);
   QVERIFY(!(dialog.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
   QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
@@ -559,6 +573,49 @@ void UiTest::dialogOkAndCancel() {
     QVERIFY(corvane::testing::TitleBlinking(w));
   }
   QCOMPARE(corvane::testing::StatusText(w), QStringLiteral("Choose a channel type and enter a channel name."));
+}
+
+// The box's menu item shows its status help while highlighted (the four specified items have
+// none: moving on to one brings back the menu's text), and the dialog offers it in the left
+// column, below U-shaped and inside the frame, in the tab order after it; chosen there it sets
+// the box's captions.
+void UiTest::boxItemHelpAndOption() {
+  MainWindow& w = window();
+  auto* menu = w.findChild<QMenu*>("mnuChannels");
+  w.menuBar()->setActiveAction(menu->menuAction());
+  QTRY_VERIFY(menu->isVisible());
+  menu->setActiveAction(corvane::testing::ChannelTypeItem(w, 5));
+  QCOMPARE(corvane::testing::StatusText(w), S(std::string(corvane::FactsOf(corvane::ChannelType::Box).menuHelp)));
+  menu->setActiveAction(corvane::testing::ChannelTypeItem(w, 2));
+  QCOMPARE(corvane::testing::StatusText(w), QString("Select a channel type or create a custom channel name."));
+  menu->setActiveAction(corvane::testing::ChannelTypeItem(w, 1));
+  QCOMPARE(corvane::testing::StatusText(w), QString("Select a channel type or create a custom channel name."));
+  menu->hide();
+
+  bool sawDialog = false;
+  OnModalDialog<corvane::ui::ChanNameDialog>(this, [&](corvane::ui::ChanNameDialog* dialog) {
+    sawDialog = true;
+    QRadioButton* box = dialog->option(5);
+    QCOMPARE(box->text(), QString("Box"));
+    QCOMPARE(box->x(), dialog->option(3)->x());
+    QVERIFY(box->y() > dialog->option(3)->y() + dialog->option(3)->height() - 1);
+    auto* frame = dialog->findChild<QWidget*>("Frame3D1");
+    QVERIFY(frame->rect().contains(box->geometry()));
+    QVERIFY(frame->geometry().bottom() < dialog->findChild<QWidget*>("Label1")->geometry().top());
+    QVERIFY(dialog->rect().contains(dialog->findChild<QWidget*>("cmdCancel")->geometry()));
+    QCOMPARE(dialog->option(3)->nextInFocusChain(), box);
+    QCOMPARE(box->nextInFocusChain(), dialog->option(2));
+    box->click();
+    dialog->findChild<QLineEdit*>("txtNewlbl")->setText("Culvert A");
+    dialog->findChild<QPushButton*>("cmdOK")->click();
+  });
+  action("mnuChannelName")->trigger();
+  QVERIFY(sawDialog);
+  QCOMPARE(w.title(), std::string("Culvert A"));
+  QVERIFY(w.isChannelTypeChecked(TypeAt(5)));
+  QCOMPARE(qobject_cast<QLabel*>(child("lblDiamWidth"))->text(), QString("Span"));
+  QCOMPARE(qobject_cast<QLabel*>(child("lblSides"))->text(), QString("Rise, ft"));
+  QVERIFY(child("txtSlope")->isVisible());
 }
 
 // A title a profile file could not hold as typed is refused with its reason, by OK and by Enter,
@@ -782,6 +839,26 @@ void UiTest::noProfileOnRealGrid() {
   w.commands().fileCommands().setDialogRunner([&](QFileDialog&) { return asked = true, false; });
   action("mnuSave")->trigger();
   QVERIFY(asked);
+  QVERIFY(g_messages.empty());
+}
+
+// A pipe given more than its full-flow capacity: the letter's crown and profile stay in the
+// window, and the message after the compute gives the capacity (22.69 cfs by Manning at the
+// depth of the largest discharge).
+void UiTest::surchargedPipeSaysSo() {
+  MainWindow& w = window();
+  corvane::SelectChannelType(w, ChannelType::Circular);
+  const char* texts[] = {"500", "50", "3", "0.013", "0.001", ""};
+  for (int i = 0; i < 6; ++i) w.setBoxText(corvane::kAllBoxes[i], texts[i]);
+  action("mnuCompute")->trigger();
+  QCOMPARE(w.labelText(corvane::ResultLabel::NormalDepth), std::string("3.00"));
+  QVERIFY(!w.cellText(1, 0).empty());
+  QCOMPARE(static_cast<int>(g_messages.size()), 1);
+  QCOMPARE(g_messages[0].title, std::string("Beyond Full-Flow Capacity"));
+  QVERIFY(g_messages[0].text.find("capacity of the conduit, 22.69 cfs") != std::string::npos);
+  g_messages.clear();
+  w.setBoxText(Box::Q, "22");
+  action("mnuCompute")->trigger();
   QVERIFY(g_messages.empty());
 }
 

@@ -85,6 +85,20 @@ for (const [units, shapes] of Object.entries(channels)) {
 cases.push(['compute', '--bogus'], ['--format', 'json', 'compute', '-length', '500'], ['nothing'], [], ['--version'],
            ['--help'], ['rating', '--format', 'flo'], ['compute', '--title', 'a\tb'], ['compute', '--format', 'pdf']);
 
+// Culverts: their texts and tables are the same bytes (their JSON's unrounded numbers are the
+// mathematical library's, whose last digit may differ between the two builds).
+for (const format of ['text', 'csv'])
+  for (const crossing of [
+    ['--diameter', '4', '--n', '0.012', '--length', '200', '--inlet-invert', '100', '--outlet-invert', '99',
+     '--discharge', '150', '--from', '20', '--to', '300', '--crest', '106', '--crest-length', '60'],
+    ['--units', 'si', '--shape', 'box', '--span', '1.8', '--rise', '1.2', '--n', '0.013', '--length', '40',
+     '--inlet-invert', '10', '--outlet-invert', '9.2', '--discharge', '4', '--tailwater-depth', '1.0'],
+    ['--shape', 'elongated', '--diameter', '3', '--side', '1', '--n', '0.024', '--length', '100',
+     '--inlet-invert', '10', '--outlet-invert', '8', '--discharge', '60', '--allowable-hw-over-rise', '1.2',
+     '--barrels', '3', '--channel-width', '10', '--channel-side', '2', '--channel-n', '0.03', '--channel-slope', '0.002'],
+    ['--diameter', '-4', '--n', '0.012', '--length', '200', '--discharge', '10']])
+    cases.push(['culvert', ...crossing, '--format', format]);
+
 let failures = 0;
 function fail(what, detail) {
   failures++;
@@ -178,6 +192,47 @@ for (const args of [sample, [...sample, '--format', 'json'], ['open', path.join(
 }
 if (!same(fs.readFileSync(path.join(tmp, 'entry.flo')), fs.readFileSync(path.join(tmp, 'native.flo'))))
   fail('corvane-cli.mjs -o', 'the files differ');
+
+// The host's devices and kernel folders, as the native program meets them: written, or refused
+// with the system's words.
+const entryRun = (args, options = {}) => {
+  const r = spawnSync(process.execPath, [entry, ...args], { cwd: tmp, maxBuffer: 1 << 26, ...options });
+  return { status: r.status, stdout: r.stdout, stderr: r.stderr };
+};
+for (const target of ['/dev/null', '/dev/full', '/dev/stdout', '/dev/fd/2', '/proc/version', '/sys/corvane.flo', '/proc/none/x.flo'])
+  compare(`corvane-cli.mjs -o ${target}`, entryRun([...sample, '-o', target]), nativeRun([...sample, '-o', target]));
+// A "-" that is an option's value reads nothing: on a standard input that never ends, it ends.
+const fifo = path.join(tmp, 'never-ending');
+spawnSync('mkfifo', [fifo]);
+const neverEnding = fs.openSync(fifo, fs.constants.O_RDWR);
+compare('corvane-cli.mjs compute --title - (standard input left open)',
+        entryRun(['compute', '--title', '-', '--format', 'json'], { stdio: [neverEnding, 'pipe', 'pipe'], timeout: 30_000 }),
+        nativeRun(['compute', '--title', '-', '--format', 'json']));
+fs.closeSync(neverEnding);
+// A batch streamed through: 180 MB of input (long lines, skipped unread, and cases) in a memory
+// that stays near what a batch of one line takes.
+const big = path.join(tmp, 'big.csv');
+const out = fs.openSync(big, 'w');
+fs.writeSync(out, 'shape,length,discharge,width,n,slope,side\n');
+const longLine = Buffer.alloc(3 << 20, 'a');
+longLine[longLine.length - 1] = 10;
+for (let i = 0; i < 60; ++i) fs.writeSync(out, longLine);
+for (let i = 0; i < 20; ++i)
+  fs.writeSync(out, Array.from({ length: 1000 }, (_, k) => `trapezoidal,500,${100 + i * 10 + k % 7},10,0.013,0.001,2\n`).join(''));
+fs.closeSync(out);
+const peak = (command) => {
+  const r = spawnSync('/bin/sh', ['-c', `cat "$0" | /usr/bin/time -f %M -o "$0.rss" ${command} batch --format csv --jobs 1 -`, big],
+                      { cwd: tmp, maxBuffer: 1 << 28 });
+  return { status: r.status, stdout: r.stdout, stderr: r.stderr, kB: Number(fs.readFileSync(`${big}.rss`, 'utf8').trim().split('\n').pop()) };
+};
+if (fs.existsSync('/usr/bin/time')) {
+  const web = peak(`"${process.execPath}" "${entry}"`);
+  const theirs = nativeRun(['batch', '--format', 'csv', '--jobs', '1', big]);
+  compare('corvane-cli.mjs batch - (180 MB streamed)', { ...web, stderr: web.stderr.toString().replace(/^\d+\n$/m, '') }, theirs);
+  const small = spawnSync('/bin/sh', ['-c', `printf 'shape\\n' | /usr/bin/time -f %M "${process.execPath}" "${entry}" batch -`], { encoding: 'utf8' });
+  const baseline = Number(small.stderr.trim().split('\n').pop());
+  if (!(web.kB < baseline + 48 * 1024)) fail('corvane-cli.mjs batch - memory', `${web.kB} kB for 180 MB, ${baseline} kB for one line`);
+}
 
 if (failures) {
   console.log(`${failures} differences`);

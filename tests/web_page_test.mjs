@@ -6,6 +6,7 @@
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -139,9 +140,9 @@ await step('a letter typed: the message, the box emptied; captions follow the ty
     await page.keyboard.type(typed);
     assert.deepEqual(await messageBox(page), { title: 'Input Error', text: 'Only numbers can be used in this field.' });
     assert.equal(await box.inputValue(), '');
-    // The focus goes back in the box's close event, a task after it is hidden.
+    // The focus goes back in the box's close event, a task after it is hidden: on a loaded machine, later.
     await page.waitForFunction((c) => (document.activeElement.getAttribute('aria-label') ?? document.activeElement.labels?.[0]?.textContent) === c,
-                               caption, { timeout: 5000 });
+                               caption, { timeout: 20000 });
   }
   // The beginnings of a number stay.
   await page.getByLabel('Discharge', { exact: true }).fill('-.');
@@ -177,8 +178,52 @@ await step('a letter typed: the message, the box emptied; captions follow the ty
   await page.keyboard.press('Enter');
   await page.locator('#frmChanName').waitFor({ state: 'hidden' });
   await page.waitForFunction(() => document.getElementById('lblChanTitle').textContent === 'Culvert under Mill Lane');
+  // A title a profile file cannot hold is refused where it is typed, and the dialog stays.
+  await menu(page, 'Channel Type', 'Custom Channel Name…');
+  await page.fill('#txtNewlbl', 'Canal 🚰 水路 reach');
+  await page.keyboard.press('Enter');
+  assert.equal((await messageBox(page)).title, 'Title Error');
+  assert.equal(await page.isVisible('#frmChanName'), true);
+  assert.equal(await page.inputValue('#txtNewlbl'), 'Canal 🚰 水路 reach');
+  assert.equal(await page.textContent('#lblChanTitle'), 'Culvert under Mill Lane');
+  await page.keyboard.press('Escape');
+  await page.locator('#frmChanName').waitFor({ state: 'hidden' });
   // The status follows the dialog's close event, a task after it is hidden.
   await page.waitForFunction(() => document.getElementById('pnlStatusBar').textContent === 'Choose a channel type and enter a channel name.');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+await step('the box from the menu built from the shape table: its help, captions, compute and dialog option', async () => {
+  const { page, context, errors } = await newPage();
+  await page.getByRole('menuitem', { name: 'Channel Type', exact: true }).click();
+  const items = await page.$$eval('#mnuChannels + .menu-items [role^=menuitem]', (els) => els.map((e) => e.textContent.replace('✓', '')));
+  assert.deepEqual(items, ['Trapezoidal', 'Circular', 'Ushaped', 'Elongated Circular', 'Box', 'Custom Channel Name…']);
+  await page.hover('#mnuChannelType2');
+  assert.equal(await page.textContent('#pnlStatusBar'), 'Select a channel type or create a custom channel name.');
+  await page.hover('#mnuChannelType5');
+  const help = await page.getAttribute('#mnuChannelType5', 'data-status');
+  assert.ok(help?.length > 0);
+  for (let i = 1; i <= 4; ++i) assert.equal(await page.getAttribute(`#mnuChannelType${i}`, 'data-status'), null);
+  assert.equal(await page.textContent('#pnlStatusBar'), help);
+  await page.hover('#mnuChannelType4');
+  assert.equal(await page.textContent('#pnlStatusBar'), 'Select a channel type or create a custom channel name.');
+  await page.hover('#mnuChannelType5');
+  await page.getByRole('menuitemradio', { name: 'Box', exact: true }).click();
+  assert.equal(await page.textContent('#lblChanTitle'), 'BOX CULVERT');
+  assert.equal(await page.textContent('#lblDiamWidth'), 'Span');
+  assert.equal(await page.textContent('#lblSides'), 'Rise, ft');
+  const box = ['--shape', 'box', '--length', '300', '--discharge', '30', '--width', '4', '--n', '0.013', '--slope', '0.001', '--side', '3'];
+  for (const [id, text] of [['txtXL', '300'], ['txtQ', '30'], ['txtD', '4'], ['txtRN', '0.013'], ['txtSO', '0.001'], ['txtSlope', '3']])
+    await page.fill(`#${id}`, text);
+  await page.keyboard.press('F9');
+  const expected = cliJson('compute', ...box);
+  assert.deepEqual(await gridTexts(page), expected.rows);
+  assert.deepEqual(await labelTexts(page), resultsOf(expected));
+  await menu(page, 'Channel Type', 'Custom Channel Name…');
+  assert.equal(await page.isChecked('#frmChanName input[value=box]'), true);
+  assert.equal((await page.textContent('#frmChanName .options label:nth-child(5)')).trim(), 'Box');
+  await page.keyboard.press('Escape');
   assert.deepEqual(errors, []);
   await context.close();
 });
@@ -209,6 +254,29 @@ await step('a .flo opened through the file input and by drag and drop; Save give
   const expected = cliJson('open', path.join(dataDir, 'ushaped.flo'));
   await page.waitForFunction((t) => document.getElementById('lblChanTitle').textContent === t, expected.title);
   assert.deepEqual(await gridTexts(page), expected.rows);
+  // The installed app opened on a file: it arrives through the launch queue.
+  const launched = await context.newPage();
+  await launched.addInitScript(() => Object.defineProperty(window, 'launchQueue', {
+    configurable: true, value: { setConsumer: (c) => { window.launchConsumer = c; } } }));
+  await launched.goto(server.url);
+  await launched.waitForSelector('body[data-ready]');
+  await launched.evaluate((b) => window.launchConsumer({ files: [{ getFile: async () => new File([new Uint8Array(b)], 'circular.flo') }] }),
+                          [...fs.readFileSync(path.join(dataDir, 'circular.flo'))]);
+  const circular = cliJson('open', path.join(dataDir, 'circular.flo'));
+  await launched.waitForFunction((t) => document.getElementById('lblChanTitle').textContent === t, circular.title);
+  assert.deepEqual(await gridTexts(launched), circular.rows);
+  await launched.close();
+  // A file far larger than any profile file is refused unread: the module's memory stays as it was.
+  const memory = await page.evaluate(() => window.corvaneMemory());
+  await page.evaluate(() => {
+    const data = new DataTransfer();
+    data.items.add(new File([new Uint8Array(64 << 20).fill(32)], 'huge.flo'));
+    document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+  });
+  fs.writeFileSync(path.join(os.tmpdir(), 'corvane-not-a-profile.flo'), ' '.repeat(4096));
+  const refused = cliJson('open', path.join(os.tmpdir(), 'corvane-not-a-profile.flo')).messages[0];
+  assert.deepEqual(await messageBox(page), { title: refused.title, text: refused.text.replace(/\r\n?/g, '\n') });
+  assert.equal(await page.evaluate(() => window.corvaneMemory()), memory);
   assert.deepEqual(errors, []);
   await context.close();
 });
@@ -224,9 +292,81 @@ await step('Save and Export CSV of a computed profile: the desktop\'s bytes and 
   assert.deepEqual(fs.readFileSync(await flo.path()), cli('compute', ...worked, '--format', 'flo').out);
   const [csv] = await Promise.all([page.waitForEvent('download'), menu(page, 'File', 'Export Table as CSV…')]);
   assert.equal(csv.suggestedFilename(), 'TRAPEZOIDAL CHANNEL.csv');
-  assert.ok(fs.readFileSync(await csv.path()).toString().includes('Distance'));
+  assert.deepEqual(fs.readFileSync(await csv.path()), cli('compute', ...worked, '--format', 'csv').out, 'one CSV: the window\'s and corvane-cli\'s');
   assert.deepEqual(errors, []);
   await context.close();
+});
+
+// After the units, a box or the type changed: the results greyed and the status line saying so;
+// Save, Export CSV and Print ask first, and write the computed profile or the one computed again.
+await step('results of other inputs: the notice, and the question before Save, Export CSV and Print', async () => {
+  const changes = [
+    ['units', (page) => menu(page, 'Units', 'SI', 'menuitemradio'), ['--units', 'si']],
+    ['box', (page) => page.getByLabel('Discharge', { exact: true }).fill('900'), ['--discharge', '900']],
+    ['type', (page) => menu(page, 'Channel Type', 'Ushaped', 'menuitemradio'), ['--shape', 'ushaped']],
+  ];
+  const answer = async (page, button) => {
+    const dialog = page.locator('#dlgStale');
+    await dialog.waitFor({ state: 'visible' });
+    assert.equal(await page.textContent('#dlgStaleTitle'), 'Results Out of Date');
+    await dialog.getByRole('button', { name: button, exact: true }).click();
+    await dialog.waitFor({ state: 'hidden' });
+  };
+  for (const [name, change, options] of changes) {
+    const { page, context, errors } = await newPage();
+    await page.evaluate(() => { window.print = () => { document.body.dataset.printed = 'true'; }; });
+    await typeWorkedExample(page);
+    await page.keyboard.press('F9');
+    const [csv] = await Promise.all([page.waitForEvent('download'), menu(page, 'File', 'Export Table as CSV…')]);
+    const csvBefore = fs.readFileSync(await csv.path());
+    await change(page);
+    // Where the results are, the status line says so.
+    await page.hover('#pnlGridBack', { position: { x: 3, y: 3 } });
+    const notice = await page.evaluate(() => document.getElementById('pnlStatusBar').textContent);
+    assert.match(notice, /other inputs/, name);
+    assert.ok(await page.$eval('#pnlOutputs', (p) => p.classList.contains('stale')), name);
+    assert.equal(await page.getAttribute('#lblNormalDepth', 'title'), notice);
+
+    let downloads = 0;
+    page.on('download', () => ++downloads);
+    await menu(page, 'File', 'Save to Disk');
+    await answer(page, 'Cancel');
+    await menu(page, 'File', 'Export Table as CSV…');
+    await answer(page, 'Cancel');
+    await menu(page, 'File', 'Print');
+    await answer(page, 'Cancel');
+    assert.equal(downloads, 0);
+    assert.equal(await page.$('body[data-printed]'), null);
+
+    const kept = async (item, bytes) => {
+      const [file] = await Promise.all([page.waitForEvent('download'), menu(page, 'File', item).then(() => answer(page, 'Keep Computed'))]);
+      assert.deepEqual(fs.readFileSync(await file.path()), bytes, `${name}: ${item} kept`);
+    };
+    await kept('Save to Disk', cli('compute', ...worked, '--format', 'flo').out);
+    await kept('Export Table as CSV…', csvBefore);
+    await menu(page, 'File', 'Print');
+    await answer(page, 'Keep Computed');
+    await page.waitForSelector('body[data-printed]');
+    const paper = (await pdfText(await page.pdf({ format: 'Letter' })))[0]
+      .map((items) => items.map((i) => i.s).join(' ').replace(/\s+/g, ' ').trim());
+    assert.ok(paper.includes('English Units') && paper.includes('TRAPEZOIDAL CHANNEL'), `${name}: the printout's inputs`);
+    assert.ok(paper.includes('Discharge = 500 Critical Depth = 3.38 XSec Area = 56.75'), `${name}: the printout's discharge`);
+    assert.ok(await page.$eval('#pnlOutputs', (p) => p.classList.contains('stale')));
+
+    const [again] = await Promise.all([page.waitForEvent('download'), menu(page, 'File', 'Save to Disk').then(() => answer(page, 'Compute Again'))]);
+    const now = [...worked, ...options, '--control', '3.38'];
+    assert.deepEqual(fs.readFileSync(await again.path()), cli('compute', ...now, '--format', 'flo').out, `${name}: computed again`);
+    assert.deepEqual(await gridTexts(page), cliJson('compute', ...now).rows);
+    assert.ok(!(await page.$eval('#pnlOutputs', (p) => p.classList.contains('stale'))));
+    await page.hover('#pnlGridBack', { position: { x: 3, y: 3 } });
+    assert.equal(await page.textContent('#pnlStatusBar'), 'Flow profile data.');
+    // Unchanged since: no question.
+    const [plain] = await Promise.all([page.waitForEvent('download'), menu(page, 'File', 'Save to Disk')]);
+    assert.deepEqual(fs.readFileSync(await plain.path()), cli('compute', ...now, '--format', 'flo').out);
+    assert.ok(!(await page.isVisible('#dlgStale')));
+    assert.deepEqual(errors, []);
+    await context.close();
+  }
 });
 
 async function pdfText(bytes) {
@@ -274,6 +414,14 @@ await step('Print: the report\'s texts on paper, the plot on a page of its own',
     const xs = new Set(table.slice(0, expected.rows.length + 1).map((l) => Math.round(l.filter((i) => i.s.trim())[col].x)));
     assert.equal(xs.size, 1, `column ${col} starts at one place`);
   }
+  // The browser's own printing shows what the window shows now: recomputed, without Print.
+  await page.getByLabel('Discharge', { exact: true }).fill('100');
+  await page.getByLabel('Control Depth', { exact: true }).fill('');
+  await page.keyboard.press('F9');
+  const again = (await pdfText(await page.pdf({ format: 'Letter' })))[0].map((items) => items.map((i) => i.s).join(' ').replace(/\s+/g, ' ').trim());
+  assert.ok(again.some((l) => l.startsWith('Discharge = 100 ')), again.join('\n'));
+  await page.getByLabel('Discharge', { exact: true }).fill('500');
+  await page.keyboard.press('F9');
   // A long title wraps onto at most three lines, as on the desktop's paper, the last one cut.
   await menu(page, 'Channel Type', 'Custom Channel Name…');
   await page.fill('#txtNewlbl', 'Culvert under Mill Lane '.repeat(40).trim());
@@ -314,6 +462,12 @@ await step('the plot with Plot Setup\'s choices, the long section, the rating cu
   assert.match(fs.readFileSync(await svg.path()).toString(), /^<\?xml[^]*<svg[^]*Depth and more/);
   const [png] = await Promise.all([page.waitForEvent('download'), plot.getByRole('button', { name: 'Save Image (PNG)' }).click()]);
   assert.deepEqual([...fs.readFileSync(await png.path()).subarray(0, 4)], [0x89, 0x50, 0x4e, 0x47]);
+  // The plot printed from its window: the graph alone, on page 1.
+  const printedLines = async () => (await pdfText(await page.pdf({ format: 'Letter' })))
+    .map((p) => p.map((items) => items.map((i) => i.s).join(' ').replace(/\s+/g, ' ').trim()).filter(Boolean));
+  const plotSheet = await printedLines();
+  assert.equal(plotSheet.length, 1);
+  assert.ok(plotSheet[0].includes('Depth and more'), plotSheet[0].join('\n'));
   // A double-click on an option confirms; the plot has changed by the time the dialog is hidden.
   await plot.getByRole('button', { name: 'Customize' }).click();
   await page.dblclick('#optArea');
@@ -330,6 +484,15 @@ await step('the plot with Plot Setup\'s choices, the long section, the rating cu
   await page.click('#grdLongSection tbody tr:nth-child(5)');
   assert.equal(await page.locator('#picCrossSection text', { hasText: `y = ${rows[4][1]} ft` }).count(), 1);
   assert.equal(await page.locator('#picCrossSection text', { hasText: 'N = 4.04 ft' }).count(), 1);
+  // Printed with the window open: its heading and case on page 1, the drawing, the caption, every row.
+  const sheet = await printedLines();
+  assert.equal(sheet[0][0], 'LONG SECTION');
+  assert.deepEqual(sheet[0].slice(1, 5), ['TRAPEZOIDAL CHANNEL', 'Trapezoidal, English Units',
+                                         "Width = 10.00 ft, Side Slope = 2.00, Manning's n = 0.013, Invert Slope = 0.001",
+                                         'Length = 500.00 ft, Discharge = 500.00 cfs']);
+  const printed = sheet.flat();
+  assert.ok(printed.includes(await page.textContent('#lblProfileCaption')), 'the caption');
+  for (const r of analysis.rows) assert.ok(printed.some((l) => l.startsWith(`${r.station} `) && l.endsWith(` ${r.froude} ${r.regime}`)), r.station);
   await page.keyboard.press('Escape');
 
   await menu(page, 'Profile', 'Rating Curve…');
@@ -340,6 +503,20 @@ await step('the plot with Plot Setup\'s choices, the long section, the rating cu
   assert.deepEqual(ratingRows.map((r) => r.slice(0, 5)),
                    rating.rows.map((r) => [r.discharge, r.normalDepth, r.normalArea, r.criticalDepth, r.criticalArea]));
   assert.ok(await page.locator('#grfRating path').count() >= 2);
+  const curve = await printedLines();
+  assert.equal(curve[0][0], 'RATING CURVE');
+  assert.equal(curve[0][4], `Discharges from ${rating.rows[0].discharge} cfs to ${rating.rows.at(-1).discharge} cfs in ${rating.rows.length - 1} steps`);
+  assert.ok(curve.flat().some((l) => l.startsWith('Discharge, cfs Normal Depth, ft')), 'the table');
+  // A refused Calculate leaves no old curve beside the new inputs.
+  await page.fill('#txtSteps', '0');
+  await page.click('#cmdCalculate');
+  await messageBox(page);
+  assert.deepEqual([await page.locator('#grdRating tbody tr').count(), await page.locator('#grfRating svg').count()], [0, 0]);
+  // Small ones: Close last in every row of buttons, the build's version.
+  assert.ok(await page.$$eval('dialog .buttons', (rows) => rows.every((r) => ![...r.children].some((b) => b.textContent === 'Close') ||
+                                                                             r.lastElementChild.textContent === 'Close')), 'Close last');
+  const version = cli('--version').out.toString().trim().split(/\s+/).pop();
+  assert.equal(await page.textContent('#frmAboutTitle'), `About Corvane ${version}`);
   await page.keyboard.press('Escape');
 
   await page.fill('#txtSO', '0.01');
@@ -354,10 +531,277 @@ await step('the plot with Plot Setup\'s choices, the long section, the rating cu
   const outcome = await page.textContent('#lblOutcome');
   for (const key of ['station', 'depthBefore', 'depthAfter', 'froudeBefore', 'energyLoss', 'length']) assert.ok(outcome.includes(jump.jump[key]), key);
   assert.equal(await page.locator('#grfJump text', { hasText: 'Jump' }).count() >= 1, true);
+  const jumpSheet = (await printedLines())[0];
+  assert.deepEqual([jumpSheet[0], jumpSheet[5]], ['HYDRAULIC JUMP', 'Upstream Depth = 0.80 ft, Downstream Depth = 3.20 ft']);
+  assert.ok(jumpSheet.join(' ').endsWith(outcome.replace(/\s+/g, ' ')), 'the outcome under the drawing');
   // A refused depth: the engine's message.
   await page.fill('#txtDownstream', '1');
   await page.getByRole('button', { name: 'Locate' }).click();
   assert.equal((await messageBox(page)).title, 'Downstream Depth Error');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+await step('keyboard and screen readers: one Tab stop for the menus, Alt and F10, the pointer, a spoken result', async () => {
+  const { page, context, errors } = await newPage();
+  await page.getByRole('menuitem', { name: 'File', exact: true }).focus();
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'btnOpen', 'the menu bar is one Tab stop');
+  await page.getByRole('menuitem', { name: 'Help', exact: true }).focus();
+  await page.keyboard.press('Shift+Tab');
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'mnuHelp', 'the bar keeps the title last focused');
+  await page.getByLabel('Channel Length', { exact: true }).focus();
+  await page.keyboard.press('Alt+p');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'mnuCompute');
+  await page.keyboard.press('Escape');
+  await page.keyboard.press('F10');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'mnuFile');
+  await page.getByRole('menuitem', { name: 'File', exact: true }).click();
+  await page.getByRole('menuitem', { name: 'Units', exact: true }).hover();
+  assert.equal(await page.getAttribute('#mnuUnits', 'aria-expanded'), 'true', 'the open menu follows the pointer');
+  await page.keyboard.press('Escape');
+  assert.deepEqual(await page.$$eval('.tool', (b) => b.map((x) => x.getAttribute('aria-label'))), ['Open', 'Save', 'Print']);
+  assert.equal(await page.$eval('#lblChanTitle', (t) => getComputedStyle(t).animationIterationCount), '5');
+  await typeWorkedExample(page);
+  await page.keyboard.press('F9');
+  const expected = cliJson('compute', ...worked);
+  assert.equal(await page.textContent('#lblAnnounce'),
+               `Computed: normal depth ${expected.results.normalDepth} ft, critical depth ${expected.results.criticalDepth} ft, ` +
+               `control ${expected.results.control}; ${expected.rows.length} rows in the table.`);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+await step('the grid: a drag selects a block and Ctrl+C copies it, one highlight, the arrows keep the cell in view', async () => {
+  const { page, context, errors } = await newPage({ viewport: { width: 1280, height: 420 } });
+  await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+  await typeWorkedExample(page);
+  await page.keyboard.press('F9');
+  const cell = (r, c) => page.locator(`#grdFlowData tbody tr:nth-child(${r}) td:nth-child(${c})`);
+  const at = async (r, c) => { const b = await cell(r, c).boundingBox(); return [b.x + b.width / 2, b.y + b.height / 2]; };
+  await page.mouse.move(...await at(2, 2));
+  await page.mouse.down();
+  await page.mouse.move(...await at(4, 4), { steps: 4 });
+  await page.mouse.up();
+  await page.keyboard.press('Control+c');
+  const rows = cliJson('compute', ...worked).rows;
+  assert.equal(await page.evaluate(() => navigator.clipboard.readText()),
+               ['Depth\tEnergy\tArea', ...rows.slice(1, 4).map((r) => r.slice(1, 4).join('\t'))].join('\n'));
+  assert.equal(await page.getAttribute('#grdFlowData', 'role'), 'grid');
+  assert.equal(await page.locator('#grdFlowData td[aria-selected=true]').count(), 9);
+  await cell(6, 1).click({ modifiers: ['Shift'] });
+  assert.equal(await page.evaluate(() => getSelection().toString()), '', 'no text selection beside the grid\'s');
+  await cell(1, 1).click();
+  for (let i = 0; i < rows.length; ++i) await page.keyboard.press('ArrowDown');
+  const inView = await page.evaluate(() => {
+    const panel = document.getElementById('pnlGridBack').getBoundingClientRect();
+    const last = document.querySelector('#grdFlowData tbody tr:last-child td').getBoundingClientRect();
+    return last.bottom <= panel.bottom + 1 && last.top >= panel.top;
+  });
+  assert.ok(inView, 'the last row scrolled into view');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+const workedLink = (extra = '') => `${server.url}?units=english&shape=trapezoidal&length=500&discharge=500&width=10&n=0.013&slope=0.001&side=2${extra}&compute`;
+
+await step('layout: a long title in two lines, the windows\' buttons on screen and their tables whole at 1280 and 1366 px', async () => {
+  for (const [width, height] of [[1280, 800], [1366, 768]]) {
+    const context = await browser.newContext({ viewport: { width, height } });
+    const page = await context.newPage();
+    await page.goto(workedLink(`&title=${encodeURIComponent('Mill race below the weir '.repeat(12).trim())}`));
+    await page.waitForSelector('body[data-ready]');
+    const title = await page.$eval('#lblChanTitle', (t) => ({ lines: t.getBoundingClientRect().height / parseFloat(getComputedStyle(t).lineHeight), hover: t.title }));
+    assert.ok(title.lines <= 2.05, `the title takes ${title.lines} lines`);
+    assert.match(title.hover, /weir$/);
+    for (const [item, dialog, table] of [['Long Section…', 'frmLongSection', 'grdLongSection'], ['Rating Curve…', 'frmRating', 'grdRating']]) {
+      await menu(page, 'Profile', item);
+      const fits = await page.evaluate(([d, t]) => {
+        const buttons = document.querySelector(`#${d} > .buttons`).getBoundingClientRect();
+        const wrap = document.getElementById(t).parentElement;
+        return { buttons: buttons.bottom <= innerHeight && buttons.top >= 0, table: wrap.scrollWidth <= wrap.clientWidth };
+      }, [dialog, table]);
+      assert.deepEqual(fits, { buttons: true, table: true }, `${item} at ${width}×${height}`);
+      await page.keyboard.press('Escape');
+    }
+    await context.close();
+  }
+});
+
+await step('a phone, 360×740: no sideways scroll with any menu open, drawings\' texts at 11 px or more, a minus on the keyboard', async () => {
+  const context = await browser.newContext({ viewport: { width: 360, height: 740 }, isMobile: true, hasTouch: true });
+  const page = await context.newPage();
+  await page.goto(workedLink());
+  await page.waitForSelector('body[data-ready]');
+  for (const title of ['File', 'Channel Type', 'Units', 'Profile', 'Help']) {
+    await page.getByRole('menuitem', { name: title, exact: true }).click();
+    const edge = await page.evaluate(() => ({ page: document.documentElement.scrollWidth,
+      menu: Math.max(...[...document.querySelectorAll('.menu-items:not([hidden])')].map((m) => m.getBoundingClientRect().right)) }));
+    assert.ok(edge.page <= 360 && edge.menu <= 360, `${title}: ${JSON.stringify(edge)}`);
+    await page.keyboard.press('Escape');
+  }
+  assert.equal(await page.getAttribute('#txtSO', 'inputmode'), 'text', 'the slope takes a minus sign');
+  for (const [item, figure] of [['Plot', 'grfPlot'], ['Long Section…', 'picLongSection'], ['Rating Curve…', 'grfRating']]) {
+    await menu(page, 'Profile', item);
+    const smallest = await page.$$eval(`#${figure} text`, (ts) => Math.min(...ts.map((t) => parseFloat(getComputedStyle(t).fontSize) * t.getScreenCTM().a)));
+    assert.ok(smallest >= 11, `${item}: text of ${smallest} px`);
+    const inside = await page.$$eval(`#${figure} text`, (ts) => ts.every((t) => {
+      const box = t.getBoundingClientRect(), pic = t.ownerSVGElement.getBoundingClientRect();
+      return box.left >= pic.left - 1 && box.right <= pic.right + 1;
+    }));
+    assert.ok(inside, `${item}: a label runs out of the drawing`);
+    await page.keyboard.press('Escape');
+  }
+  await context.close();
+});
+
+await step('Help describes the page, and Escape in it closes it', async () => {
+  const { page, context, errors } = await newPage();
+  await page.keyboard.press('F1');
+  const frame = page.frameLocator('#helpFrame');
+  await frame.locator('h2#offline').waitFor();
+  const text = await frame.locator('body').textContent();
+  for (const desktopOnly of ['Print Setup', 'Export Report as PDF', 'Ctrl+Q', 'Exit']) assert.ok(!text.includes(desktopOnly), desktopOnly);
+  for (const pageOnly of ['downloads', 'drop one on the page', 'without a network', 'install']) assert.ok(text.includes(pageOnly), pageOnly);
+  await frame.locator('h2#keys').click();
+  await page.keyboard.press('Escape');
+  await page.locator('#frmHelp').waitFor({ state: 'hidden' });
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+await step('on a slow link: loading is shown, the commands wait, what is typed meanwhile stays', async () => {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+  const page = await context.newPage();
+  const link = await context.newCDPSession(page);
+  await link.send('Network.enable');
+  await link.send('Network.emulateNetworkConditions', { offline: false, latency: 150, downloadThroughput: 200_000, uploadThroughput: 100_000 });
+  await page.goto(server.url, { waitUntil: 'commit' });
+  await page.waitForSelector('#txtQ');
+  assert.equal(await page.isVisible('#pnlLoading'), true);
+  assert.equal(await page.isDisabled('#mnuProfile'), true);
+  await page.fill('#txtQ', '500');
+  assert.equal(await page.evaluate(() => document.body.dataset.ready), undefined, 'typed before the module arrived');
+  await page.waitForSelector('body[data-ready]', { timeout: 60_000 });
+  assert.equal(await page.inputValue('#txtQ'), '500');
+  assert.equal(await page.isVisible('#pnlLoading'), false);
+  assert.equal(await page.isEnabled('#mnuProfile'), true);
+  assert.equal(await page.isEnabled('#cmdCompute'), true);
+  await context.close();
+});
+
+await step('work kept: a reload restores the window, leaving asks first, a link reproduces the case', async () => {
+  const { page, context, errors } = await newPage();
+  await typeWorkedExample(page);
+  await page.keyboard.press('F9');
+  await menu(page, 'Channel Type', 'Custom Channel Name…');
+  await page.fill('#txtNewlbl', 'Mill Race');
+  await page.keyboard.press('Enter');
+  await page.locator('#frmChanName').waitFor({ state: 'hidden' });
+  const expected = cliJson('compute', ...worked);
+  await page.reload();
+  await page.waitForSelector('body[data-ready]');
+  assert.deepEqual(await gridTexts(page), expected.rows, 'the grid after a reload');
+  assert.equal(await page.textContent('#lblChanTitle'), 'Mill Race');
+  assert.equal(await page.inputValue('#txtSlope'), '2');
+  // The link to the case, opened in a fresh browser: the same inputs, title and results.
+  await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+  await menu(page, 'File', 'Copy Link to This Case');
+  const link = await page.evaluate(() => navigator.clipboard.readText());
+  assert.match(link, /\?units=english&shape=trapezoidal&title=Mill\+Race&length=500&/);
+  const other = await browser.newContext();
+  const fresh = await other.newPage();
+  await fresh.goto(link);
+  await fresh.waitForSelector('body[data-ready]');
+  assert.deepEqual(await gridTexts(fresh), expected.rows, 'the grid of the link');
+  assert.equal(await fresh.textContent('#lblChanTitle'), 'Mill Race');
+  assert.equal(new URL(fresh.url()).search, '', 'the address is cleared once read');
+  await other.close();
+  // A computed profile not saved: leaving asks.
+  await page.getByLabel('Discharge', { exact: true }).fill('400');
+  await page.keyboard.press('F9');
+  const asked = new Promise((resolve) => page.once('dialog', (d) => { resolve(d.type()); void d.accept(); }));
+  await page.close({ runBeforeUnload: true });
+  assert.equal(await asked, 'beforeunload');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+await step('the culvert: proposed from the pipe shown, its table as corvane-cli culvert, the barrel, the crossing file', async () => {
+  const { page, context, errors } = await newPage();
+  await menu(page, 'Channel Type', 'Circular', 'menuitemradio');
+  for (const [label, text] of [['Channel Length', '100'], ['Discharge', '100'], ['Diameter', '4'], ["Manning's N", '0.013'], ['Invert Slope', '0.005']])
+    await page.getByLabel(label, { exact: true }).fill(text);
+  await menu(page, 'Profile', 'Culvert…');
+  const dialog = page.locator('#frmCulvert');
+  await dialog.waitFor({ state: 'visible' });
+  assert.equal(await page.inputValue('#culvert-diameter'), '4');
+  assert.equal(await page.inputValue('#culvert-inlet-invert'), '0.50');
+  assert.equal(await page.isDisabled('#culvert-span'), true);
+  await page.fill('#culvert-inlet-invert', '100.5');
+  await page.fill('#culvert-outlet-invert', '100');
+  await page.fill('#culvert-from', '20');
+  await page.fill('#culvert-to', '200');
+  await page.fill('#culvert-steps', '9');
+  await page.selectOption('#culvert-tailwater', 'depth');
+  await page.fill('#culvert-tailwater-depth', '2');
+  await page.fill('#culvert-crest', '108');
+  await page.fill('#culvert-crest-length', '50');
+  await page.keyboard.press('Enter');
+  const expected = cliJson('culvert', '--diameter', '4', '--n', '0.013', '--length', '100', '--inlet-invert', '100.5', '--outlet-invert', '100',
+                           '--discharge', '100', '--from', '20', '--to', '200', '--steps', '9', '--tailwater-depth', '2', '--crest', '108',
+                           '--crest-length', '50', '--inlet', 'concrete-square-headwall');
+  await page.waitForFunction(() => document.querySelectorAll('#grdCulvert tbody tr').length > 0);
+  const rows = await page.$$eval('#grdCulvert tbody tr', (t) => t.map((r) => [...r.cells].map((c) => c.textContent)));
+  assert.equal(rows.length, expected.rows.length);
+  // The texts are the engine's "0.00" of corvane-cli's unrounded numbers.
+  const near = (text, v) => assert.ok(Math.abs(Number.parseFloat(text) - v) <= 0.005 + 1e-9 && /^-?\d+\.\d\d$/.test(text), `${text} for ${v}`);
+  rows.forEach((r, i) => {
+    near(r[0], expected.rows[i].totalDischarge);
+    near(r[3], expected.rows[i].headwaterElevation);
+    assert.equal(r[8], expected.rows[i].control);
+    assert.equal(r[9], expected.rows[i].flowType);
+  });
+  const greyed = await page.$$eval('#grdCulvert tbody tr', (t) => t.map((r) => r.cells[7].classList.contains('outside')));
+  assert.deepEqual(greyed, expected.rows.map((r) => r.fullFlowOutsideRange));
+  // The table with its grey cells, and the drawing, pass the audit the empty dialog passes.
+  await page.addScriptTag({ content: fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8') });
+  const audit = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
+  assert.deepEqual(audit.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical').map((v) => v.id), []);
+  const design = expected.rows.findIndex((r) => r.totalDischarge === expected.design.totalDischarge);
+  assert.equal(await page.getAttribute(`#grdCulvert tbody tr:nth-child(${design + 1})`, 'aria-selected'), 'true');
+  assert.match(await page.textContent('#lblCulvertSummary'), /^CULVERT: 1 x Circular 4\.00 ft/);
+  assert.equal(await page.locator('#grfCulvert text', { hasText: 'Barrel at 100.00 cfs' }).count(), 1);
+  await page.click('#grdCulvert tbody tr:nth-child(10)');
+  assert.equal(await page.locator('#grfCulvert text', { hasText: 'Barrel at 200.00 cfs' }).count(), 1);
+  const [csv] = await Promise.all([page.waitForEvent('download'), dialog.getByRole('button', { name: 'Export CSV' }).click()]);
+  assert.equal(fs.readFileSync(await csv.path()).toString(),
+               cli('culvert', '--diameter', '4', '--n', '0.013', '--length', '100', '--inlet-invert', '100.5', '--outlet-invert', '100',
+                   '--discharge', '100', '--from', '20', '--to', '200', '--steps', '9', '--tailwater-depth', '2', '--crest', '108',
+                   '--crest-length', '50', '--format', 'csv').out.toString());
+  const [svg] = await Promise.all([page.waitForEvent('download'), dialog.getByRole('button', { name: 'Save Image (SVG)' }).click()]);
+  assert.match(fs.readFileSync(await svg.path()).toString(), /Performance[^]*Road crest/);
+  // Printed with the window open: its heading and case, the drawings, every row of the table.
+  const sheet = (await pdfText(await page.pdf({ format: 'Letter', preferCSSPageSize: true })))
+    .map((p) => p.map((items) => items.map((i) => i.s).join(' ').replace(/\s+/g, ' ').trim()).filter(Boolean)).flat();
+  assert.equal(sheet[0], 'CULVERT');
+  assert.match(sheet.join('\n'), /CULVERT: 1 x Circular 4\.00 ft/);
+  for (const r of rows) assert.ok(sheet.some((line) => line.startsWith(r.slice(0, 4).join(' '))), `${r.join(' ')} printed`);
+  // The crossing saved, read by corvane-cli, and opened again after the boxes were emptied.
+  const [saved] = await Promise.all([page.waitForEvent('download'), dialog.getByRole('button', { name: 'Save…' }).click()]);
+  const crossing = await saved.path();
+  assert.deepEqual(cliJson('culvert', '--input', crossing).rows, expected.rows);
+  await page.fill('#culvert-crest', '');
+  await page.setInputFiles('#fileCrossing', { name: 'crossing.json', mimeType: 'application/json', buffer: fs.readFileSync(crossing) });
+  await page.waitForFunction(() => document.getElementById('culvert-crest').value === '108');
+  // A refused box: the engine's message, the table kept.
+  await page.fill('#culvert-n', '0');
+  await page.getByRole('button', { name: 'Calculate' }).click();
+  const refusal = cliJson('culvert', '--diameter', '4', '--n', '0', '--length', '100', '--discharge', '100').messages[0];
+  assert.equal((await messageBox(page)).title, refusal.title);
+  assert.equal(await page.locator('#grdCulvert tbody tr').count(), rows.length);
+  await page.keyboard.press('Escape');
   assert.deepEqual(errors, []);
   await context.close();
 });
@@ -395,7 +839,7 @@ for (const colorScheme of ['light', 'dark']) {
         assert.deepEqual(bad.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`), [], what);
       };
       await audit('main window');
-      for (const item of ['Long Section…', 'Rating Curve…', 'Hydraulic Jump…']) {
+      for (const item of ['Long Section…', 'Rating Curve…', 'Hydraulic Jump…', 'Culvert…']) {
         await menu(page, 'Profile', item);
         await audit(item);
         await page.keyboard.press('Escape');

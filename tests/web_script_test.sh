@@ -35,5 +35,20 @@ for name, kind in [("", "text/html"), ("corvane.js", "text/javascript"), ("corva
             sys.exit(f"FAIL: {name or 'the page'} served as {r.headers.get_content_type()}, not {kind}")
         if body != open(f"{site}/{name or 'index.html'}", "rb").read():
             sys.exit(f"FAIL: {name or 'the page'} is not the built file")
+# Compressed for a browser that takes it, and asked again cheaply: 304 while it is the same file.
+import gzip, urllib.error
+request = urllib.request.Request(url + "corvane.wasm", headers={"Accept-Encoding": "gzip"})
+with urllib.request.urlopen(request) as r:
+    tag, body = r.headers["ETag"], r.read()
+    if r.headers["Content-Encoding"] != "gzip" or gzip.decompress(body) != open(f"{site}/corvane.wasm", "rb").read():
+        sys.exit("FAIL: the module is not served gzip-compressed")
+    if "no-cache" not in r.headers["Cache-Control"] or not tag:
+        sys.exit(f"FAIL: cache headers {r.headers['Cache-Control']!r}, ETag {tag!r}")
+try:
+    urllib.request.urlopen(urllib.request.Request(url + "corvane.wasm", headers={"If-None-Match": tag}))
+    sys.exit("FAIL: an unchanged file was sent again")
+except urllib.error.HTTPError as e:
+    if e.code != 304:
+        sys.exit(f"FAIL: status {e.code} for an unchanged file")
 PY
 echo "PASS"

@@ -9,6 +9,7 @@
 
 #include "support/cli.h"
 #include "support/worked_example.h"
+#include "engine/shape.h"
 #include "web/session.h"
 
 namespace corvane {
@@ -64,6 +65,34 @@ TEST(WebSession, WorkedExampleShowsWhatTheWindowShows) {
   EXPECT_EQ(view["headings"], json::parse(R"(["Distance","Depth","Energy","Area","Velocity","Top","F+M"])"));
 }
 
+// The page's menu and dialog come from the shape table; the jump's refusal of a channel without
+// its four depths is worded as the table says the shape's failure is.
+TEST(WebSession, ShapesAndTheirWordingComeFromTheTable) {
+  const json shapes = json::parse(web::ShapesJson());
+  ASSERT_EQ(shapes.size(), kShapeFacts.size());
+  for (std::size_t i = 0; i < kShapeFacts.size(); ++i) {
+    const ShapeFacts& facts = kShapeFacts[i];
+    std::string menu(facts.menuCaption);
+    std::erase(menu, '&');
+    EXPECT_EQ(shapes[i], (json{{"name", facts.cliName}, {"menu", menu}, {"option", facts.optionCaption},
+                               {"help", facts.menuHelp}}));
+  }
+  EXPECT_EQ(shapes[4]["menu"], "Box");
+
+  for (ChannelType type : kAllChannelTypes) {
+    Session s;
+    ASSERT_TRUE(s.selectChannelType(std::string(FactsOf(type).cliName)));
+    // A roughness whose friction coefficient leaves the float range: every driver fails at its start.
+    for (auto [box, text] : {std::pair{"txtXL", "500"}, {"txtQ", "20"}, {"txtD", "3"},
+                             {"txtRN", "1000000000000000000000"}, {"txtSO", "0.001"}, {"txtSlope", "1"}})
+      ASSERT_TRUE(s.setBoxText(box, text));
+    EXPECT_EQ(s.jumpDefaults(), "null");
+    const json messages = json::parse(s.takeMessages());
+    ASSERT_EQ(messages.size(), 1u) << FactsOf(type).cliName;
+    EXPECT_EQ(messages[0]["text"], GeometryMessage(type).text) << FactsOf(type).cliName;
+  }
+}
+
 TEST(WebSession, TypedTextRunsTheInputFilter) {
   Session s;
   TypeWorkedExample(s);
@@ -107,6 +136,32 @@ TEST(WebSession, SaveOpenAndExportGiveTheDesktopsBytes) {
   damaged.openFlo("TRAPEZOIDAL CHANNEL\nnothing more", "x.flo");
   EXPECT_EQ(json::parse(damaged.takeMessages()).size(), 1u);
   EXPECT_EQ(damaged.labelText("lblNormalDepth"), "");
+}
+
+// Results of other inputs: the page asks, and the Session writes what the answer chose; a kept
+// profile is written with its own inputs until the inputs change again.
+TEST(WebSession, StaleResultsAreWrittenAsTheAnswerChose) {
+  Session s;
+  TypeWorkedExample(s);
+  s.compute();
+  const std::string flo = s.saveFlo(), csv = s.exportCsv(), report = s.reportJson("today");
+  EXPECT_FALSE(s.resultsStale());
+  EXPECT_TRUE(s.resolveStale("cancel"));  // nothing to ask
+  ASSERT_TRUE(s.chooseUnits("si"));
+  EXPECT_TRUE(s.resultsStale());
+  EXPECT_FALSE(s.resolveStale("cancel"));
+  EXPECT_TRUE(s.resolveStale("keep"));
+  EXPECT_EQ(s.saveFlo(), flo);
+  EXPECT_EQ(s.exportCsv(), csv);
+  EXPECT_EQ(s.reportJson("today"), report);
+  ASSERT_TRUE(s.setBoxText("txtQ", "900"));
+  EXPECT_NE(s.saveFlo(), flo);  // a change since: the keeping is over
+  EXPECT_TRUE(s.resolveStale("compute"));
+  EXPECT_FALSE(s.resultsStale());
+  EXPECT_EQ(s.saveFlo(), RunCli(With(kWorkedArgs, {"--units", "si", "--discharge", "900", "--control", "3.38",
+                                                   "--format", "flo"})).out);
+  EXPECT_EQ(s.takeMessages(), "[]");
+  EXPECT_EQ(json::parse(s.staleQuestion())["title"], "Results Out of Date");
 }
 
 TEST(WebSession, ProposedNamesComeFromTheFileElseTheTitle) {
@@ -153,14 +208,23 @@ TEST(WebSession, AnalysisRatingAndJumpAreCorvaneClisJson) {
   const std::vector<std::string> channel = {"--shape", "trapezoidal", "--width", "10", "--n", "0.013", "--slope", "0.001", "--side", "2"};
   std::vector<std::string> rating = {"rating"};
   rating.insert(rating.end(), channel.begin(), channel.end());
-  EXPECT_EQ(json::parse(s.ratingJson("100", "500", "4")),
-            json::parse(RunCli(With(rating, {"--from", "100", "--to", "500", "--steps", "4", "--format", "json"})).out));
+  // corvane-cli's JSON, and beside it the case a printed window heads its page with.
+  json rated = json::parse(s.ratingJson("100", "500", "4"));
+  EXPECT_EQ(rated["caseLines"][2], "Width = 10.00 ft, Side Slope = 2.00, Manning's n = 0.013, Invert Slope = 0.001");
+  rated.erase("caseLines");
+  EXPECT_EQ(rated, json::parse(RunCli(With(rating, {"--from", "100", "--to", "500", "--steps", "4", "--format", "json"})).out));
   std::vector<std::string> jump = {"jump", "--length", "500", "--discharge", "500"};
   jump.insert(jump.end(), channel.begin(), channel.end());
-  for (auto [up, down] : {std::pair{"1.5", "4"}, std::pair{"9", "4"}})
-    EXPECT_EQ(json::parse(s.jumpJson(up, down)),
-              json::parse(RunCli(With(jump, {"--upstream", up, "--downstream", down, "--format", "json"})).out))
-        << up << " " << down;
+  for (auto [up, down] : {std::pair{"1.5", "4"}, std::pair{"9", "4"}}) {
+    json located = json::parse(s.jumpJson(up, down));
+    const json cli = json::parse(RunCli(With(jump, {"--upstream", up, "--downstream", down, "--format", "json"})).out);
+    if (cli["messages"].empty()) {
+      EXPECT_EQ(located["caseLines"].back(), "Critical Depth = " + cli["criticalDepth"].get<std::string>() +
+                                                 " ft, Normal Depth = " + cli["normalDepth"].get<std::string>() + " ft");
+    }
+    located.erase("caseLines");
+    EXPECT_EQ(located, cli) << up << " " << down;
+  }
 }
 
 TEST(WebSession, CommandLineRunsInProcessWithItsStandardInput) {

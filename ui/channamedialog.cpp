@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/channamedialog.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
+#include <vector>
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -30,12 +33,24 @@ struct OptionDesign {
   int left, top, width;
 };
 
+// Two columns; the tab order runs down the left one, then down the right one. A row below the
+// designed two widens the frame and moves what lies under it down by the rows added.
 constexpr OptionDesign kOptions[] = {
     {ChannelType::Trapezoidal, 240, 360, 1455},
     {ChannelType::Circular, 2040, 360, 1455},
     {ChannelType::UShaped, 240, 840, 1455},
     {ChannelType::Elongated, 2040, 840, 2055},
+    {ChannelType::Box, 240, 1320, 1455},
 };
+constexpr int kOptionRow = 480;
+constexpr int kDesignedLastTop = 840;
+constexpr int kAddedHeight = [] {
+  int last = 0;
+  for (const OptionDesign& d : kOptions) last = std::max(last, d.top);
+  return std::max(0, last - kDesignedLastTop);
+}();
+static_assert(std::size(kOptions) == kShapeFacts.size(), "every shape has its option");
+static_assert(kAddedHeight % kOptionRow == 0);
 
 }  // namespace
 
@@ -44,11 +59,12 @@ ChanNameDialog::ChanNameDialog(ChannelType preselected, const QString& proposed,
   setObjectName(QStringLiteral("frmChanName"));
   setWindowTitle(QStringLiteral("Custom Channel Name"));
   setFont(widgets::SansSerifFont());
-  resize(widgets::TwipsSize(4470, 2910));
+  const int down = kAddedHeight;
+  resize(widgets::TwipsSize(4470, 2910 + down));
 
   auto* frame = new QGroupBox(QStringLiteral("Select a channel type"), this);
   frame->setObjectName(QStringLiteral("Frame3D1"));
-  widgets::PlaceTwips(frame, 120, 120, 4215, 1335);
+  widgets::PlaceTwips(frame, 120, 120, 4215, 1335 + down);
   for (const OptionDesign& d : kOptions) {
     const int i = MenuIndexOf(d.type);
     auto* option = new QRadioButton(widgets::ToQString(FactsOf(d.type).optionCaption), frame);
@@ -64,11 +80,11 @@ ChanNameDialog::ChanNameDialog(ChannelType preselected, const QString& proposed,
 
   auto* label = new QLabel(QStringLiteral("Enter the title here."), this);
   label->setObjectName(QStringLiteral("Label1"));
-  widgets::PlaceTwips(label, 120, 1680, 1815, 255);
+  widgets::PlaceTwips(label, 120, 1680 + down, 1815, 255);
 
   auto* panel = new widgets::Panel3D(this, widgets::Panel3D::Bevel::Inset);
   panel->setObjectName(QStringLiteral("Panel3D1"));
-  widgets::PlaceTwips(panel, 120, 1920, 4215, 330);
+  widgets::PlaceTwips(panel, 120, 1920 + down, 4215, 330);
   m_title = new widgets::InputBox(kSelectOnFocus, panel);
   m_title->setObjectName(QStringLiteral("txtNewlbl"));
   m_title->setGeometry(panel->contentsRect());
@@ -78,19 +94,23 @@ ChanNameDialog::ChanNameDialog(ChannelType preselected, const QString& proposed,
 
   m_ok = new QPushButton(QStringLiteral("&OK"), this);
   m_ok->setObjectName(QStringLiteral("cmdOK"));
-  widgets::PlaceTwips(m_ok, 1800, 2400, 1215, 375);
+  widgets::PlaceTwips(m_ok, 1800, 2400 + down, 1215, 375);
   m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
   m_cancel->setObjectName(QStringLiteral("cmdCancel"));
-  widgets::PlaceTwips(m_cancel, 3120, 2400, 1215, 375);
+  widgets::PlaceTwips(m_cancel, 3120, 2400 + down, 1215, 375);
   connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 
   QWidget::setTabOrder(m_ok, m_cancel);
   QWidget::setTabOrder(m_cancel, m_title);
-  QWidget::setTabOrder(m_title, m_options[1]);
-  QWidget::setTabOrder(m_options[1], m_options[3]);
-  QWidget::setTabOrder(m_options[3], m_options[2]);
-  QWidget::setTabOrder(m_options[2], m_options[4]);
+  std::vector<OptionDesign> byColumn(std::begin(kOptions), std::end(kOptions));
+  std::stable_sort(byColumn.begin(), byColumn.end(),
+                   [](const OptionDesign& a, const OptionDesign& b) { return a.left < b.left; });
+  QWidget* previous = m_title;
+  for (const OptionDesign& d : byColumn) {
+    QWidget::setTabOrder(previous, m_options[MenuIndexOf(d.type)]);
+    previous = m_options[MenuIndexOf(d.type)];
+  }
 
   // The load handler.
   widgets::MakeDialog3D(this);
@@ -102,7 +122,7 @@ ChanNameDialog::ChanNameDialog(ChannelType preselected, const QString& proposed,
 }
 
 QRadioButton* ChanNameDialog::option(int index) const {
-  return index >= 1 && index <= 4 ? m_options[index] : nullptr;
+  return index >= 1 && index < static_cast<int>(m_options.size()) ? m_options[index] : nullptr;
 }
 
 bool ChanNameDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -121,13 +141,7 @@ QString ChanNameDialog::title() const { return m_title->text(); }
 void ChanNameDialog::accept() {
   // A title the profile file would change on saving is refused here, with the reason; the
   // dialog stays open with the title as typed.
-  std::optional<MessageId> refusal;
-  switch (ProfileTitleFault(m_title->text().toStdString())) {
-    case TitleFault::None: break;
-    case TitleFault::NotWindows1252: refusal = MessageId::TitleCharacters; break;
-    case TitleFault::LineBreak: refusal = MessageId::TitleLineBreak; break;
-    case TitleFault::TooLong: refusal = MessageId::TitleTooLong; break;
-  }
+  const std::optional<MessageId> refusal = TitleRefusal(m_title->text().toStdString());
   if (!refusal) {
     QDialog::accept();
     return;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// frmChanName: the custom channel name dialog, which also offers the four channel types.
+// frmChanName: the custom channel name dialog, which also offers the channel types.
 #pragma once
 
 #include <array>
@@ -7,7 +7,7 @@
 
 #include <QDialog>
 
-#include "engine/records.h"
+#include "engine/shape.h"
 
 class QRadioButton;
 class QPushButton;
@@ -30,7 +30,7 @@ class ChanNameDialog : public QDialog {
   std::optional<ChannelType> chanType() const { return m_chanType; }
   // The title exactly as typed.
   QString title() const;
-  // The option of a type by its index (1 to 4).
+  // The option of a type by its menu index.
   QRadioButton* option(int menuIndex) const;
 
   // OK: refused with a message, the dialog open, for a title a profile file cannot hold.
@@ -41,7 +41,7 @@ class ChanNameDialog : public QDialog {
 
  private:
   std::optional<ChannelType> m_chanType;
-  std::array<QRadioButton*, 5> m_options{};  // items 1 to 4
+  std::array<QRadioButton*, kShapeFacts.size() + 1> m_options{};  // by menu index
   widgets::InputBox* m_title = nullptr;
   QPushButton* m_ok = nullptr;
   QPushButton* m_cancel = nullptr;

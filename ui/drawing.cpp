@@ -71,6 +71,7 @@ QPageLayout Drawing::reportPageLayout() { return widgets::PrintedPageLayout(prin
 void Drawing::plot() { plotCommand().run(); }
 void Drawing::ratingCurve() { hydraulicsCommands().ratingCurve(); }
 void Drawing::hydraulicJump() { hydraulicsCommands().hydraulicJump(); }
+void Drawing::culvert() { hydraulicsCommands().culvert(); }
 void Drawing::longSection() { longSectionCommand().run(); }
 
 void Drawing::profileChanged() {

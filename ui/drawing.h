@@ -31,6 +31,7 @@ class Drawing : public DrawingCommands {
   void plot() override;
   void ratingCurve() override;
   void hydraulicJump() override;
+  void culvert() override;
   void longSection() override;
   void profileChanged() override;
 

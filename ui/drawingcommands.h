@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The commands whose windows draw or print: the plot, the long section, the rating curve and the
-// hydraulic jump, and the printer with its report. They need Qt Charts, Svg and PrintSupport,
+// The commands whose windows draw or print: the plot, the long section, the rating curve, the
+// hydraulic jump and the culvert, and the printer with its report. They need Qt Charts, Svg and PrintSupport,
 // which the main window does not show at start, so the desktop program loads them from a module
 // on their first use.
 #pragma once
@@ -31,6 +31,7 @@ class DrawingCommands {
   virtual void plot() = 0;
   virtual void ratingCurve() = 0;
   virtual void hydraulicJump() = 0;
+  virtual void culvert() = 0;
   virtual void longSection() = 0;
   // After a compute or an open: the open analysis windows redraw from what the view now shows.
   virtual void profileChanged() = 0;
@@ -44,7 +45,7 @@ struct DrawingContext {
 };
 
 // Raised whenever DrawingCommands or DrawingContext changes.
-inline constexpr int kDrawingAbi = 1;
+inline constexpr int kDrawingAbi = 2;
 inline constexpr const char* kDrawingModuleName = "corvane-draw.so";
 inline constexpr const char* kDrawingEntryName = "corvane_drawing_commands";
 // The module's entry: null for another ABI.

@@ -3,8 +3,10 @@
 
 #include "engine/boxread.h"
 #include "form/channelinput.h"
+#include "form/viewanalyses.h"
 #include "engine/profile.h"
 #include "engine/shape.h"
+#include "windows/culvertwindow.h"
 #include "windows/jumpwindow.h"
 #include "windows/ratingwindow.h"
 #include "messages/catalogue.h"
@@ -18,10 +20,12 @@ HydraulicsCommands::HydraulicsCommands(QWidget* parent, MainView& view, QPrinter
 HydraulicsCommands::~HydraulicsCommands() {
   delete m_rating.data();
   delete m_jump.data();
+  delete m_culvert.data();
 }
 
 windows::RatingWindow* HydraulicsCommands::ratingWindow() const { return m_rating.data(); }
 windows::JumpWindow* HydraulicsCommands::jumpWindow() const { return m_jump.data(); }
+windows::CulvertWindow* HydraulicsCommands::culvertWindow() const { return m_culvert.data(); }
 
 // Shown beside the main window the first time; where the user left it afterwards.
 void HydraulicsCommands::present(QWidget& window) const {
@@ -73,6 +77,19 @@ void HydraulicsCommands::hydraulicJump() {
   m_jump->setDepths(QString::fromStdString(start.upstream), QString::fromStdString(start.downstream));
   present(*m_jump);
   m_jump->locate();
+}
+
+void HydraulicsCommands::culvert() {
+  if (!m_culvert) {
+    m_culvert = new windows::CulvertWindow(m_parent, m_printer);
+    m_culvert->setFileDialogRunner(m_fileDialogRunner);
+    m_culvert->setTexts(ProposedCrossing(m_view));
+  }
+  // The main window's title names the crossing once a type is chosen; before, it only asks for one.
+  bool chosen = false;
+  for (const ShapeFacts& facts : kShapeFacts) chosen = chosen || m_view.isChannelTypeChecked(facts.type);
+  m_culvert->setTitle(chosen ? m_view.title() : std::string());
+  present(*m_culvert);
 }
 
 void HydraulicsCommands::profileChanged() {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The rating curve and hydraulic jump commands of the Profile menu. Each shows its window for
-// the main window's channel; the windows are not modal, and an open one follows every compute.
+// The rating curve, hydraulic jump and culvert commands of the Profile menu. The first two show
+// their window for the main window's channel and follow every compute; the culvert's window holds a
+// crossing of its own, proposed from the main window's boxes when it first opens. None is modal.
 #pragma once
 
 #include <QPointer>
@@ -13,6 +14,7 @@ class QPrinter;
 class QWidget;
 
 namespace corvane::windows {
+class CulvertWindow;
 class JumpWindow;
 class RatingWindow;
 }
@@ -28,11 +30,13 @@ class HydraulicsCommands {
 
   void ratingCurve();
   void hydraulicJump();
+  void culvert();
   // After a compute or an open: the open windows take the main window's channel again.
   void profileChanged();
 
   windows::RatingWindow* ratingWindow() const;
   windows::JumpWindow* jumpWindow() const;
+  windows::CulvertWindow* culvertWindow() const;
 
   void setFileDialogRunner(widgets::FileDialogRunner runner) { m_fileDialogRunner = std::move(runner); }
   // What F9 in either window does.
@@ -48,6 +52,7 @@ class HydraulicsCommands {
   std::function<void()> m_compute;
   QPointer<windows::RatingWindow> m_rating;
   QPointer<windows::JumpWindow> m_jump;
+  QPointer<windows::CulvertWindow> m_culvert;
 };
 
 }  // namespace corvane

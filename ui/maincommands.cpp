@@ -83,6 +83,7 @@ void MainCommands::dispatch(Command command) {
     case Command::Plot: return drawing().plot();
     case Command::RatingCurve: return drawing().ratingCurve();
     case Command::HydraulicJump: return drawing().hydraulicJump();
+    case Command::Culvert: return drawing().culvert();
     case Command::LongSection: return drawing().longSection();
     case Command::HelpContents: return askForHelp();
     case Command::About: {

@@ -27,7 +27,7 @@ class HelpViewer;
 enum class Command {
   Open, Save, Print, PrintSetup, ExportPdf, ExportCsv, Exit,
   CustomName,
-  Compute, Plot, RatingCurve, HydraulicJump, LongSection,
+  Compute, Plot, RatingCurve, HydraulicJump, LongSection, Culvert,
   HelpContents, About,
 };
 

@@ -86,6 +86,8 @@ constexpr ItemDesign kProfileItems[] = {
     {"mnuLongSection", "&Long Section...", Command::LongSection},
     {"mnuRatingCurve", "Rating C&urve...", Command::RatingCurve},
     {"mnuHydraulicJump", "Hydraulic &Jump...", Command::HydraulicJump},
+    // "v": the other letters of "Culvert" are taken.
+    {"mnuCulvert", "Cul&vert...", Command::Culvert},
 };
 constexpr ItemDesign kHelpItems[] = {
     {"mnuHelpContents", "&Contents", Command::HelpContents},
@@ -262,6 +264,7 @@ void MainForm::buildMenus(QMenuBar& bar) {
   for (const ShapeFacts& type : kShapeFacts) {
     QAction* item = addItem(channels, "mnuChannelType", ToQString(type.menuCaption));
     item->setProperty("index", MenuIndexOf(type.type));
+    item->setProperty(kItemHelp, ToQString(type.menuHelp));
     item->setCheckable(true);
     channelTypes[MenuIndexOf(type.type) - 1] = item;
   }

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include "engine/shape.h"
 #include "form/mainview.h"
 #include "ui/maincommands.h"
 
@@ -31,6 +32,8 @@ class ResultsGrid;
 
 // Designed height of the grid's panel, in twips, before any resize (the width is the engine's).
 inline constexpr int kDesignedGridPanelHeight = 4815;
+// The property of a menu item that holds its own status help.
+inline constexpr const char* kItemHelp = "statusHelp";
 
 struct MainForm {
   // Builds the form on the window: menu bar, client area and everything on it.
@@ -58,12 +61,13 @@ struct MainForm {
   widgets::RibbonButton* btnSave = nullptr;
   widgets::RibbonButton* btnPrint = nullptr;
 
-  // The menus, with the status text each shows when it opens.
+  // The menus, with the status text each shows when it opens. An item's own status help, if any,
+  // is its property kItemHelp.
   std::vector<std::pair<QMenu*, QString>> menus;
   // The items and buttons that run a command.
   std::vector<std::pair<QAction*, Command>> commandItems;
   std::vector<std::pair<widgets::RibbonButton*, Command>> commandButtons;
-  std::array<QAction*, 4> channelTypes{};  // menu items 1 to 4
+  std::array<QAction*, kShapeFacts.size()> channelTypes{};  // by menu index - 1
   QAction* english = nullptr;
   QAction* si = nullptr;
 

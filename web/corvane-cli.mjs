@@ -1,9 +1,8 @@
 #!/usr/bin/env node
 // SPDX-License-Identifier: GPL-3.0-or-later
 // corvane-cli on the WebAssembly build: the same command line, standard output, standard error
-// and exit status as the native program.
-import fs from 'node:fs';
-import { loadCorvane, mountHostFiles } from './module.mjs';
+// and exit status as the native program, read and written as it goes.
+import { loadCorvane, mountHostFiles, useHostStreams } from './module.mjs';
 
 const args = process.argv.slice(2);
 let corvane;
@@ -14,17 +13,6 @@ try {
   process.exit(2);
 }
 mountHostFiles(corvane);
-// Standard input is read only where a command reads it (batch -).
-const stdin = args.includes('-') ? fs.readFileSync(0) : undefined;
-const run = corvane.runCli(args, stdin);
-// Written whole before the status is set: node writes to a pipe asynchronously.
-const write = (stream, bytes) =>
-  new Promise((resolve) => (bytes.length ? stream.write(bytes, (error) => resolve(!error)) : resolve(true)));
-const outWritten = await write(process.stdout, run.stdout);
-await write(process.stderr, run.stderr);
-if (!outWritten) {
-  process.stderr.write('corvane-cli: cannot write the standard output\n');
-  process.exitCode = 2;
-} else {
-  process.exitCode = run.status;
-}
+useHostStreams(corvane);
+// Written synchronously on the process's descriptors: nothing is left to flush at the end.
+process.exitCode = corvane.runCliOnStandardStreams(args);

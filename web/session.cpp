@@ -5,7 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -13,6 +17,7 @@
 #include "cli/app.h"
 #include "outputs/caseinput.h"
 #include "outputs/analysisformats.h"
+#include "outputs/culvertformats.h"
 #include "outputs/profileformats.h"
 #include "engine/analysis.h"
 #include "engine/boxread.h"
@@ -26,8 +31,10 @@
 #include "engine/rating.h"
 #include "engine/shape.h"
 #include "form/viewanalyses.h"
+#include "files/crossingfile.h"
 #include "files/profilefile.h"
 #include "files/proposedname.h"
+#include "files/reportlines.h"
 #include "files/tablecsv.h"
 #include "messages/catalogue.h"
 
@@ -93,12 +100,41 @@ class StandardInput {
   int m_saved = -1;
 };
 
+outputs::Json CrossingJson(const CulvertTexts& texts) {
+  outputs::Json crossing = outputs::Json::object();
+  for (const auto& [key, text] : texts.entries()) crossing[key] = text;
+  return crossing;
+}
+
+// The page's crossing: texts, a number as its shortest text, true or false for the check box.
+CulvertTexts CrossingTexts(std::string_view json) {
+  CulvertTexts texts;
+  const outputs::Json crossing = outputs::Json::parse(json, nullptr, false);
+  if (!crossing.is_object()) return texts;
+  for (const auto& [key, value] : crossing.items()) {
+    if (value.is_string()) texts.set(key, value.get<std::string>());
+    else if (value.is_boolean()) texts.set(key, value.get<bool>() ? "true" : "false");
+    else if (value.is_number()) texts.set(key, value.dump());
+  }
+  return texts;
+}
+
 std::string BaseName(std::string_view fileName) {
   const std::size_t slash = fileName.find_last_of("/\\");
   return std::string(slash == std::string_view::npos ? fileName : fileName.substr(slash + 1));
 }
 
 }  // namespace
+
+std::string ShapesJson() {
+  outputs::Json shapes = outputs::Json::array();
+  for (const ShapeFacts& facts : kShapeFacts) {
+    std::string menu(facts.menuCaption);
+    std::erase(menu, '&');
+    shapes.push_back({{"name", facts.cliName}, {"menu", menu}, {"option", facts.optionCaption}, {"help", facts.menuHelp}});
+  }
+  return outputs::JsonText(shapes, false);
+}
 
 CliRun RunCli(const std::vector<std::string>& args, std::string_view in) {
   StandardInput input(in);
@@ -110,14 +146,31 @@ CliRun RunCli(const std::vector<std::string>& args, std::string_view in) {
   return run;
 }
 
+int RunCliOnStandardStreams(const std::vector<std::string>& args) {
+  // Large blocks: each write crosses into the host.
+  static char buffer[1 << 16];
+  std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+  const int status = cli::Run(args, std::cout, std::cerr);
+  // As the native program's main: an output that could not be written is no success.
+  errno = 0;
+  if (!std::cout.flush()) {
+    std::cerr << "corvane-cli: cannot write the standard output" << (errno ? ": " : "")
+              << (errno ? std::strerror(errno) : "") << "\n";
+    return 2;
+  }
+  return status;
+}
+
 bool Session::selectChannelType(std::string_view shape) {
   const auto type = TypeNamed(shape);
   if (!type) return false;
+  m_keep = false;
   SelectChannelType(m_form, *type);
   return true;
 }
 
 bool Session::chooseUnits(std::string_view units) {
+  m_keep = false;
   if (units == UnitsCliName(UnitSystem::English)) ChooseEnglishUnits(m_form);
   else if (units == UnitsCliName(UnitSystem::SI)) ChooseSIUnits(m_form);
   else return false;
@@ -127,6 +180,7 @@ bool Session::chooseUnits(std::string_view units) {
 bool Session::setBoxText(std::string_view box, std::string_view text) {
   const auto b = BoxNamed(box);
   if (!b) return false;
+  m_keep = false;
   EnterBoxText(m_form, *b, text);
   return true;
 }
@@ -145,8 +199,35 @@ std::string Session::labelText(std::string_view label) const {
 
 void Session::compute() { ComputeProfile(m_form); }
 
-void Session::applyCustomName(std::string_view title, std::string_view shape) {
+bool Session::resolveStale(std::string_view choice) {
+  m_keep = false;
+  ProfileTarget target(m_form);
+  const bool goOn = target.resolve(choice == "compute" ? StaleChoice::ComputeAgain
+                                   : choice == "keep"  ? StaleChoice::KeepComputed
+                                                       : StaleChoice::Cancel);
+  m_keep = goOn && ResultsStale(m_form);
+  return goOn;
+}
+
+std::string Session::staleQuestion() const {
+  const Message& m = StaleQuestion();
+  return outputs::JsonText(outputs::Json{{"icon", m.icon == MessageIcon::Exclamation ? "exclamation" : "information"},
+                                     {"title", m.title}, {"text", m.text}}, false);
+}
+
+MainView& Session::written() {
+  if (!m_keep || !ResultsStale(m_form)) return m_form;
+  return m_kept.emplace(m_form);
+}
+
+bool Session::applyCustomName(std::string_view title, std::string_view shape) {
+  if (const std::optional<MessageId> refusal = TitleRefusal(title)) {
+    m_form.showMessage(CatalogueMessage(*refusal));
+    return false;
+  }
+  m_keep = false;
   ApplyCustomChannelName(m_form, title, TypeNamed(shape));
+  return true;
 }
 
 std::string Session::customNameProposal() const { return CustomNameProposal(m_form); }
@@ -157,12 +238,18 @@ std::string Session::customNamePreselection() const {
 
 void Session::openFlo(std::string_view bytes, std::string_view fileName) {
   m_fileName = fileName;
+  m_keep = false;
   OpenProfileBytes(m_form, bytes);
+}
+
+void Session::refuseFlo(std::string_view head, std::string_view fileName) {
+  m_fileName = fileName;
+  RefuseProfileFile(m_form, head);
 }
 
 std::string Session::saveFlo() {
   if (!RequireProfile(m_form, MessageId::SavingError)) return {};
-  return FormatProfile(m_form);
+  return FormatProfile(written());
 }
 
 std::string Session::saveName() const {
@@ -171,7 +258,7 @@ std::string Session::saveName() const {
 
 std::string Session::exportCsv() {
   if (!RequireProfile(m_form, MessageId::ExportingError)) return {};
-  return FormatTableCsv(m_form);
+  return FormatTableCsv(written());
 }
 
 std::string Session::exportName() const {
@@ -188,6 +275,8 @@ std::string Session::copyText(int row1, int col1, int row2, int col2) const {
 }
 
 bool Session::requireProfile(std::string_view command) {
+  if (command == "save") return RequireProfile(m_form, MessageId::SavingError);
+  if (command == "exportCsv") return RequireProfile(m_form, MessageId::ExportingError);
   if (command == "print") return RequireProfile(m_form, MessageId::PrintingError);
   if (command == "plot") return RequireProfile(m_form, MessageId::PlottingError);
   if (command != "longSection" || !RequireProfile(m_form, MessageId::LongSectionError)) return false;
@@ -215,8 +304,7 @@ std::string Session::jumpDefaults() {
   }
   const ProfileResult depths = ChannelDepths(in.problem);
   if (depths.failure != GeometryFailure::None || depths.labelCount < 4) {
-    const bool closed = in.problem.channelType == ChannelType::Circular || in.problem.channelType == ChannelType::Elongated;
-    m_form.showMessage(CatalogueMessage(closed ? MessageId::GeometryLong : MessageId::GeometryShort));
+    m_form.showMessage(GeometryMessage(in.problem.channelType.value_or(ChannelType::Trapezoidal)));
     return "null";
   }
   const JumpDepths start =
@@ -248,15 +336,21 @@ std::string Session::analysisJson() const { return outputs::JsonText(outputs::An
 
 std::string Session::ratingJson(std::string_view from, std::string_view to, std::string_view steps) {
   const RatingOutcome rating = ComputeRating(m_form, from, to, steps);
-  return outputs::JsonText(outputs::RatingJson(m_form, rating, std::string(from), std::string(to), std::string(steps)), false);
+  outputs::Json json = outputs::RatingJson(m_form, rating, std::string(from), std::string(to), std::string(steps));
+  // The printed page's heading, beside corvane-cli's keys.
+  if (!rating.refusal) json["caseLines"] = CaseHeading(m_form.title(), rating.curve.channel, false);
+  return outputs::JsonText(json, false);
 }
 
 std::string Session::jumpJson(std::string_view upstream, std::string_view downstream) {
-  return outputs::JsonText(outputs::JumpJson(m_form, LocateJump(m_form, upstream, downstream)), false);
+  const JumpResult result = LocateJump(m_form, upstream, downstream);
+  outputs::Json json = outputs::JumpJson(m_form, result);
+  if (!result.refusal) json["caseLines"] = JumpCaseHeading(m_form.title(), result);
+  return outputs::JsonText(json, false);
 }
 
-std::string Session::reportJson(std::string_view date) const {
-  return outputs::JsonText(outputs::ReportJson(ReportLines(m_form, std::string(date))), false);
+std::string Session::reportJson(std::string_view date) {
+  return outputs::JsonText(outputs::ReportJson(ReportLines(written(), std::string(date))), false);
 }
 
 std::string Session::crossSectionJson(int row) const {
@@ -287,7 +381,8 @@ std::string Session::drawingJson() const {
   outputs::Json rows = outputs::Json::array();
   for (const ProfileRow& r : profile->rows)
     rows.push_back(outputs::Json::array({r.distance, r.depth, r.energy, r.area, r.velocity, r.topWidth, r.forceMomentum}));
-  outputs::Json json{{"rows", std::move(rows)}, {"longSection", nullptr}};
+  outputs::Json json{{"rows", std::move(rows)}, {"longSection", nullptr},
+                     {"caseLines", CaseHeading(profile->title, profile->problem, true)}};
   if (const auto analysis = AnalyseProfile(*profile)) {
     outputs::Json section{{"caption", ProfileCaption(*analysis)},
                       {"length", analysis->length},
@@ -330,6 +425,69 @@ std::string Session::jumpDrawingJson(std::string_view upstream, std::string_view
     json["jump"] = outputs::Json{{"station", r.jump->station}, {"depthBefore", r.jump->depthBefore},
                              {"depthAfter", r.jump->depthAfter}, {"length", r.jump->length}};
   return outputs::JsonText(json, false);
+}
+
+std::string Session::culvertDefaults() const {
+  outputs::Json shapes = outputs::Json::array(), inlets = outputs::Json::array();
+  for (CulvertShape s : {CulvertShape::Circular, CulvertShape::Box, CulvertShape::Elongated})
+    shapes.push_back(outputs::Json{{"name", CulvertShapeName(s)}, {"caption", CulvertShapeCaption(s)}});
+  for (const InletType& t : kInletTypes)
+    inlets.push_back(outputs::Json{{"name", t.cliName}, {"caption", t.caption}, {"shape", CulvertShapeName(t.shape)},
+                                   {"ke", t.ke}});
+  return outputs::JsonText(
+      outputs::Json{{"crossing", CrossingJson(ProposedCrossing(m_form))}, {"shapes", shapes}, {"inlets", inlets}}, false);
+}
+
+std::string Session::culvertJson(std::string_view crossing) const {
+  const CulvertReading reading = ReadCulvertInputs(CrossingTexts(crossing));
+  CulvertResult result;
+  if (!reading.usageError.empty()) result.refusal = Message{MessageIcon::Exclamation, "Culvert Input", reading.usageError};
+  else if (reading.refusal) result.refusal = reading.refusal;
+  else result = ComputeCulvert(reading.inputs);
+  outputs::Json json = outputs::CulvertJson(result);
+  json["usageError"] = reading.usageError.empty() ? outputs::Json(nullptr) : outputs::Json(reading.usageError);
+  json["messages"] = outputs::Json::array();
+  for (const Message& m : outputs::CulvertMessages(result))
+    json["messages"].push_back(outputs::Json{{"icon", m.icon == MessageIcon::Information ? "information" : "exclamation"},
+                                             {"title", m.title},
+                                             {"text", m.text}});
+  const CulvertInputs& in = result.inputs;
+  json["headings"] = CulvertHeadings(in.units);
+  const int fullFlow = CulvertFullFlowColumn(in.units);
+  outputs::Json cells = outputs::Json::array(), grey = outputs::Json::array(), profiles = outputs::Json::array();
+  for (const CulvertRow& row : result.rows) {
+    cells.push_back(CulvertCells(row));
+    outputs::Json greyRow = outputs::Json::array();
+    if (row.computed() && row.fullFlowOutsideRange && fullFlow >= 0) greyRow.push_back(fullFlow);
+    grey.push_back(std::move(greyRow));
+    outputs::Json profile = outputs::Json::array();
+    for (const BarrelPoint& p : row.profile) profile.push_back(outputs::Json::array({p.station, p.head, p.energy, p.full}));
+    profiles.push_back(std::move(profile));
+  }
+  json["cells"] = std::move(cells);
+  json["csv"] = result.rows.empty() ? std::string() : outputs::CulvertCsv(result);
+  // corvane-cli's text up to its table: the crossing and the design row in words.
+  const std::string text = result.rows.empty() ? std::string() : outputs::CulvertText(result);
+  const std::size_t table = text.find("\n\n");
+  json["summary"] = text.substr(0, table);
+  json["grey"] = std::move(grey);
+  json["designRow"] = result.rows.empty() ? outputs::Json(nullptr) : outputs::Json(result.designRow);
+  json["drawing"] = outputs::Json{{"units", UnitsCliName(in.units)},
+                                  {"length", in.length},
+                                  {"inletInvert", in.inletInvert},
+                                  {"outletInvert", in.outletInvert},
+                                  {"rise", result.rise > 0 ? result.rise : BarrelRise(in)},
+                                  {"crest", in.roadway ? outputs::Json(in.roadway->crest) : outputs::Json(nullptr)},
+                                  {"profiles", std::move(profiles)}};
+  return outputs::JsonText(json, false);
+}
+
+std::string Session::crossingFile(std::string_view crossing) const { return CrossingFileText(CrossingTexts(crossing)); }
+
+std::string Session::readCrossing(std::string_view bytes) const {
+  const CrossingReading reading = ReadCrossingFileText(bytes);
+  if (!reading.error.empty()) return outputs::JsonText(outputs::Json{{"error", reading.error}}, false);
+  return outputs::JsonText(outputs::Json{{"crossing", CrossingJson(reading.texts)}}, false);
 }
 
 std::string Session::takeMessages() {

@@ -4,11 +4,13 @@
 // are file bytes; the JSON is corvane-cli's.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "form/memoryform.h"
+#include "form/staleresults.h"
 
 namespace corvane::web {
 
@@ -17,8 +19,17 @@ struct CliRun {
   std::string out, err;
 };
 
+// The channel types in the menu's order, from the shape table, as a JSON array of {name (the
+// --shape name), menu (the menu's caption without its mnemonic mark), option (the dialog's),
+// help (the menu item's status help, or "")}: the page builds its menu and dialog from it.
+std::string ShapesJson();
+
 // corvane-cli with these arguments (without the program's name); `in` is its standard input.
 CliRun RunCli(const std::vector<std::string>& args, std::string_view in);
+// corvane-cli on the module's own descriptors 0, 1 and 2, as the native program runs on the
+// process's: standard input read only where a command reads it, the output written as it comes.
+// The exit status.
+int RunCliOnStandardStreams(const std::vector<std::string>& args);
 
 class Session {
  public:
@@ -41,12 +52,16 @@ class Session {
   // Profile > Compute (F9).
   void compute();
   // OK in the custom channel name dialog; shape "" keeps the type shown. The dialog's proposal.
-  void applyCustomName(std::string_view title, std::string_view shape);
+  // False, with the desktop's message shown and nothing applied, for a title a profile file cannot hold.
+  bool applyCustomName(std::string_view title, std::string_view shape);
   std::string customNameProposal() const;
   std::string customNamePreselection() const;
 
   // File > Open on bytes read from a file of that name.
   void openFlo(std::string_view bytes, std::string_view fileName);
+  // File > Open on a file larger than any profile file (profileFileLimit), refused having read
+  // only its head (some 80 bytes).
+  void refuseFlo(std::string_view head, std::string_view fileName);
   // File > Save: the file's bytes, or empty with the refusal shown when there is no profile.
   std::string saveFlo();
   // The name the save dialog proposes: the last file opened or saved, else one made from the title.
@@ -60,7 +75,20 @@ class Session {
   // data, tab-separated, one line each.
   std::string copyText(int row1, int col1, int row2, int col2) const;
 
-  // The precondition of Print, Plot and Long Section ("print", "plot", "longSection"): false, with
+  // Whether the results are of other inputs than the boxes and menus show (the page greys them and
+  // asks before Save, Export Table as CSV and Print).
+  bool resultsStale() const { return ResultsStale(m_form); }
+  // The answer to that question: "compute" computes again (true when that gives the profile of the
+  // inputs shown), "keep" lets the save, the export and the report that follow, until the inputs
+  // change, write the computed profile with its own inputs (true), anything else cancels (false).
+  // True without an answer when the results are the inputs'.
+  bool resolveStale(std::string_view choice);
+  // The status line's notice of such results, and the question as {icon, title, text}.
+  std::string staleNotice() const { return std::string(kStaleNotice); }
+  std::string staleQuestion() const;
+
+  // The precondition of Save, Export Table as CSV, Print, Plot and Long Section ("save", "exportCsv",
+  // "print", "plot", "longSection"): false, with
   // the command's refusal shown, when there is no profile to act on.
   bool requireProfile(std::string_view command);
   // What the Rating Curve and Hydraulic Jump windows open with, from the boxes shown: {from, to,
@@ -79,7 +107,7 @@ class Session {
   std::string jumpJson(std::string_view upstream, std::string_view downstream);
   // The printed report, one copy, as the line printer's lines (ReportLines, outputs::ReportJson); date is today's
   // as the reader writes it.
-  std::string reportJson(std::string_view date) const;
+  std::string reportJson(std::string_view date);
   // The cross-section at a row of the long section, to scale: {outline, water: [[x, y]...],
   // depth, height, halfWidth, normalDepth (null on an adverse slope), criticalDepth}; null when
   // there is no profile or no such row.
@@ -93,11 +121,31 @@ class Session {
   // subcritical: [[station, depth]...]}; null when the jump is refused (jumpJson says why).
   std::string jumpDrawingJson(std::string_view upstream, std::string_view downstream);
 
+  // The culvert dialog. A crossing crosses as a JSON object of texts under corvane-cli's option
+  // names (kCulvertKeys; credit-exit-velocity true or false).
+  // What it opens with: {crossing, shapes: [{name, caption}], inlets: [{name, caption, shape, ke}]},
+  // the crossing proposed from the boxes shown.
+  std::string culvertDefaults() const;
+  // corvane-cli culvert --format json for the crossing, with "usageError" (null, or why the
+  // crossing cannot be read), "headings" and each row's "cells" as the table shows them and
+  // "grey" (the cells outside the full-flow method's range), and "drawing": {units, length,
+  // inletInvert, outletInvert, rise, crest (null without a road), profiles: [[station, head,
+  // energy, full]...] a row}; "summary", corvane-cli's text above its table, and "csv".
+  std::string culvertJson(std::string_view crossing) const;
+  // The crossing file of the texts; and a crossing file's bytes read: {crossing} or {error}.
+  std::string crossingFile(std::string_view crossing) const;
+  std::string readCrossing(std::string_view bytes) const;
+
   // The messages shown since they were last taken, as a JSON array of {icon, title, text}.
   std::string takeMessages();
 
  private:
+  // The window, or its computed profile with its own inputs when that was chosen.
+  MainView& written();
+
   MemoryForm m_form;
+  bool m_keep = false;  // until the inputs change
+  std::optional<ComputedInputsView> m_kept;
   std::string m_fileName;  // the last file opened or saved, as its name was given
 };
 

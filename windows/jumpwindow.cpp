@@ -18,6 +18,7 @@
 #include "windows/drawing.h"
 #include "windows/jumpsection.h"
 #include "messages/catalogue.h"
+#include "files/reportlines.h"
 #include "report/drawingpage.h"
 #include "widgets/analysiswindow.h"
 #include "widgets/inputbox.h"
@@ -30,7 +31,6 @@ namespace corvane::windows {
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 QString MessageLines(const Message& m) { return Q(m.text).replace(QLatin1Char('\r'), QLatin1Char('\n')); }
 
@@ -172,14 +172,8 @@ void JumpWindow::showRefusal(const Message& refusal) {
 }
 
 QStringList JumpWindow::headLines() const {
-  const JumpResult& r = m_result;
-  const QString unit = QLatin1Char(' ') + Q(LengthUnit(r.channel.units));
-  QStringList lines = CaseLines(m_resultTitle, r.channel, true);
-  lines << QStringLiteral("Upstream Depth = ") + Q(FormatFixed2(r.upstreamDepth)) + unit +
-               QStringLiteral(", Downstream Depth = ") + Q(FormatFixed2(r.downstreamDepth)) + unit;
-  lines << QStringLiteral("Critical Depth = ") + Q(FormatFixed2(r.criticalDepth)) + unit +
-               QStringLiteral(", Normal Depth = ") +
-               (r.normalDepth ? Q(FormatFixed2(*r.normalDepth)) + unit : QStringLiteral("----"));
+  QStringList lines;
+  for (const std::string& line : JumpCaseHeading(m_resultTitle, m_result)) lines << Q(line);
   return lines;
 }
 

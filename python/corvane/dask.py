@@ -4,7 +4,7 @@ worker that holds it.
 
     import corvane.dask
     results = corvane.dask.sweep(cases)      # cases: a dask.dataframe.DataFrame
-    results.compute()                        # one row per case, in the cases' order
+    results.normalDepth.mean().compute()     # typed columns: Dask reasons about them lazily
 """
 
 import pandas as _pd
@@ -16,14 +16,16 @@ __all__ = ["sweep"]
 
 def _results(part, jobs):
     results = _corvane.to_dataframe(_corvane.sweep(part, jobs), index=part.index)
-    return _pd.concat([part, results], axis=1)
+    carried = [name for name in part.columns if name not in _corvane.OPTIONS]
+    return _pd.concat([part[carried], results], axis=1) if carried else results
 
 
 def sweep(frame, jobs=1):
     """Maps every partition of the Dask DataFrame frame (compute's keyword names as columns) to its
-    results: the case's columns followed by those of corvane.to_dataframe (depths, control, rows,
-    the last row, messages and error), with the partition's index. Lazy, as Dask is: call
-    .compute() on the result, or write it with .to_parquet() or .to_csv().
+    results: the frame's other columns (an id, say) carried through, then those of
+    corvane.to_dataframe (the batch CSV's: the inputs, depths, control, rows, the last row, messages
+    and error), with the partition's index and explicit dtypes. Lazy, as Dask is: call .compute()
+    on the result, or write it with .to_parquet() or .to_csv().
 
     jobs is the threads each partition is computed on; Dask already runs one partition per worker
     thread, so the default is one.

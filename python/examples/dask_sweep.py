@@ -22,6 +22,6 @@ if __name__ == "__main__":
     with LocalCluster(n_workers=2, threads_per_worker=1, dashboard_address=None) as cluster, Client(cluster):
         results = corvane.dask.sweep(dd.from_pandas(cases, npartitions=4)).compute()
     full = results[results["messages"] != ""]
-    print(results[["discharge", "width", "slope", "normal_depth", "critical_depth", "control", "end_depth"]])
+    print(results[["discharge", "width", "slope", "normalDepth", "criticalDepth", "controlLocation", "endDepth"]])
     print(f"{len(results)} cases, {len(full)} with a message:")
     print(full[["discharge", "width", "slope", "messages"]].to_string(index=False))

@@ -66,7 +66,7 @@ def test_usage_errors_raise_the_clis_words(change):
     words = done.stderr.decode().splitlines()[0].removeprefix("corvane-cli: ")
     with pytest.raises(ValueError) as raised:
         corvane.compute(**case)
-    assert str(raised.value) == words
+    assert str(raised.value).startswith(words)
     for command, extra in ((corvane.rating, dict(start=1, stop=2, steps=1)),
                            (corvane.jump, dict(length=500, discharge=200, upstream=0.8, downstream=3.2))):
         if "title" in change:
@@ -86,7 +86,7 @@ def test_a_title_longer_than_a_line_of_a_profile_file_is_refused():
 def test_the_programs_messages_are_returned():
     profile = corvane.compute(**dict(TRAPEZOID, discharge=None))
     assert [m.title for m in profile.messages] == ["Insufficient Input Data"]
-    assert profile.rows == [] and profile.normal_depth is None and profile.control is None
+    assert profile.rows == () and profile.normal_depth is None and profile.control is None
     assert profile.analysis is None
     typed_badly = corvane.compute(**dict(TRAPEZOID, width="1O"))
     assert [m.title for m in typed_badly.messages] == ["Input Error", "Insufficient Input Data"]

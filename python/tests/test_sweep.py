@@ -36,14 +36,14 @@ def test_order_and_texts_do_not_depend_on_the_threads():
 
 
 @pytest.mark.parametrize("index, error", [
-    (17, "unknown shape 'oval'"), (33, "unknown option 'colour'"),
+    (17, "unknown shape 'oval' (the shapes are " + ", ".join(map(repr, corvane.SHAPES)) + ")"), (33, "unknown option 'colour'"),
     (41, "the value of 'n' is neither a text nor a number"), (57, "a case is a dict of the compute options"),
 ])
 def test_a_bad_case_gives_a_result_with_its_message(index, error):
     result = corvane.sweep(cases(), jobs=3)[index]
     assert result.error == error
-    assert result.messages == [corvane.Message("Usage Error", error)]
-    assert result.rows == [] and result.normal_depth is None and result.to_flo() is None
+    assert result.messages == (corvane.Message("Usage Error", error),)
+    assert result.rows == () and result.normal_depth is None and result.to_flo() is None
 
 
 def test_the_programs_messages_stay_with_their_case():
@@ -62,11 +62,14 @@ def test_a_dataframe_sweeps_as_its_rows():
     for (_, row), profile in zip(summary.iterrows(), from_frame):
         assert row["rows"] == len(profile.rows)
         if profile.normal_depth is None:
-            assert math.isnan(row["normal_depth"])
+            assert math.isnan(row["normalDepth"])
         else:
-            assert row["normal_depth"] == profile.normal_depth
-        assert row["messages"] == "; ".join(m.title for m in profile.messages)
-    with pytest.raises(ValueError, match="unknown option 'colour'"):
+            assert row["normalDepth"] == profile.normal_depth
+        if profile.error is None:
+            assert row["messages"] == "; ".join(m.title for m in profile.messages)
+        else:
+            assert row["error"] == profile.error and row["messages"] == ""
+    with pytest.raises(ValueError, match="no column of the frame is one of compute's options"):
         corvane.sweep(pandas.DataFrame({"colour": ["blue"]}))
 
 

@@ -44,6 +44,13 @@ function niceTicks(lo: number, hi: number, count: number): { lo: number; hi: num
   return { lo: start, hi: end, ticks, digits };
 }
 
+// A text cut with an ellipsis where it would run past the picture's edge: an estimate from the
+// sans-serif font's mean advance, a little wide so that the cut falls inside.
+function fit(text: string, room: number, size: number, bold = false): string {
+  const most = Math.floor(room / (size * (bold ? 0.62 : 0.56)));
+  return text.length <= most ? text : `${text.slice(0, Math.max(1, most - 1)).trimEnd()}…`;
+}
+
 interface Frame {
   x: (v: number) => number;
   y: (v: number) => number;
@@ -67,11 +74,11 @@ function axes(width: number, height: number, xr: [number, number], yr: [number, 
                `<text x="${left - 6}" y="${y(v) + 4}" text-anchor="end" font-size="12" fill="${kInk}">${v.toFixed(yt.digits)}</text>`);
   parts.push(`<rect x="${left}" y="${top}" width="${width - left - right}" height="${height - top - bottom}" fill="none" stroke="${kInk}"/>`);
   if (titles.title)
-    parts.push(`<text x="${width / 2}" y="24" text-anchor="middle" font-size="16" font-weight="bold" fill="${kInk}">${escapeXml(titles.title)}</text>`);
+    parts.push(`<text x="${width / 2}" y="24" text-anchor="middle" font-size="16" font-weight="bold" fill="${kInk}">${escapeXml(fit(titles.title, width - 16, 16, true))}</text>`);
   if (titles.bottom)
-    parts.push(`<text x="${(left + width - right) / 2}" y="${height - bottom + 36}" text-anchor="middle" font-size="13" fill="${kInk}">${escapeXml(titles.bottom)}</text>`);
+    parts.push(`<text x="${(left + width - right) / 2}" y="${height - bottom + 36}" text-anchor="middle" font-size="13" fill="${kInk}">${escapeXml(fit(titles.bottom, width - left - right, 13))}</text>`);
   if (titles.left)
-    parts.push(`<text x="${left}" y="${top - 8}" text-anchor="start" font-size="13" fill="${kInk}">${escapeXml(titles.left)}</text>`);
+    parts.push(`<text x="${left}" y="${top - 8}" text-anchor="start" font-size="13" fill="${kInk}">${escapeXml(fit(titles.left, width - left - 4, 13))}</text>`);
   return { x, y, parts };
 }
 
@@ -193,7 +200,7 @@ export function crossSectionSvg(cs: CrossSection, unit: string, title: string, w
   const cx = side + (width - labelWidth - 2 * side) / 2, cy = top + (height - top - bottom + h * scale) / 2;
   const P = ([x, y]: [number, number]): [number, number] => [cx + x * scale, cy - y * scale];
   const parts = [`<rect width="${width}" height="${height}" fill="#fff"/>`];
-  if (title) parts.push(`<text x="${width / 2}" y="18" text-anchor="middle" font-size="13" font-weight="bold" fill="${kInk}">${escapeXml(title)}</text>`);
+  if (title) parts.push(`<text x="${width / 2}" y="18" text-anchor="middle" font-size="13" font-weight="bold" fill="${kInk}">${escapeXml(fit(title, width - 12, 13, true))}</text>`);
   if (cs.water.length) {
     const water = cs.water.map(P);
     parts.push(`<path d="${path(water)}Z" fill="${kWater}"/>`,
@@ -284,4 +291,133 @@ export function jumpSvg(j: JumpDrawing, title: string, width = 900, height = 400
   }
   f.parts.push(legend(width, height, keys));
   return svg(width, height, `Hydraulic jump: ${j.outcome}`, f.parts);
+}
+
+export interface CulvertRowNumbers {
+  totalDischarge: number;
+  headwaterElevation: number | null;
+  inletControlDepth: number | null;
+  outletControlDepth: number | null;
+  tailwaterDepth: number | null;
+  flowType: string | null;
+  message: string | null;
+}
+
+export interface CulvertDrawing {
+  units: 'english' | 'si';
+  length: number;
+  inletInvert: number;
+  outletInvert: number;
+  rise: number;
+  crest: number | null;
+  profiles: [number, number, number, boolean][][];
+}
+
+const kInlet = '#0000c0';
+const kOutlet = '#c00000';
+const kRoad = '#6b4a20';
+const kRoadFill = '#d8c8a8';
+
+// The performance curve (left) and the chosen row's barrel (right) in one picture, as the
+// desktop's window draws them.
+// discharge is the chosen row's total discharge as the table shows it.
+export function culvertSvg(rows: CulvertRowNumbers[], d: CulvertDrawing, chosen: number, design: number, discharge: string,
+                           width = 1000, height = 420): string {
+  const unit = d.units === 'english' ? 'ft' : 'm', flow = d.units === 'english' ? 'cfs' : 'm³/s';
+  const half = width / 2 - 8;
+  const done = rows.filter((r) => r.headwaterElevation !== null);
+  const finite = (v: (number | null)[]) => v.filter((x): x is number => x !== null && Number.isFinite(x));
+  // Performance.
+  const left: string[] = [];
+  {
+    const qs = done.map((r) => r.totalDischarge);
+    const zs = finite([...done.map((r) => r.headwaterElevation), ...done.map((r) => r.inletControlDepth === null ? null : d.inletInvert + r.inletControlDepth),
+                       ...done.map((r) => r.outletControlDepth === null ? null : d.inletInvert + r.outletControlDepth), d.inletInvert, d.crest]);
+    const keys: Key[] = [{ name: 'Inlet control', colour: kInlet, width: 1.5, dash: '6 4' }, { name: 'Outlet control', colour: kOutlet, width: 1.5, dash: '8 3 2 3' },
+                         { name: 'Controlling', colour: kSurface, width: 2.5 }];
+    if (d.crest !== null) keys.push({ name: 'Road crest', colour: kRoad, width: 1.5 });
+    const lo = Math.min(...zs), hi = Math.max(...zs);
+    const f = axes(half, height, [Math.min(...qs, 0), Math.max(...qs, 1)], [lo, hi > lo ? hi : lo + 1],
+                   { title: 'Performance', bottom: `Total Discharge, ${flow}`, left: `Headwater Elevation, ${unit}` }, legendRows(half, keys.length));
+    const curve = (value: (r: CulvertRowNumbers) => number | null, colour: string, w: number, dash: string) => {
+      let d0 = '';
+      let open = false;
+      for (const r of rows) {
+        const v = r.headwaterElevation === null ? null : value(r);
+        if (v === null) { open = false; continue; }
+        d0 += `${open ? 'L' : 'M'}${f.x(r.totalDischarge).toFixed(2)} ${f.y(v).toFixed(2)}`;
+        open = true;
+      }
+      if (d0) f.parts.push(`<path d="${d0}" stroke="${colour}" stroke-width="${w}" fill="none"${dash ? ` stroke-dasharray="${dash}"` : ''}/>`);
+    };
+    if (d.crest !== null)
+      f.parts.push(`<path d="${path([[f.x(Math.min(...qs, 0)), f.y(d.crest)], [f.x(Math.max(...qs, 1)), f.y(d.crest)]])}" stroke="${kRoad}" stroke-width="1.5"/>`);
+    curve((r) => r.inletControlDepth === null ? null : d.inletInvert + r.inletControlDepth, kInlet, 1.5, '6 4');
+    curve((r) => r.outletControlDepth === null ? null : d.inletInvert + r.outletControlDepth, kOutlet, 1.5, '8 3 2 3');
+    curve((r) => r.headwaterElevation, kSurface, 2.5, '');
+    const p = rows[design];
+    if (p && p.headwaterElevation !== null) {
+      const x = f.x(p.totalDischarge), y = f.y(p.headwaterElevation);
+      f.parts.push(`<circle cx="${x}" cy="${y}" r="4.5" fill="${kInk}"/>`,
+                   `<text x="${x + 7}" y="${y - 7}" font-size="12" fill="${kInk}">Design</text>`);
+    }
+    f.parts.push(legend(half, height, keys));
+    left.push(...f.parts);
+  }
+  // The barrel.
+  const right: string[] = [];
+  const row = rows[chosen], profile = d.profiles[chosen] ?? [];
+  if (row && row.headwaterElevation !== null && d.length > 0) {
+    const L = d.length, reach = 0.2 * L, hw = row.headwaterElevation, tw = d.outletInvert + (row.tailwaterDepth ?? 0);
+    const invert = (x: number) => d.inletInvert + (d.outletInvert - d.inletInvert) * x / L;
+    const zs = [d.inletInvert, d.outletInvert, d.inletInvert + d.rise, d.outletInvert + d.rise, hw, tw,
+                ...(d.crest !== null ? [d.crest] : []), ...profile.flatMap(([s, h, e]) => [invert(s) + h, invert(s) + e])];
+    let lo = Math.min(...zs), hi = Math.max(...zs);
+    const pad = (hi - lo) * 0.06 || 0.5;
+    lo -= pad; hi += pad;
+    const keys: Key[] = [{ name: 'Invert', colour: kBedLine, width: 2 }, { name: 'Crown', colour: '#404040', width: 1.5, dash: '6 2 1 2 1 2' },
+                         { name: 'Water surface', colour: kSurface, width: 2 }, { name: 'Energy line', colour: kEnergy, width: 1.5, dash: '8 3 2 3' }];
+    if (d.crest !== null) keys.push({ name: 'Road crest', colour: kRoad, width: 1.5 });
+    const f = axes(half, height, [-reach, L + reach], [lo, hi],
+                   { title: `Barrel at ${discharge} ${flow}`, bottom: `Station from the inlet, ${unit}`, left: `Elevation, ${unit}` },
+                   legendRows(half, keys.length));
+    const P = (x: number, z: number): [number, number] => [f.x(x), f.y(z)];
+    if (d.crest !== null) {
+      // The road's fill where the crest stands above the crown.
+      const c0 = d.inletInvert + d.rise, cL = d.outletInvert + d.rise, crest = d.crest;
+      const crown = (x: number) => c0 + (cL - c0) * x / L;
+      let from = 0, to = L;
+      if (c0 >= crest && cL >= crest) to = -1;
+      else if (c0 >= crest) from = L * (crest - c0) / (cL - c0);
+      else if (cL >= crest) to = L * (crest - c0) / (cL - c0);
+      if (to > from) f.parts.push(`<path d="${path([P(from, crest), P(to, crest), P(to, crown(to)), P(from, crown(from))])}Z" fill="${kRoadFill}"/>`);
+      if (hw > crest) f.parts.push(`<path d="${path([P(0, hw), P(L, hw), P(L, crest), P(0, crest)])}Z" fill="${kWater}"/>`);
+    }
+    f.parts.push(`<path d="${path([P(-reach, hw), P(0, hw), P(0, d.inletInvert), P(-reach, d.inletInvert)])}Z" fill="${kWater}"/>`);
+    if (tw > d.outletInvert) f.parts.push(`<path d="${path([P(L, tw), P(L + reach, tw), P(L + reach, d.outletInvert), P(L, d.outletInvert)])}Z" fill="${kWater}"/>`);
+    if (profile.length >= 2) {
+      const top = profile.map(([s, h]) => P(s, invert(s) + Math.min(h, d.rise)));
+      const bed = [...profile].reverse().map(([s]) => P(s, invert(s)));
+      f.parts.push(`<path d="${path([...top, ...bed])}Z" fill="${kWater}"/>`);
+    }
+    f.parts.push(`<path d="${path([P(-reach, d.inletInvert), P(0, d.inletInvert), P(L, d.outletInvert), P(L + reach, d.outletInvert)])}" stroke="${kBedLine}" stroke-width="2" fill="none"/>`,
+                 `<path d="${path([P(0, d.inletInvert + d.rise), P(L, d.outletInvert + d.rise)])}" stroke="#404040" stroke-width="1.5" stroke-dasharray="6 2 1 2 1 2" fill="none"/>`,
+                 `<path d="${path([P(0, d.inletInvert), P(0, d.inletInvert + d.rise)])}M${P(L, d.outletInvert).join(' ')}L${P(L, d.outletInvert + d.rise).join(' ')}" stroke="${kInk}" stroke-width="1" fill="none"/>`);
+    if (d.crest !== null) f.parts.push(`<path d="${path([P(0, d.crest), P(L, d.crest)])}" stroke="${kRoad}" stroke-width="1.5"/>`);
+    f.parts.push(`<path d="${path([P(-reach, hw), P(0, hw)])}" stroke="${kSurface}" stroke-width="2"/>`);
+    if (tw > d.outletInvert) f.parts.push(`<path d="${path([P(L, tw), P(L + reach, tw)])}" stroke="${kSurface}" stroke-width="2"/>`);
+    if (profile.length >= 2) {
+      f.parts.push(`<path d="${path(profile.map(([s, h]) => P(s, invert(s) + h)))}" stroke="${kSurface}" stroke-width="2" fill="none"/>`,
+                   `<path d="${path(profile.map(([s, , e]) => P(s, invert(s) + e)))}" stroke="${kEnergy}" stroke-width="1.5" stroke-dasharray="8 3 2 3" fill="none"/>`);
+    }
+    f.parts.push(`<text x="${P(-reach, hw)[0] + 4}" y="${P(-reach, hw)[1] - 6}" font-size="12" fill="${kInk}">Headwater</text>`);
+    if (tw > d.outletInvert) f.parts.push(`<text x="${P(L + reach, tw)[0] - 4}" y="${P(L + reach, tw)[1] - 6}" text-anchor="end" font-size="12" fill="${kInk}">Tailwater</text>`);
+    f.parts.push(legend(half, height, keys));
+    right.push(...f.parts);
+  } else if (row) {
+    right.push(`<text x="${half / 2}" y="${height / 2}" text-anchor="middle" font-size="13" fill="${kInk}">Not computed at ${escapeXml(discharge)} ${flow}: ${escapeXml(row.message ?? '')}</text>`);
+  }
+  const label = row ? `Culvert: performance curve, and the barrel at ${discharge} ${flow}: ${row.flowType ?? row.message ?? ''}` : 'Culvert';
+  return svg(width, height, label, [`<rect width="${width}" height="${height}" fill="#fff"/>`, `<g>${left.join('')}</g>`,
+                                    `<g transform="translate(${width - half} 0)">${right.join('')}</g>`]);
 }

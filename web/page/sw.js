@@ -17,6 +17,9 @@ self.addEventListener('activate', (event) => {
 
 self.addEventListener('fetch', (event) => {
   if (event.request.method !== 'GET') return;
+  // The page is cached once, as the folder: index.html is the same file.
+  const url = new URL(event.request.url);
+  const key = url.origin === location.origin && url.pathname.endsWith('/index.html') ? new URL('./', url).href : event.request;
   event.respondWith(caches.open(kCache).then((cache) =>
-    cache.match(event.request, { ignoreSearch: true }).then((hit) => hit || fetch(event.request))));
+    cache.match(key, { ignoreSearch: true }).then((hit) => hit || fetch(event.request))));
 });
