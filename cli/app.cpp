@@ -617,15 +617,19 @@ int Run(const std::vector<std::string>& givenArgs, std::ostream& out, std::ostre
   commands.push_back(std::make_unique<RatingCommand>());
   commands.push_back(std::make_unique<JumpCommand>());
   commands.push_back(std::make_unique<CulvertCommand>());
-  // Setting up a command's options costs more than most calls: only the commands named anywhere
-  // on the line are set up (a command can only be run when named), all of them for the help.
-  const bool help = std::any_of(givenArgs.begin(), givenArgs.end(),
-                                [](const std::string& a) { return a == "-h" || a == "--help" || a == "-help"; });
+  // Setting up a command costs more than most calls: only the commands named anywhere on the line
+  // are set up (a command can only be run when named); all of them for the help, or when none is.
+  const auto named = [&](const Command& c) {
+    return std::find(givenArgs.begin(), givenArgs.end(), c.name()) != givenArgs.end();
+  };
+  const bool all = std::none_of(commands.begin(), commands.end(), [&](const auto& c) { return named(*c); }) ||
+                   std::any_of(givenArgs.begin(), givenArgs.end(),
+                               [](const std::string& a) { return a == "-h" || a == "--help" || a == "-help"; });
   std::vector<std::pair<CLI::App*, Command*>> subcommands;
   for (const auto& command : commands) {
+    if (!all && !named(*command)) continue;
     CLI::App* sub = app.add_subcommand(command->name(), command->about());
-    if (help || std::find(givenArgs.begin(), givenArgs.end(), command->name()) != givenArgs.end())
-      command->define(*sub);
+    command->define(*sub);
     sub->allow_extras();  // told apart below: an unknown option, or a file too many
     subcommands.emplace_back(sub, command.get());
   }
