@@ -72,7 +72,6 @@ int main(int argc, char** argv) {
     pthread_attr_destroy(&threads);
   }
   std::vector<std::string> args(argv + 1, argv + argc);
-  std::ios::sync_with_stdio(false);
   StandardOutput buffer;
   std::ostream out(&buffer);
   const int status = corvane::cli::Run(args, out, std::cerr);

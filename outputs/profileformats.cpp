@@ -23,22 +23,23 @@ constexpr const char* kResultKeys[] = {"normalDepth", "normalArea", "criticalDep
 // as the start of an escape sequence: from `from` on, they are written as \u escapes. The text is
 // valid UTF-8 (invalid bytes became U+FFFD), so a 0xC2 byte always leads a character.
 void EscapeDelAndC1(std::string& out, std::size_t from) {
-  const std::size_t first = out.find_first_of("\x7F\xC2", from);
-  if (first == std::string::npos) return;
+  const auto needs = [](char c) { return c == '\x7F' || c == '\xC2'; };
+  const auto first = std::find_if(out.begin() + static_cast<std::ptrdiff_t>(from), out.end(), needs);
+  if (first == out.end()) return;
   std::string tail;
   constexpr char kHex[] = "0123456789abcdef";
-  for (std::size_t i = first; i < out.size(); ++i) {
-    const auto c = static_cast<unsigned char>(out[i]);
-    const auto next = i + 1 < out.size() ? static_cast<unsigned char>(out[i + 1]) : 0u;
+  for (auto i = first; i != out.end(); ++i) {
+    const auto c = static_cast<unsigned char>(*i);
+    const auto next = i + 1 != out.end() ? static_cast<unsigned char>(i[1]) : 0u;
     if (c == 0x7F || (c == 0xC2 && next >= 0x80 && next < 0xA0)) {
       const unsigned cp = c == 0x7F ? c : next;
       ((tail += "\\u00") += kHex[cp >> 4]) += kHex[cp & 15];
       if (c == 0xC2) ++i;
     } else {
-      tail += out[i];
+      tail += *i;
     }
   }
-  out.resize(first);
+  out.erase(first, out.end());
   out += tail;
 }
 
