@@ -180,13 +180,17 @@ Json AnalysisJson(const MemoryForm& form) {
   const std::optional<ProfileAnalysis> analysis = AnalyseProfile(form);
   if (!analysis) return nullptr;
   Json rows = Json::array();
+  auto& list = rows.get_ref<Json::array_t&>();
+  list.reserve(analysis->rows.size());
+  // Member by member, the texts moved in: an initializer list would copy every one twice.
   for (const AnalysisRow& row : analysis->rows) {
-    const AnalysisRowTexts t = RowTexts(row);
-    rows.push_back(Json{{"station", t.station},
-                        {"froude", t.froude},
-                        {"regime", std::string(t.regime)},
-                        {"surface", t.surface},
-                        {"energyLine", t.energyLine}});
+    AnalysisRowTexts t = RowTexts(row);
+    Json& r = list.emplace_back(Json::object());
+    r["station"] = std::move(t.station);
+    r["froude"] = std::move(t.froude);
+    r["regime"] = std::string(t.regime);
+    r["surface"] = std::move(t.surface);
+    r["energyLine"] = std::move(t.energyLine);
   }
   return Json{{"slope", std::string(SlopeWord(analysis->profile.slope))},
               {"profileType", std::string(analysis->profile.type)},
