@@ -129,7 +129,13 @@ namespace corvane {
   X(SlopeTooLarge, Information, "Slope Error", "The invert slope is too large to be computed.")    \
   X(ControlDepthTooLarge, Information, "Control Depth Error",                                      \
     "The control depth is too large to be computed.")                                              \
-  X(SideTooLarge, Information, "Side Slope Error", "The side slope is too large to be computed.")
+  X(SideTooLarge, Information, "Side Slope Error", "The side slope is too large to be computed.")   \
+  X(RatingFromTooLarge, Information, "Rating Curve Error", "From is too large a discharge to be computed.") \
+  X(RatingToTooLarge, Information, "Rating Curve Error", "To is too large a discharge to be computed.") \
+  X(JumpUpstreamTooLarge, Information, "Upstream Depth Error",                                    \
+    "The upstream depth is too large to be computed.")                                             \
+  X(JumpDownstreamTooLarge, Information, "Downstream Depth Error",                                \
+    "The downstream depth is too large to be computed.")
 
 enum class MessageId {
 #define CORVANE_MESSAGE_ID(id, icon, title, text) id,

@@ -96,6 +96,24 @@ TEST(Cli, MessagesAndExitStatus) {
       EXPECT_EQ(hm[0]["title"].get<std::string>() + "\n" + hm[0]["text"].get<std::string>(), message);
     }
   }
+  // And so do the rating curve's and the jump's boxes.
+  const std::string big = "1" + std::string(39, '0');
+  const std::pair<std::vector<std::string>, const char*> analyses[] = {
+      {{"rating", "--from", big, "--to", big + "0"}, "From is too large a discharge to be computed."},
+      {{"rating", "--from", "2", "--to", big}, "To is too large a discharge to be computed."},
+      {{"jump", "--upstream", big, "--downstream", "3.2"}, "The upstream depth is too large to be computed."},
+      {{"jump", "--upstream", "0.8", "--downstream", big}, "The downstream depth is too large to be computed."},
+  };
+  for (auto [args, text] : analyses) {
+    args.insert(args.end(), {"--shape", "trapezoidal", "--width", "10", "--n", "0.013", "--slope", "0.001", "--side",
+                             "0", "--format", "json"});
+    if (args[0] == "rating") args.insert(args.end(), {"--steps", "2"});
+    else args.insert(args.end(), {"--length", "500", "--discharge", "200"});
+    const Outcome o = RunCli(args);
+    EXPECT_EQ(o.status, 1) << o.err;
+    ASSERT_EQ(Json(o)["messages"].size(), 1u) << o.out << o.err;
+    EXPECT_EQ(Json(o)["messages"][0]["text"].get<std::string>(), text);
+  }
   std::vector<std::string> circular = kWorked;
   circular.insert(circular.end(), {"--shape", "circular", "--width", "1" + std::string(39, '0')});
   EXPECT_EQ(Json(RunCli(circular))["messages"][0]["title"].get<std::string>(), "Diameter Error");

@@ -191,7 +191,7 @@ TEST(RatingCurve, RefusesUnusableRangesAndSteps) {
     EXPECT_TRUE(out.curve.rows.empty());
   }
   const std::string huge = "1" + std::string(40, '0');
-  EXPECT_EQ(*ComputeRating(form, "1", huge, "2").refusal, range);
+  EXPECT_EQ(*ComputeRating(form, "1", huge, "2").refusal, CatalogueMessage(MessageId::RatingToTooLarge));
   EXPECT_EQ(ComputeRating(form, "1", "2", "1000").curve.rows.size(), 1001u);
   EXPECT_EQ(ComputeRating(form, "1", "2", "1.").curve.rows.size(), 2u);
 }
