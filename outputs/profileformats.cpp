@@ -57,8 +57,10 @@ class PrettyLayout {
       std::size_t i = 0;
       for (const auto& [key, member] : members) {
         indent(level + 1);
-        m_key.get_ref<std::string&>() = key;
-        scalar(m_key);
+        if (!plain(key)) {
+          m_key.get_ref<std::string&>() = key;
+          scalar(m_key);
+        }
         m_out += ": ";
         write(member, level + 1);
         m_out += ++i < members.size() ? ",\n" : "\n";
@@ -90,7 +92,16 @@ class PrettyLayout {
 
  private:
   void indent(int level) { m_out.append(static_cast<std::size_t>(level) * 4, ' '); }
+  // Most texts are printable ASCII with nothing to escape, which the serializer would write as
+  // they are: written so here at once. False, writing nothing, for any other text.
+  bool plain(const std::string& text) {
+    if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; }))
+      return false;
+    ((m_out += '"') += text) += '"';
+    return true;
+  }
   void scalar(const Json& value) {
+    if (value.is_string() && plain(value.get_ref<const std::string&>())) return;
     const std::size_t from = m_out.size();
     m_serializer.dump(value, false, false, 0);
     if (value.is_string()) EscapeDelAndC1(m_out, from);
