@@ -357,9 +357,10 @@ JumpResult LocateJump(const ChannelProblem& channel, std::string_view upstreamDe
   return LocateJump(channel, *y1, *y2);
 }
 
-std::vector<std::string> JumpReportLines(const JumpResult& r) {
+std::vector<std::string> JumpReportLines(const JumpResult& r, bool measured) {
   if (r.refusal) return {};
   const std::string unit = r.channel.units == UnitSystem::English ? " ft" : " m";
+  const auto FormatFixed2 = [&](double v) { return measured ? FormatMeasure(v, r.channel.units) : corvane::FormatFixed2(v); };
   std::vector<std::string> lines{"Outcome: " + std::string(JumpOutcomeWord(r.outcome))};
   switch (r.outcome) {
     case JumpOutcome::Jump: {
@@ -367,7 +368,7 @@ std::vector<std::string> JumpReportLines(const JumpResult& r) {
       lines.push_back("Station = " + FormatFixed2(j.station) + unit + " from the upstream end");
       lines.push_back("Depth before = " + FormatFixed2(j.depthBefore) + unit + ", depth after = " +
                       FormatFixed2(j.depthAfter) + unit);
-      lines.push_back("Froude number before = " + FormatFixed2(j.froudeBefore));
+      lines.push_back("Froude number before = " + corvane::FormatFixed2(j.froudeBefore));
       lines.push_back("Energy loss E1 - E2 = " + FormatFixed2(j.energyLoss) + unit);
       lines.push_back("Length of the jump = " + FormatFixed2(j.length) + unit + " (approximate: 6.1 x depth after)");
       const double beyond = j.station + j.length - r.channel.length;

@@ -560,7 +560,9 @@ TEST(Cli, CsvIsTheWindowsExport) {
   const Outcome o = RunCli(args);
   ASSERT_EQ(o.status, 0);
   EXPECT_EQ(o.out.substr(0, o.out.find("\r\n")), "Channel Type,Trapezoidal");
-  EXPECT_NE(o.out.find("\r\nDistance,Depth,Energy,Area,Velocity,Top,F+M\r\n0.00,3.38,4.59,56.75,8.81,23.54,219.92\r\n"),
+  // The headings name their units, as the window's export writes them.
+  EXPECT_NE(o.out.find("\r\n\"Distance, ft\",\"Depth, ft\",\"Energy, ft\",\"Area, ft\u00B2\",\"Velocity, ft/s\",\"Top, ft\","
+                       "\"F+M, ft\u00B3\"\r\n0.00,3.38,4.59,56.75,8.81,23.54,219.92\r\n"),
             std::string::npos);
 }
 

@@ -157,7 +157,7 @@ TEST(FilesCore, CsvTextsASpreadsheetWouldRunAreMarkedAsText) {
   form.setTitle("=cmd|' /C calc'!A0");
   form.setBoxText(Box::XL, "-500");
   const std::string csv = FormatTableCsv(form);
-  for (const char* line : {"\r\nTitle,'=cmd|' /C calc'!A0\r\n", "\r\nChannel Length,-500\r\n"})
+  for (const char* line : {"\r\nTitle,'=cmd|' /C calc'!A0\r\n", "\r\n\"Channel Length, ft\",-500\r\n"})
     EXPECT_NE(csv.find(line), std::string::npos) << line << csv;
 }
 
