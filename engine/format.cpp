@@ -115,7 +115,10 @@ bool IsPlainNumber(std::string_view s) {
 }  // namespace
 
 std::string SpreadsheetText(std::string_view text) {
-  if (text.empty() || std::string_view("=+-@").find(text.front()) == std::string_view::npos || IsPlainNumber(text))
+  // A spreadsheet skips blanks, tabs and carriage returns before it looks for the formula's sign.
+  const std::size_t first = text.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos || std::string_view("=+-@").find(text[first]) == std::string_view::npos ||
+      (first == 0 && IsPlainNumber(text)))
     return std::string(text);
   return "'" + std::string(text);
 }

@@ -27,8 +27,8 @@ using Fixed2Buffer = std::array<char, 48>;
 std::string_view FormatFixed2(float value, Fixed2Buffer& buf);
 
 // A spreadsheet reads a cell that begins with = + - @ as a formula (a crafted title could run a
-// command); such a text, unless it is a plain number, is written into a CSV file behind an
-// apostrophe, the mark spreadsheets take for "text".
+// command), after any blanks, tabs or carriage returns; such a text, unless it is a plain number,
+// is written into a CSV file behind an apostrophe, the mark spreadsheets take for "text".
 std::string SpreadsheetText(std::string_view text);
 
 }  // namespace corvane

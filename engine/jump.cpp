@@ -339,6 +339,14 @@ JumpResult LocateJump(const ChannelProblem& channel, std::string_view upstreamDe
                       std::string_view downstreamDepth) {
   const std::optional<double> t1 = ReadBoxNumber(upstreamDepth), t2 = ReadBoxNumber(downstreamDepth);
   std::optional<float> y1, y2;
+  // A number beyond the float range gets its box's own message, as in the main window.
+  if (t1 && t2 && !(std::fabs(*t1) <= FLT_MAX && std::fabs(*t2) <= FLT_MAX)) {
+    JumpResult r;
+    r.channel = channel;
+    r.refusal = CatalogueMessage(std::fabs(*t1) <= FLT_MAX ? MessageId::JumpDownstreamTooLarge
+                                                           : MessageId::JumpUpstreamTooLarge);
+    return r;
+  }
   if (t1 && t2) y1 = ReadDepth(*t1), y2 = ReadDepth(*t2);
   if (!y1 || !y2) {
     JumpResult r;

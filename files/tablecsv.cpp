@@ -8,6 +8,7 @@
 #include "engine/format.h"
 #include "engine/texts.h"
 #include "files/atomicfile.h"
+#include "files/escapedtext.h"
 #include "messages/catalogue.h"
 
 namespace corvane {
@@ -25,7 +26,7 @@ void Line(std::string& out, std::string_view label, std::string_view value) {
 }  // namespace
 
 std::string CsvField(std::string_view given) {
-  const std::string text = SpreadsheetText(given);
+  const std::string text = SpreadsheetText(EscapedText(given));
   if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
   std::string quoted = "\"";
   for (char c : text) {
