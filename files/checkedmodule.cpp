@@ -15,24 +15,10 @@
 #include <cstring>
 #include <utility>
 
+#include "files/descriptor.h"
+
 namespace corvane {
 namespace {
-
-// Closes on every way out.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : m_fd(fd) {}
-  ~Descriptor() {
-    if (m_fd >= 0) ::close(m_fd);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return m_fd; }
-  bool valid() const { return m_fd >= 0; }
-
- private:
-  int m_fd;
-};
 
 // The folder of the running program, from the system's own record of it; empty when that cannot
 // be read (no /proc, or a path longer than the system hands out).
