@@ -330,7 +330,7 @@ struct Chunk {
   bool heavy = false;
 
   static constexpr std::size_t kMaxItems = 64, kMaxText = 64 * 1024;
-  bool full() const { return (heavy && !getenv("NOHEAVY")) || items.size() >= kMaxItems || text.size() >= kMaxText; }
+  bool full() const { return heavy || items.size() >= kMaxItems || text.size() >= kMaxText; }
   // What the chunk holds in memory while in flight: its lines, and for a culvert a share of the
   // window of bytes in flight, as its record is many times its line: 64 culverts at most, which
   // keeps 64 cores busy and a thousand-row record each within some 100 MB.
