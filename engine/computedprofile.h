@@ -28,6 +28,10 @@ struct ComputedProfile {
   // area) as far as the run got; the first two are absent where there is no normal depth.
   std::array<std::optional<float>, 4> depths;
   std::optional<ControlLocation> control;
+  // A closed conduit's full-flow capacity where the discharge exceeds it: the normal-depth search
+  // then ends at the crown, and the depth shown there and the profile are not the water's (it
+  // flows under pressure).
+  std::optional<double> fullFlowCapacity;
   std::vector<ProfileRow> rows;  // in the grid's order: the control row first
   GeometryFailure failure = GeometryFailure::None;
   // False for a profile file whose table no run of its inputs gives (a file made by hand): its

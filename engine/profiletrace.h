@@ -8,6 +8,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/depth.h"
 #include "engine/fp.h"
@@ -36,12 +37,20 @@ void AddProfileRow(ProfileResult& result, Section& s, float x, float y, float E)
   result.rows[result.rowCount++] = row;
 }
 
+// A closed section's searches end at its crown; an open one's go on above the ceiling when the
+// depth lies there.
+template <class Section, class Residual>
+float SearchDepth(float H, Residual&& residual, ExactZero atZero = ExactZero::Stops) {
+  if constexpr (Section::kClosed) return Bisect(H, residual, atZero);
+  else return BisectOpen(H, residual, atZero);
+}
+
 // The first stage of every run: the two searches, the control-depth default between them, and the
 // four depth labels. A rating curve runs this stage alone, so its depths are a compute's depths.
 template <class Section>
 void SolveDepths(ProfileResult& result, Section& s, float& controlDepth, float& yc, float& yn) {
   const float H = F(s.Ceiling());
-  yc = Bisect(H, [&s](float y) { return s.Froude(y); });
+  yc = SearchDepth<Section>(H, [&s](float y) { return s.Froude(y); });
 
   if (controlDepth == 0) controlDepth = yc;
 
@@ -51,7 +60,7 @@ void SolveDepths(ProfileResult& result, Section& s, float& controlDepth, float& 
     result.hasNormalDepth = false;
     result.labelCount = 2;
   } else {
-    yn = Bisect(H, [&s](float y) { return s.Friction(y); }, Section::kNormalAtZero);
+    yn = SearchDepth<Section>(H, [&s](float y) { return s.Friction(y); }, Section::kNormalAtZero);
     result.labels[result.labelCount++] = yn;
     result.labels[result.labelCount++] = s.Area(yn);
   }
@@ -79,6 +88,61 @@ StepPair TakeStepPair(Section& s, float yCtl, float d, float dy, float y, int i)
   return {y2, F(Div(dy * ((fy + fy2) + 4 * fym), 3))};
 }
 
+// The distance over which the surface of an adverse channel, traced upstream from its downstream
+// control, goes from depth a to depth b (d = -1: depths rising upstream): dx/dy integrated by
+// Simpson's rule on 2, 4, 8 ... panels until the distance changes less than 1e-6 of itself. Its
+// depth changes fastest where a single Simpson step is too coarse.
+inline constexpr int kMaxPanelDoublings = 16;
+inline constexpr double kDistanceTolerance = 1e-6;
+
+template <class Section>
+double ConvergedDistance(Section& s, float d, double a, double b) {
+  const auto f = [&s](double y) { return static_cast<double>(s.DxDy(F(y))); };
+  const double ends = f(a) + f(b);
+  double h = 0.5 * (b - a);
+  double inner = 0;            // the points of the coarser rules, each weighed 2
+  double odd = f(a + h);       // the new points of this rule, each weighed 4
+  double sum = h / 3 * (ends + 4 * odd);
+  for (int level = 0, n = 2; level < kMaxPanelDoublings; ++level) {
+    inner += odd;
+    n *= 2;
+    h *= 0.5;
+    odd = 0;
+    for (int k = 1; k < n; k += 2) odd += f(a + k * h);
+    const double finer = h / 3 * (ends + 2 * inner + 4 * odd);
+    const bool converged = std::fabs(finer - sum) <= kDistanceTolerance * std::fabs(finer);
+    sum = finer;
+    if (converged) break;
+  }
+  return d * sum;
+}
+
+// A pair of steps of such a run: the same depths as TakeStepPair, the distance converged. The
+// slope at the middle depth is still taken first, so that a pair leaving a conduit's section fails
+// exactly where TakeStepPair does.
+template <class Section>
+StepPair ConvergedStepPair(Section& s, float yCtl, float d, float dy, float y, int i) {
+  const float y2 = CapAtHeight(s, F(yCtl + (d * dy) * (i + 1)));
+  const float ym = F(yCtl + (d * i) * dy);
+  s.DxDy(y);
+  s.DxDy(y2);
+  s.DxDy(ym);
+  return {y2, F(ConvergedDistance(s, d, y, y2))};
+}
+
+// The depth between y and y2 at which the converged distance from y is `remaining`: bisection on
+// the depth until neighbouring floats.
+template <class Section>
+float ConvergedDepthAt(Section& s, float d, float y, float y2, double remaining) {
+  float lo = y, hi = y2;
+  for (int pass = 0; pass < kBisectionPasses; ++pass) {
+    const float mid = F(0.5 * (static_cast<double>(lo) + hi));
+    if (mid == lo || mid == hi) break;
+    (ConvergedDistance(s, d, y, mid) < remaining ? lo : hi) = mid;
+  }
+  return hi;
+}
+
 // The distances the last two of the N / 2 passes from the control end at, as the run itself
 // would step them.
 struct LastPasses {
@@ -90,7 +154,7 @@ LastPasses RunDistances(Section& s, float yCtl, float d, float dy, int N) {
   LastPasses out{0, 0};
   float y = yCtl;
   for (int i = 1; i <= N; i += 2) {
-    const StepPair pair = TakeStepPair(s, yCtl, d, dy, y, i);
+    const StepPair pair = ConvergedStepPair(s, yCtl, d, dy, y, i);
     out.before = out.last;
     out.last = F(out.last + pair.dx);
     y = pair.y2;
@@ -187,13 +251,21 @@ void TraceProfile(ProfileResult& result, Section& s, float XL, float& controlDep
   AddProfileRow(result, s, x, y, E);
   if (!result.hasNormalDepth && d < 0) dy = AdverseDownstreamStep(s, yCtl, yc, s.S0, XL);
 
+  // The adverse channel traced upstream: each row's distance converged, and the last row's depth
+  // the one at the channel length.
+  const bool adverseUpstream = !result.hasNormalDepth && d < 0;
   for (int i = 1; i <= N; i += 2) {
-    const StepPair pair = TakeStepPair(s, yCtl, d, dy, y, i);
+    const StepPair pair =
+        adverseUpstream ? ConvergedStepPair(s, yCtl, d, dy, y, i) : TakeStepPair(s, yCtl, d, dy, y, i);
     const float y2 = pair.y2, dx = pair.dx;
+    const float before = x;
     x = F(x + dx);
     if (x > XL) {
       // Back along the last pair of steps to exactly the channel length.
-      y = CapAtHeight(s, F(y2 - Div(((d * 2) * dy) * (x - XL), dx)));
+      if (adverseUpstream)
+        y = ConvergedDepthAt(s, d, y, y2, static_cast<double>(XL) - before);
+      else
+        y = CapAtHeight(s, F(y2 - Div(((d * 2) * dy) * (x - XL), dx)));
       E = s.Energy(y);
       AddProfileRow(result, s, XL, y, E);
       return;

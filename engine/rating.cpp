@@ -111,14 +111,7 @@ RatingRow ComputeRatingRow(const ChannelProblem& channel, std::string_view disch
   } catch (const ArithmeticError&) {
     row.froude = kNone;
   }
-  // The normal-depth search ends at the crown (within a float of it) only when the friction slope
-  // exceeds the invert slope at every depth below it.
-  try {
-    const ChannelShape shape(p);
-    if (shape.closed() && yn >= std::nextafter(shape.height(), 0.0f))
-      row.note = CatalogueMessage(MessageId::RatingBeyondCapacity);
-  } catch (const ArithmeticError&) {
-  }
+  if (NormalDepthAtCrown(p, r)) row.note = CatalogueMessage(MessageId::RatingBeyondCapacity);
   return row;
 }
 
@@ -128,10 +121,15 @@ std::optional<double> FullFlowCapacity(const ChannelProblem& channel) {
     if (!shape.closed() || !(channel.invertSlope > 0) || !(channel.discharge > 0)) return std::nullopt;
     // With 1 - Sf / S0 at the problem's discharge, the discharge whose friction slope at y is the
     // invert slope is Q / sqrt(Sf / S0). It peaks a little below the crown; golden-section search
-    // over the upper half of the section.
+    // over the upper half of the section. A depth outside the section's arithmetic (an elongated
+    // section's crown) carries nothing.
     const auto carried = [&](double y) {
-      const double ratio = 1.0 - shape.FrictionTerm(F(y));
-      return ratio > 0 ? channel.discharge / std::sqrt(ratio) : 0.0;
+      try {
+        const double ratio = 1.0 - shape.FrictionTerm(F(y));
+        return ratio > 0 ? channel.discharge / std::sqrt(ratio) : 0.0;
+      } catch (const ArithmeticError&) {
+        return 0.0;
+      }
     };
     const double phi = 0.5 * (std::sqrt(5.0) - 1);
     double a = 0.5 * shape.height(), b = shape.height();
@@ -150,6 +148,35 @@ std::optional<double> FullFlowCapacity(const ChannelProblem& channel) {
   } catch (const ArithmeticError&) {
     return std::nullopt;
   }
+}
+
+bool NormalDepthAtCrown(const ChannelProblem& problem, const ProfileResult& run) {
+  if (!run.hasNormalDepth || run.labelCount < 1) return false;
+  try {
+    const ChannelShape shape(problem);
+    return shape.closed() && run.labels[0] >= std::nextafter(shape.height(), 0.0f);
+  } catch (const ArithmeticError&) {
+    return false;
+  }
+}
+
+std::optional<double> ExceededCapacity(const ChannelProblem& problem, const ProfileResult& run) {
+  if (NormalDepthAtCrown(problem, run)) return FullFlowCapacity(problem);
+  // An elongated section's arithmetic fails at its crown, where such a search ends: the run fails
+  // before any label.
+  const ChannelType type = problem.channelType.value_or(ChannelType::Trapezoidal);
+  if (!IsClosed(type) || run.failure == GeometryFailure::None || run.labelCount > 0 || !(problem.invertSlope > 0))
+    return std::nullopt;
+  const std::optional<double> capacity = FullFlowCapacity(problem);
+  if (capacity && problem.discharge > *capacity) return capacity;
+  return std::nullopt;
+}
+
+Message BeyondCapacityMessage(double capacity, UnitSystem units, bool depthShown) {
+  Message m = CatalogueMessage(depthShown ? MessageId::ComputeBeyondCapacity : MessageId::ComputeBeyondCapacityFailed);
+  constexpr std::string_view kPlace = "{capacity}";
+  m.text.replace(m.text.find(kPlace), kPlace.size(), FormatFixed2(capacity) + " " + std::string(DischargeUnit(units)));
+  return m;
 }
 
 RatingOutcome ComputeRating(const ChannelProblem& channel, std::string_view from, std::string_view to,

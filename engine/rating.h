@@ -83,6 +83,19 @@ RatingRow ComputeRatingRow(const ChannelProblem& channel, std::string_view disch
 // that is not downhill. Best resolved with a problem discharge near it.
 std::optional<double> FullFlowCapacity(const ChannelProblem& channel);
 
+// Whether a run's normal depth is the crown of a closed conduit (decided by the shape table): the
+// search ends there only when the friction slope exceeds the invert slope at every depth below it,
+// so the discharge exceeds the conduit's full-flow capacity.
+bool NormalDepthAtCrown(const ChannelProblem& problem, const ProfileResult& run);
+
+// The capacity of a run's closed conduit where its discharge exceeds it: the normal depth is the
+// crown, or the run failed in the normal-depth search of a discharge beyond the capacity.
+std::optional<double> ExceededCapacity(const ChannelProblem& problem, const ProfileResult& run);
+
+// The message of a compute beyond that capacity, with the capacity in the problem's units; what it
+// says of the normal depth and the profile only where they are shown.
+Message BeyondCapacityMessage(double capacity, UnitSystem units, bool depthShown);
+
 // The curve on a checked channel from From, To and Steps as typed.
 RatingOutcome ComputeRating(const ChannelProblem& channel, std::string_view from, std::string_view to,
                             std::string_view steps);

@@ -11,6 +11,7 @@
 #include "engine/fp.h"
 #include "form/grid.h"
 #include "engine/profile.h"
+#include "engine/rating.h"
 #include "messages/catalogue.h"
 
 namespace corvane {
@@ -127,6 +128,15 @@ std::optional<ComputedProfile> ProfileFromShownDepths(const MainView& view, cons
   return profile;
 }
 
+// A run's profile with the full-flow capacity its discharge exceeds, and the message saying so.
+ComputedProfile ProfileOfComputedRun(const ChannelProblem& problem, const ProfileResult& run) {
+  ComputedProfile profile = ProfileOfRun(problem, run);
+  profile.fullFlowCapacity = ExceededCapacity(problem, run);
+  if (profile.fullFlowCapacity)
+    profile.messages.push_back(BeyondCapacityMessage(*profile.fullFlowCapacity, problem.units, run.labelCount > 0));
+  return profile;
+}
+
 }  // namespace
 
 void ShowProfileResult(MainView& view, const ProfileResult& result) {
@@ -136,10 +146,13 @@ void ShowProfileResult(MainView& view, const ProfileResult& result) {
 
 void ShowComputedProfile(MainView& view, const ChannelProblem& problem, const ProfileResult& run) {
   WriteProfileTexts(view, run);
-  ComputedProfile profile = ProfileOfRun(problem, run);
+  ComputedProfile profile = ProfileOfComputedRun(problem, run);
   TakeShownTexts(view, profile);
+  const std::optional<Message> beyond =
+      profile.fullFlowCapacity ? std::optional<Message>(profile.messages.back()) : std::nullopt;
   view.setComputedProfile(std::move(profile));
   ShowFailure(view, run.failure);
+  if (beyond) view.showMessage(*beyond);
 }
 
 void AdoptShownProfile(MainView& view) {
@@ -165,7 +178,7 @@ void AdoptShownProfile(MainView& view) {
     if (emptied) tried.controlDepth = 0.0f;
     const ProfileResult run = ChannelProfile(tried);
     if (ShowsRun(view, run, rowCount)) {
-      profile = ProfileOfRun(tried, run);
+      profile = ProfileOfComputedRun(tried, run);
       break;
     }
   }

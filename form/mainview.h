@@ -23,6 +23,9 @@ inline constexpr ResultLabel kAllResultLabels[] = {ResultLabel::NormalDepth, Res
                                                    ResultLabel::CriticalDepth, ResultLabel::CriticalArea,
                                                    ResultLabel::Control};
 
+// The answers to the question before a command on results whose inputs have changed since.
+enum class StaleChoice { ComputeAgain, KeepComputed, Cancel };
+
 inline constexpr int kGridRows = 50;  // heading row 0 and 49 data rows
 inline constexpr int kGridCols = 7;
 
@@ -89,6 +92,13 @@ class MainView : public MessageSink {
   // Hourglass pointer for work that may take a moment, and one pass over pending window events.
   virtual void setWaitCursor(bool on) = 0;
   virtual void processPendingEvents() = 0;
+
+  // Asks, as a modal box with the three answers, the question (title and text) before a command on a
+  // profile whose inputs are no longer those shown. A view that cannot ask cancels.
+  virtual StaleChoice askStaleChoice(const Message& question) {
+    (void)question;
+    return StaleChoice::Cancel;
+  }
 };
 
 }  // namespace corvane

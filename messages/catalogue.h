@@ -109,7 +109,18 @@ namespace corvane {
   X(DischargeTooSmall, Information, "Discharge Error",                                             \
     "The discharge is too small to be computed.")                                                  \
   X(RatingDischargeTooSmall, Information, "Rating Curve Error",                                    \
-    "From is too small a discharge to be computed.")
+    "From is too small a discharge to be computed.")                                \
+  X(StaleResults, Exclamation, "Results Out of Date",                                              \
+    "The inputs, units or channel type have changed since this profile was computed.\r\r"          \
+    "Compute Again: compute the profile from the inputs shown, then go on.\r"                      \
+    "Keep Computed: go on with the profile as computed, with its own inputs.")                      \
+  X(ComputeBeyondCapacity, Information, "Beyond Full-Flow Capacity",                               \
+    "The discharge exceeds the full-flow capacity of the conduit, {capacity}: \r"                  \
+    "it flows full, under pressure.\r\r"                                                           \
+    "The normal depth shown is its crown, and the profile is traced as open-channel flow.")        \
+  X(ComputeBeyondCapacityFailed, Information, "Beyond Full-Flow Capacity",                         \
+    "The discharge exceeds the full-flow capacity of the conduit, {capacity}: \r"                  \
+    "it flows full, under pressure.")
 
 enum class MessageId {
 #define CORVANE_MESSAGE_ID(id, icon, title, text) id,
@@ -119,6 +130,7 @@ enum class MessageId {
 
 // The catalogue entry. Entries whose text ends with a line break (SaveError, PrintError,
 // ExportError) or is empty (ErrorOccurred) take the system's text for the error after it: see WithSystemText.
+// ComputeBeyondCapacity(Failed) names the capacity with its unit where it says {capacity}.
 // The jump's depth errors end with an empty line, after which the depths concerned are listed.
 const Message& CatalogueMessage(MessageId id);
 

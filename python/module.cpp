@@ -343,6 +343,7 @@ struct Summary {
   std::array<double, 7> boxes;
   std::array<std::optional<double>, 4> depths;  // normal depth, normal area, critical depth, critical area
   std::string control;
+  std::optional<double> fullFlowCapacity;  // where the discharge exceeds it
   // The table: the engine's single-precision values of a compute, or the file's own of an opened
   // profile (its decimal texts, which a float would not hold exactly).
   std::vector<std::array<float, kGridCols>> rows;
@@ -397,6 +398,9 @@ Summary Summarize(const MemoryForm& form, bool opened) {
         s.rows.push_back({Shown(r.distance), Shown(r.depth), Shown(r.energy), Shown(r.area), Shown(r.velocity),
                           Shown(r.topWidth), Shown(r.forceMomentum)});
     }
+    // Beyond a conduit's capacity the normal depth shown is its crown, not a depth of the water.
+    s.fullFlowCapacity = p->fullFlowCapacity;
+    if (s.fullFlowCapacity) s.depths[0] = std::nullopt;
   }
   s.messages = form.messages();
   return s;
@@ -1281,9 +1285,15 @@ rows, texts, messages or analysis makes new immutable objects (tuples) or a new 
 beyond the read. A pickled Profile is made again from its inputs (an opened one from its profile
 file), and == compares what the profiles show.)doc")
       .def_property_readonly("normal_depth", [](Profile& p) { return Depth(p, 0); },
-                             "The normal depth (ft or m); None where the window shows ---- or nothing.")
+                             "The normal depth (ft or m); None where the window shows ---- or nothing, and beyond a "
+                             "conduit's full-flow capacity (see beyond_capacity).")
       .def_property_readonly("normal_area", [](Profile& p) { return Depth(p, 1); },
                              "The flow area at the normal depth (ft2 or m2); None where the window shows ---- or nothing.")
+      .def_property_readonly("beyond_capacity", [](Profile& p) { return p.summary().fullFlowCapacity.has_value(); },
+                             "True where the discharge exceeds a conduit's full-flow capacity: it flows full, under "
+                             "pressure, and normal_depth is None.")
+      .def_property_readonly("full_flow_capacity", [](Profile& p) { return p.summary().fullFlowCapacity; },
+                             "That capacity (ft3/s or m3/s) where the discharge exceeds it; None otherwise.")
       .def_property_readonly("critical_depth", [](Profile& p) { return Depth(p, 2); },
                              "The critical depth (ft or m); None without a result.")
       .def_property_readonly("critical_area", [](Profile& p) { return Depth(p, 3); },

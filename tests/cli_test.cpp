@@ -91,6 +91,98 @@ TEST(Cli, MessagesAndExitStatus) {
   EXPECT_NE(t.err.find("Input Error\nOnly numbers can be used in this field."), std::string::npos);
 }
 
+// Manning's discharge at the normal depth y, with the program's stored exponents, for a circle of
+// diameter D with walls of height h between its halves; its largest value over the upper half of
+// the section is the full-flow capacity.
+double CapacityByManning(double D, double h, double n, double S0) {
+  const double r = D / 2;
+  const auto circle = [&](double y, double& A, double& P) {
+    const double theta = 2 * std::acos(1 - y / r);
+    A = r * r / 2 * (theta - std::sin(theta));
+    P = r * theta;
+  };
+  double best = 0;
+  for (int i = 0; i <= 200000; ++i) {
+    const double y = (D + h) * (0.5 + 0.5 * i / 200000.0);
+    double A, P;
+    if (y <= r) circle(y, A, P);
+    else if (y <= r + h) A = M_PI * r * r / 2 + D * (y - r), P = M_PI * r + 2 * (y - r);
+    else circle(y - h, A, P), A += D * h, P += 2 * h;
+    best = std::max(best, 1.486 / n * std::sqrt(S0) * std::pow(A, 3.333 / 2) / std::pow(P, 1.333 / 2));
+  }
+  return best;
+}
+
+// A conduit given more than it carries flowing free: the letter's crown as normal depth and its
+// profile, beside the message that gives the capacity; a discharge it carries gets none.
+TEST(Cli, BeyondTheFullFlowCapacityTheMessageGivesIt) {
+  struct Case {
+    std::vector<std::string> args;
+    double D, h, n, S0;
+    bool beyond;
+  };
+  const std::vector<std::string> pipe = {"compute", "--shape", "circular", "--length", "500", "--width", "3",
+                                         "--n", "0.013", "--slope", "0.001", "--format", "json"};
+  const std::vector<std::string> elongated = {"compute", "--shape", "elongated", "--length", "126.89", "--width",
+                                              "5.67", "--n", "0.035", "--slope", "0.00041", "--side", "7.77",
+                                              "--format", "json"};
+  const auto with = [](std::vector<std::string> args, const char* q) {
+    args.insert(args.end(), {"--discharge", q});
+    return args;
+  };
+  const Case cases[] = {{with(pipe, "50"), 3, 0, 0.013, 0.001, true},
+                        {with(pipe, "22.5"), 3, 0, 0.013, 0.001, false},
+                        {with(elongated, "90"), 5.67, 7.77, 0.035, 0.00041, false},
+                        {with(elongated, "110"), 5.67, 7.77, 0.035, 0.00041, true}};
+  for (const Case& c : cases) {
+    const Outcome o = RunCli(c.args);
+    const json j = Json(o);
+    SCOPED_TRACE(c.args[2] + " " + c.args.back());
+    EXPECT_EQ(o.status, c.beyond ? 1 : 0);
+    if (!c.beyond) {
+      EXPECT_FALSE(j["rows"].empty());
+      EXPECT_TRUE(j["messages"].empty());
+      continue;
+    }
+    char capacity[32];
+    std::snprintf(capacity, sizeof capacity, "%.2f cfs", CapacityByManning(c.D, c.h, c.n, c.S0));
+    const std::string lead = "The discharge exceeds the full-flow capacity of the conduit, " + std::string(capacity) +
+                             ": \rit flows full, under pressure.";
+    ASSERT_FALSE(j["messages"].empty());
+    const json& m = j["messages"].back();
+    EXPECT_EQ(m["title"].get<std::string>(), "Beyond Full-Flow Capacity");
+    if (c.h == 0) {
+      // The crown as the letter's normal depth, with its profile.
+      char crown[32];
+      std::snprintf(crown, sizeof crown, "%.2f", c.D);
+      EXPECT_EQ(j["results"]["normalDepth"].get<std::string>(), crown);
+      EXPECT_FALSE(j["rows"].empty());
+      EXPECT_EQ(j["messages"].size(), 1u);
+      EXPECT_EQ(m["text"].get<std::string>(),
+                lead + "\r\rThe normal depth shown is its crown, and the profile is traced as open-channel flow.");
+    } else {
+      // An elongated section's search fails at its crown: the geometry message, then the capacity.
+      EXPECT_EQ(j["messages"].size(), 2u);
+      EXPECT_EQ(j["messages"][0]["title"].get<std::string>(), "Invalid Channel Geometry");
+      EXPECT_EQ(m["text"].get<std::string>(), lead);
+    }
+  }
+  // The pipe: 22.69 cfs.
+  EXPECT_NE(Json(RunCli(cases[0].args))["messages"][0]["text"].get<std::string>().find("22.69 cfs"), std::string::npos);
+
+  // A box carries most just below its crown, wetting its floor and walls: b H and b + 2 H there.
+  const double b = 4, H = 3;
+  char box[32];
+  std::snprintf(box, sizeof box, "%.2f cfs",
+                1.486 / 0.013 * std::sqrt(0.001) * std::pow(b * H, 3.333 / 2) / std::pow(b + 2 * H, 1.333 / 2));
+  const Outcome o = RunCli({"compute", "--shape", "box", "--length", "500", "--discharge", "60", "--width", "4",
+                            "--side", "3", "--n", "0.013", "--slope", "0.001", "--format", "json"});
+  EXPECT_EQ(o.status, 1);
+  const json boxMessages = Json(o)["messages"];
+  ASSERT_EQ(boxMessages.size(), 1u);
+  EXPECT_NE(boxMessages[0]["text"].get<std::string>().find(std::string("conduit, ") + box + ":"), std::string::npos);
+}
+
 // A discharge below the smallest normal float has lost its digits: one message naming it, not a
 // geometry failure of every depth search (in the window's arithmetic it would compute nothing).
 TEST(Cli, DischargeBelowTheFloatRangeIsNamed) {

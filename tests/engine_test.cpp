@@ -339,9 +339,10 @@ const LabelCase kLabelCases[] = {
     {"adverse slope has no normal depth",
      [](float& cd) { return TrapProfile(UnitSystem::English, 500, 10, 0.013f, -0.001f, 500, cd, 2); },
      {"----", "----", "3.38", "56.75"}},
-    {"near-horizontal slope: the normal depth ends at the top of the range",
+    // A^3.333 / P^1.333 = Q^2 (n / 1.486)^2 / S0 = 1.913e11 at y = 120.47 (A = 30232, P = 548.8).
+    {"near-horizontal slope: the normal depth lies above the search range of 100",
      [](float& cd) { return TrapProfile(UnitSystem::English, 500, 10, 0.013f, 1e-10f, 500, cd, 2); },
-     {"100.00", "21000.00", "3.38", "56.75"}},
+     {"120.47", "30232.00", "3.38", "56.75"}},
 };
 
 TEST(DepthLabels, FromEachDriver) {
@@ -635,8 +636,8 @@ TEST_P(AdverseProfile, RisesUpstreamToTheLengthAlongTheConvergedSurface) {
   ASSERT_EQ(r.failure, GeometryFailure::None);
   EXPECT_FALSE(r.hasNormalDepth);
   EXPECT_EQ(*r.control, ControlLocation::Downstream);
-  ASSERT_EQ(r.rowCount, 16);
-  EXPECT_EQ(r.rows[15].distance, c.length);
+  ASSERT_GE(r.rowCount, 3);
+  EXPECT_EQ(r.rows[r.rowCount - 1].distance, c.length);
   std::vector<double> distances;
   for (int i = 0; i < r.rowCount; ++i) {
     distances.push_back(r.rows[i].distance);
@@ -648,8 +649,8 @@ TEST_P(AdverseProfile, RisesUpstreamToTheLengthAlongTheConvergedSurface) {
   AdverseCase from = c;
   from.control = cd;  // the critical depth when the box was empty
   const ReferenceSection reference{from};
-  const std::vector<double> want = reference.Depths(distances, 4000);
-  const std::vector<double> coarser = reference.Depths(distances, 2000);
+  const std::vector<double> want = reference.Depths(distances, 8000);
+  const std::vector<double> coarser = reference.Depths(distances, 4000);
   for (int i = 0; i < r.rowCount; ++i) {
     ASSERT_NEAR(want[i], coarser[i], 1e-5) << "the reference has not converged at row " << i + 1;
     EXPECT_NEAR(r.rows[i].depth, want[i], std::max(0.01, 0.005 * want[i]))
@@ -673,6 +674,16 @@ INSTANTIATE_TEST_SUITE_P(
         AdverseCase{"Circular", ChannelType::Circular, UnitSystem::English, 200, 20, 3, 0.013f, -0.001f, 1.5f, 0},
         AdverseCase{"UShaped", ChannelType::UShaped, UnitSystem::SI, 500, 1.5f, 1.2f, 0.015f, -0.002f, 1.0f, 0},
         AdverseCase{"Elongated", ChannelType::Elongated, UnitSystem::SI, 300, 6, 2, 0.013f, -0.001f, 1.5f, 1},
+        // Where the depth changes fastest, near the critical depth: its last row once ended at 4.74.
+        AdverseCase{"ElongatedFromCritical", ChannelType::Elongated, UnitSystem::English, 126.89f, 110, 5.67f,
+                    0.035f, -0.00041f, 0, 7.77},
+        AdverseCase{"CircularFromCritical", ChannelType::Circular, UnitSystem::English, 200, 20, 3, 0.013f,
+                    -0.001f, 0, 0},
+        AdverseCase{"SteepTrapezoidFromCritical", ChannelType::Trapezoidal, UnitSystem::English, 300, 500, 10,
+                    0.013f, -0.004f, 0, 2},
+        AdverseCase{"UShapedAbove3yc", ChannelType::UShaped, UnitSystem::SI, 400, 3, 2, 0.015f, -0.002f, 2.5f, 0},
+        AdverseCase{"UShapedNearCritical", ChannelType::UShaped, UnitSystem::SI, 100, 3, 2, 0.015f, -0.02f, 0.85f,
+                    0},
         AdverseCase{"Box", ChannelType::Box, UnitSystem::English, 300, 30, 4, 0.013f, -0.001f, 0, 6},
         AdverseCase{"BoxAboveCritical", ChannelType::Box, UnitSystem::SI, 200, 3, 2, 0.015f, -0.002f, 0.9f, 3}),
     [](const testing::TestParamInfo<AdverseCase>& info) { return std::string(info.param.name); });
@@ -812,6 +823,104 @@ TEST(ProfileStepping, OtherShapesReachTheLength) {
       EXPECT_GT(r.rows[i].depth, r.rows[i - 1].depth);
       EXPECT_LT(r.rows[i].depth, r.labels[0]);
     }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Depths above the ceiling of 100 on open channels
+
+// The depth where f changes sign from negative to positive on (lo, hi), in double.
+double RootOf(const std::function<double(double)>& f, double lo, double hi) {
+  for (int i = 0; i < 200; ++i) {
+    const double mid = 0.5 * (lo + hi);
+    (f(mid) < 0 ? lo : hi) = mid;
+  }
+  return 0.5 * (lo + hi);
+}
+
+// Manning's normal-depth residual with the program's stored exponents and constant 1.486.
+std::function<double(double)> NormalResidual(std::function<double(double)> area, std::function<double(double)> perimeter,
+                                             double Q, double n, double S0) {
+  return [=](double y) {
+    return std::pow(area(y), 3.333) / std::pow(perimeter(y), 1.333) - Q * Q * (n / 1.486) * (n / 1.486) / S0;
+  };
+}
+
+ProfileResult OpenRun(ChannelType type, double Q, double width, double n, double S0, double side = 0) {
+  ChannelProblem p;
+  p.channelType = type;
+  p.length = 500;
+  p.discharge = static_cast<float>(Q);
+  p.width = static_cast<float>(width);
+  p.manningN = static_cast<float>(n);
+  p.invertSlope = static_cast<float>(S0);
+  p.sideSlope = static_cast<float>(side);
+  return ChannelProfile(p);
+}
+
+// The true depth wherever it lies, against depths worked out by hand: the U-shaped channel of the
+// report at 172.78 cfs (its walls go up from the half circle of radius 0.64 ft), a 1 ft wide
+// rectangle whose critical depth is (Q^2 / g b^2)^(1/3), and a trapezoid.
+TEST(OpenChannelDepths, AboveTheCeilingOf100) {
+  const double r = 0.64, pi = 3.141593;
+  const auto uArea = [=](double y) { return pi * r * r / 2 + 2 * r * (y - r); };
+  const auto uPerimeter = [=](double y) { return pi * r + 2 * (y - r); };
+  const ProfileResult u = OpenRun(ChannelType::UShaped, 172.78, 1.28, 0.033, 0.0002);
+  const double uNormal = RootOf(NormalResidual(uArea, uPerimeter, 172.78, 0.033, 0.0002), r, 1e4);
+  EXPECT_NEAR(uNormal, 285.87, 0.005);
+  EXPECT_NEAR(u.labels[0], uNormal, 0.005);
+  EXPECT_NEAR(u.labels[1], uArea(uNormal), 0.01);
+  EXPECT_EQ(LabelTexts(u)[2], "8.41");
+  // The profile traced towards that depth, not towards 100.
+  EXPECT_GT(u.rows[u.rowCount - 1].depth, 28.0f);
+
+  const ProfileResult rect = OpenRun(ChannelType::Trapezoidal, 60000, 1, 0.013, 0.001);
+  const double rectCritical = std::cbrt(60000.0 * 60000.0 / 32.2);
+  EXPECT_NEAR(rectCritical, 481.74, 0.005);
+  EXPECT_NEAR(rect.labels[2], rectCritical, 0.01);
+  const double rectNormal = RootOf(NormalResidual([](double y) { return y; }, [](double y) { return 1 + 2 * y; },
+                                                  60000, 0.013, 0.001), 0, 1e6);
+  EXPECT_NEAR(rect.labels[0], rectNormal, 1e-5 * rectNormal);
+
+  const double b = 10, m = 2;
+  const ProfileResult trap = OpenRun(ChannelType::Trapezoidal, 200000, b, 0.03, 0.0001, m);
+  const double trapNormal =
+      RootOf(NormalResidual([=](double y) { return y * (b + m * y); },
+                            [=](double y) { return b + 2 * y * std::sqrt(1 + m * m); }, 200000, 0.03, 0.0001),
+             0, 1e4);
+  EXPECT_GT(trapNormal, 100);
+  EXPECT_NEAR(trap.labels[0], trapNormal, 0.005);
+  EXPECT_EQ(trap.failure, GeometryFailure::None);
+}
+
+// Below 100 every search keeps its bytes: labels, row count and the last row as before the
+// searches went above the ceiling.
+TEST(OpenChannelDepths, BelowTheCeilingKeepTheirBytes) {
+  struct Case {
+    ChannelType type;
+    double Q, width, n, S0, side;
+    std::vector<std::string> labels;
+    int rows;
+    const char* last;
+  };
+  const Case cases[] = {
+      {ChannelType::Trapezoidal, 226, 1, 0.013, 0.001, 0, {"99.57", "99.57", "11.66", "11.66"}, 4,
+       "500.00 26.81 27.92 26.81 8.43 1.00 418.61"},
+      {ChannelType::Trapezoidal, 100000, 10, 0.03, 0.0001, 2, {"89.52", "16923.31", "41.06", "3782.35"}, 3,
+       "500.00 46.97 53.48 4881.57 20.49 197.87 143720.31"},
+      {ChannelType::Trapezoidal, 500, 10, 0.013, 0.001, 2, {"4.04", "73.10", "3.38", "56.75"}, 14,
+       "500.00 3.94 4.72 70.46 7.10 25.76 228.62"},
+      {ChannelType::UShaped, 60, 1.28, 0.033, 0.0002, 0, {"99.58", "127.28", "4.22", "5.23"}, 3,
+       "500.00 14.56 14.72 18.46 3.25 1.28 139.15"},
+      {ChannelType::UShaped, 50, 1.28, 0.033, 0.0002, 0, {"83.06", "106.14", "3.76", "4.63"}, 3,
+       "500.00 13.14 13.28 16.65 3.00 1.28 112.94"},
+  };
+  for (const Case& c : cases) {
+    const ProfileResult r = OpenRun(c.type, c.Q, c.width, c.n, c.S0, c.side);
+    SCOPED_TRACE(c.last);
+    EXPECT_EQ(LabelTexts(r), c.labels);
+    ASSERT_EQ(r.rowCount, c.rows);
+    EXPECT_EQ(RowText(r.rows[r.rowCount - 1]), c.last);
   }
 }
 

@@ -26,6 +26,8 @@
 #include <vector>
 
 #include "form/grid.h"
+#include "form/staleresults.h"
+#include "files/profilefile.h"
 #include "files/proposedname.h"
 #include "files/tablecsv.h"
 #include "messages/catalogue.h"
@@ -665,6 +667,92 @@ class ExportTest : public QObject {
     QVERIFY(m_shown.empty());
     if (name.endsWith(".pdf")) QCOMPARE(PdfPageLines(path(name)).value(0), WorkedReportLines());
     else QCOMPARE(ReadAll(path(name)), QByteArray::fromStdString(FormatTableCsv(w)));
+  }
+
+  void staleResultsAskFirst_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("change");
+    for (const char* item : {"mnuSave", "mnuExportCsv", "mnuExportPdf", "mnuPrint"})
+      for (int change : {0, 1, 2})
+        QTest::newRow(qPrintable(QString("%1 %2").arg(item, QStringList{"units", "box", "type"}[change])))
+            << item << change;
+  }
+
+  // After the units, a box or the channel type changed, the window greys the results and says so;
+  // Save, the exports and Print ask first: Cancel ends there, Keep Computed writes the profile with
+  // the inputs it was computed from, Compute Again the profile of the inputs shown.
+  void staleResultsAskFirst() {
+    QFETCH(QString, item);
+    QFETCH(int, change);
+    ui::MainWindow w;
+    recordMessages(w);
+    SelectChannelType(w, 1);
+    const char* texts[] = {"500", "500", "10", "0.013", "0.001", "", "2"};
+    for (int i = 0; i < 7; ++i) w.setBoxText(kAllBoxes[i], texts[i]);
+    ComputeProfile(w);
+    QCOMPARE(corvane::testing::StatusText(w), QString());
+
+    const QString out = path("stale-" + item + (item == "mnuSave" ? ".flo" : item == "mnuExportCsv" ? ".csv" : ".pdf"));
+    QFile::remove(out);
+    const bool drawn = out.endsWith(".pdf");
+    // What the window writes now, as the command's output would hold it.
+    const auto writtenNow = [&] {
+      if (item == "mnuSave") return QStringList{QString::fromStdString(FormatProfile(w))};
+      if (item == "mnuExportCsv") return QStringList{QString::fromStdString(FormatTableCsv(w))};
+      ExportReportPdf(w, path("reference.pdf").toStdString());
+      return PdfPageLines(path("reference.pdf")).value(0);
+    };
+    const auto written = [&] {
+      return drawn ? PdfPageLines(out).value(0) : QStringList{QString::fromUtf8(ReadAll(out))};
+    };
+    const QStringList before = writtenNow();
+
+    FakeDialog dialog;
+    dialog.name = out;
+    w.commands().fileCommands().setDialogRunner(dialog.runner());
+    w.commands().exportCommands().setDialogRunner(dialog.runner());
+    ui::Drawing& drawing = ui::LinkedDrawing(w.commands());
+    drawing.printCommand().setPrintDialog([&dialog](QPrinter&, QWidget*) { return ++dialog.shown, std::optional<int>(1); });
+    drawing.printer().setOutputFormat(QPrinter::PdfFormat);
+    drawing.printer().setOutputFileName(out);
+    std::vector<Message> asked;
+    StaleChoice answer = StaleChoice::Cancel;
+    w.setStaleAnswerer([&](const Message& question) { return asked.push_back(question), answer; });
+
+    if (change == 0) ChooseSIUnits(w);
+    else if (change == 1) EnterBoxText(w, Box::Q, "900");
+    else SelectChannelType(w, ChannelType::UShaped);
+    const QString notice = QString::fromUtf8(kStaleNotice.data(), kStaleNotice.size());
+    QCOMPARE(corvane::testing::StatusText(w), notice);
+    QCOMPARE(w.findChild<QLabel*>("lblNormalDepth")->toolTip(), notice);
+
+    QAction* action = w.findChild<QAction*>(item);
+    action->trigger();
+    QCOMPARE(asked, std::vector<Message>{StaleQuestion()});
+    QCOMPARE(dialog.shown, 0);
+    QVERIFY(!QFile::exists(out));
+
+    answer = StaleChoice::KeepComputed;
+    action->trigger();
+    QCOMPARE(dialog.shown, 1);
+    QCOMPARE(written(), before);
+    QVERIFY(ResultsStale(w));
+    QCOMPARE(w.labelText(ResultLabel::NormalDepth), std::string("4.04"));
+
+    answer = StaleChoice::ComputeAgain;
+    action->trigger();
+    QCOMPARE(asked.size(), std::size_t{3});
+    QVERIFY(!ResultsStale(w));
+    QCOMPARE(corvane::testing::StatusText(w), QString());
+    QCOMPARE(w.findChild<QLabel*>("lblNormalDepth")->toolTip(), QString());
+    QCOMPARE(written(), writtenNow());
+    QVERIFY(written() != before);
+    QVERIFY(m_shown.empty());
+
+    // Unchanged since, it asks nothing.
+    action->trigger();
+    QCOMPARE(asked.size(), std::size_t{3});
+    QCOMPARE(dialog.shown, 3);
   }
 
   void copyFromTheGrid_data() {

@@ -742,14 +742,14 @@ void HydraulicsTest::windowsStayOpenAndFollowTheMainWindow() {
               .contains("Insufficient Input Data"));
   QCOMPARE(JumpShown(jump), QStringLiteral("none"));
   QVERIFY(OutcomeText(jump).startsWith("No jump: Insufficient Input Data"));
-  // F9 in either window computes in the main window.
+  // F9 in either window computes in the main window (with pipes that carry the 20 cfs).
   m_window->setBoxText(Box::D, "3");
   for (QWidget* w : windows) {
-    m_window->setBoxText(Box::D, w == rating ? "3" : "2.5");
+    m_window->setBoxText(Box::D, w == rating ? "3" : "3.5");
     w->activateWindow();
     QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_F9);
     QCOMPARE(m_window->labelText(ResultLabel::CriticalDepth).empty(), false);
-    QCOMPARE(w == rating ? rating->curve().channel.width : jump->result().channel.width, w == rating ? 3.0f : 2.5f);
+    QCOMPARE(w == rating ? rating->curve().channel.width : jump->result().channel.width, w == rating ? 3.0f : 3.5f);
   }
   QVERIFY(g_messages.empty());
 }

@@ -108,7 +108,8 @@ TEST_P(ShapeFactsTest, NegativeSizesAreRefusedWithTheTablesMessage) {
   const auto refusal = [&](const char* width, const char* side) {
     MemoryForm form;
     SelectChannelType(form, e.type);
-    for (const auto& [box, text] : {std::pair{Box::XL, "500"}, {Box::Q, "50"}, {Box::D, width}, {Box::RN, "0.013"},
+    // A discharge every shape carries below its crown: beyond that a conduit's compute says so.
+    for (const auto& [box, text] : {std::pair{Box::XL, "500"}, {Box::Q, "5"}, {Box::D, width}, {Box::RN, "0.013"},
                                     {Box::SO, "0.001"}, {Box::Slope, side}})
       form.setBoxText(box, text);
     ComputeProfile(form);

@@ -121,6 +121,7 @@ class UiTest : public QObject {
   void computeRefusesNegativeValues_data();
   void computeRefusesNegativeValues();
   void noProfileOnRealGrid();
+  void surchargedPipeSaysSo();
   void aboutBox();
   void printSetupCancelledSilently();
   void helpOpensAtContents();
@@ -838,6 +839,26 @@ void UiTest::noProfileOnRealGrid() {
   w.commands().fileCommands().setDialogRunner([&](QFileDialog&) { return asked = true, false; });
   action("mnuSave")->trigger();
   QVERIFY(asked);
+  QVERIFY(g_messages.empty());
+}
+
+// A pipe given more than its full-flow capacity: the letter's crown and profile stay in the
+// window, and the message after the compute gives the capacity (22.69 cfs by Manning at the
+// depth of the largest discharge).
+void UiTest::surchargedPipeSaysSo() {
+  MainWindow& w = window();
+  corvane::SelectChannelType(w, ChannelType::Circular);
+  const char* texts[] = {"500", "50", "3", "0.013", "0.001", ""};
+  for (int i = 0; i < 6; ++i) w.setBoxText(corvane::kAllBoxes[i], texts[i]);
+  action("mnuCompute")->trigger();
+  QCOMPARE(w.labelText(corvane::ResultLabel::NormalDepth), std::string("3.00"));
+  QVERIFY(!w.cellText(1, 0).empty());
+  QCOMPARE(static_cast<int>(g_messages.size()), 1);
+  QCOMPARE(g_messages[0].title, std::string("Beyond Full-Flow Capacity"));
+  QVERIFY(g_messages[0].text.find("capacity of the conduit, 22.69 cfs") != std::string::npos);
+  g_messages.clear();
+  w.setBoxText(Box::Q, "22");
+  action("mnuCompute")->trigger();
   QVERIFY(g_messages.empty());
 }
 

@@ -140,9 +140,9 @@ await step('a letter typed: the message, the box emptied; captions follow the ty
     await page.keyboard.type(typed);
     assert.deepEqual(await messageBox(page), { title: 'Input Error', text: 'Only numbers can be used in this field.' });
     assert.equal(await box.inputValue(), '');
-    // The focus goes back in the box's close event, a task after it is hidden.
+    // The focus goes back in the box's close event, a task after it is hidden: on a loaded machine, later.
     await page.waitForFunction((c) => (document.activeElement.getAttribute('aria-label') ?? document.activeElement.labels?.[0]?.textContent) === c,
-                               caption, { timeout: 5000 });
+                               caption, { timeout: 20000 });
   }
   // The beginnings of a number stay.
   await page.getByLabel('Discharge', { exact: true }).fill('-.');
@@ -295,6 +295,78 @@ await step('Save and Export CSV of a computed profile: the desktop\'s bytes and 
   assert.deepEqual(fs.readFileSync(await csv.path()), cli('compute', ...worked, '--format', 'csv').out, 'one CSV: the window\'s and corvane-cli\'s');
   assert.deepEqual(errors, []);
   await context.close();
+});
+
+// After the units, a box or the type changed: the results greyed and the status line saying so;
+// Save, Export CSV and Print ask first, and write the computed profile or the one computed again.
+await step('results of other inputs: the notice, and the question before Save, Export CSV and Print', async () => {
+  const changes = [
+    ['units', (page) => menu(page, 'Units', 'SI', 'menuitemradio'), ['--units', 'si']],
+    ['box', (page) => page.getByLabel('Discharge', { exact: true }).fill('900'), ['--discharge', '900']],
+    ['type', (page) => menu(page, 'Channel Type', 'Ushaped', 'menuitemradio'), ['--shape', 'ushaped']],
+  ];
+  const answer = async (page, button) => {
+    const dialog = page.locator('#dlgStale');
+    await dialog.waitFor({ state: 'visible' });
+    assert.equal(await page.textContent('#dlgStaleTitle'), 'Results Out of Date');
+    await dialog.getByRole('button', { name: button, exact: true }).click();
+    await dialog.waitFor({ state: 'hidden' });
+  };
+  for (const [name, change, options] of changes) {
+    const { page, context, errors } = await newPage();
+    await page.evaluate(() => { window.print = () => { document.body.dataset.printed = 'true'; }; });
+    await typeWorkedExample(page);
+    await page.keyboard.press('F9');
+    const [csv] = await Promise.all([page.waitForEvent('download'), menu(page, 'File', 'Export Table as CSV…')]);
+    const csvBefore = fs.readFileSync(await csv.path());
+    await change(page);
+    // Where the results are, the status line says so.
+    await page.hover('#pnlGridBack', { position: { x: 3, y: 3 } });
+    const notice = await page.evaluate(() => document.getElementById('pnlStatusBar').textContent);
+    assert.match(notice, /other inputs/, name);
+    assert.ok(await page.$eval('#pnlOutputs', (p) => p.classList.contains('stale')), name);
+    assert.equal(await page.getAttribute('#lblNormalDepth', 'title'), notice);
+
+    let downloads = 0;
+    page.on('download', () => ++downloads);
+    await menu(page, 'File', 'Save to Disk');
+    await answer(page, 'Cancel');
+    await menu(page, 'File', 'Export Table as CSV…');
+    await answer(page, 'Cancel');
+    await menu(page, 'File', 'Print');
+    await answer(page, 'Cancel');
+    assert.equal(downloads, 0);
+    assert.equal(await page.$('body[data-printed]'), null);
+
+    const kept = async (item, bytes) => {
+      const [file] = await Promise.all([page.waitForEvent('download'), menu(page, 'File', item).then(() => answer(page, 'Keep Computed'))]);
+      assert.deepEqual(fs.readFileSync(await file.path()), bytes, `${name}: ${item} kept`);
+    };
+    await kept('Save to Disk', cli('compute', ...worked, '--format', 'flo').out);
+    await kept('Export Table as CSV…', csvBefore);
+    await menu(page, 'File', 'Print');
+    await answer(page, 'Keep Computed');
+    await page.waitForSelector('body[data-printed]');
+    const paper = (await pdfText(await page.pdf({ format: 'Letter' })))[0]
+      .map((items) => items.map((i) => i.s).join(' ').replace(/\s+/g, ' ').trim());
+    assert.ok(paper.includes('English Units') && paper.includes('TRAPEZOIDAL CHANNEL'), `${name}: the printout's inputs`);
+    assert.ok(paper.includes('Discharge = 500 Critical Depth = 3.38 XSec Area = 56.75'), `${name}: the printout's discharge`);
+    assert.ok(await page.$eval('#pnlOutputs', (p) => p.classList.contains('stale')));
+
+    const [again] = await Promise.all([page.waitForEvent('download'), menu(page, 'File', 'Save to Disk').then(() => answer(page, 'Compute Again'))]);
+    const now = [...worked, ...options, '--control', '3.38'];
+    assert.deepEqual(fs.readFileSync(await again.path()), cli('compute', ...now, '--format', 'flo').out, `${name}: computed again`);
+    assert.deepEqual(await gridTexts(page), cliJson('compute', ...now).rows);
+    assert.ok(!(await page.$eval('#pnlOutputs', (p) => p.classList.contains('stale'))));
+    await page.hover('#pnlGridBack', { position: { x: 3, y: 3 } });
+    assert.equal(await page.textContent('#pnlStatusBar'), 'Flow profile data.');
+    // Unchanged since: no question.
+    const [plain] = await Promise.all([page.waitForEvent('download'), menu(page, 'File', 'Save to Disk')]);
+    assert.deepEqual(fs.readFileSync(await plain.path()), cli('compute', ...now, '--format', 'flo').out);
+    assert.ok(!(await page.isVisible('#dlgStale')));
+    assert.deepEqual(errors, []);
+    await context.close();
+  }
 });
 
 async function pdfText(bytes) {

@@ -138,6 +138,32 @@ TEST(WebSession, SaveOpenAndExportGiveTheDesktopsBytes) {
   EXPECT_EQ(damaged.labelText("lblNormalDepth"), "");
 }
 
+// Results of other inputs: the page asks, and the Session writes what the answer chose; a kept
+// profile is written with its own inputs until the inputs change again.
+TEST(WebSession, StaleResultsAreWrittenAsTheAnswerChose) {
+  Session s;
+  TypeWorkedExample(s);
+  s.compute();
+  const std::string flo = s.saveFlo(), csv = s.exportCsv(), report = s.reportJson("today");
+  EXPECT_FALSE(s.resultsStale());
+  EXPECT_TRUE(s.resolveStale("cancel"));  // nothing to ask
+  ASSERT_TRUE(s.chooseUnits("si"));
+  EXPECT_TRUE(s.resultsStale());
+  EXPECT_FALSE(s.resolveStale("cancel"));
+  EXPECT_TRUE(s.resolveStale("keep"));
+  EXPECT_EQ(s.saveFlo(), flo);
+  EXPECT_EQ(s.exportCsv(), csv);
+  EXPECT_EQ(s.reportJson("today"), report);
+  ASSERT_TRUE(s.setBoxText("txtQ", "900"));
+  EXPECT_NE(s.saveFlo(), flo);  // a change since: the keeping is over
+  EXPECT_TRUE(s.resolveStale("compute"));
+  EXPECT_FALSE(s.resultsStale());
+  EXPECT_EQ(s.saveFlo(), RunCli(With(kWorkedArgs, {"--units", "si", "--discharge", "900", "--control", "3.38",
+                                                   "--format", "flo"})).out);
+  EXPECT_EQ(s.takeMessages(), "[]");
+  EXPECT_EQ(json::parse(s.staleQuestion())["title"], "Results Out of Date");
+}
+
 TEST(WebSession, ProposedNamesComeFromTheFileElseTheTitle) {
   const struct {
     const char* title;

@@ -30,8 +30,8 @@ void ExportCommands::exportPdf() {
                                        {QStringLiteral("PDF Documents (*.pdf)")}, {QStringLiteral("pdf")}};
   RunOnProfile(
       m_view, MessageId::ExportingError, [&] { return widgets::FileSystemName(chooseFileName(pdf, m_lastPdf)); },
-      [this](const std::string& name) {
-        ExportReportPdf(m_view, name, m_pageLayout ? m_pageLayout() : DefaultReportPageLayout(),
+      [this](MainView& view, const std::string& name) {
+        ExportReportPdf(view, name, m_pageLayout ? m_pageLayout() : DefaultReportPageLayout(),
                         WriteFileWithQSaveFile);
       });
 }
@@ -41,7 +41,7 @@ void ExportCommands::exportCsv() {
                                        {QStringLiteral("CSV Files (*.csv)")}, {QStringLiteral("csv")}};
   RunOnProfile(
       m_view, MessageId::ExportingError, [&] { return widgets::FileSystemName(chooseFileName(csv, m_lastCsv)); },
-      [this](const std::string& name) { SaveTableCsv(m_view, name, WriteFileWithQSaveFile); });
+      [](MainView& view, const std::string& name) { SaveTableCsv(view, name, WriteFileWithQSaveFile); });
 }
 
 }  // namespace corvane

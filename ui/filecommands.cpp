@@ -43,7 +43,7 @@ void ProfileFileCommands::openFile(const std::string& name) {
 void ProfileFileCommands::save() {
   RunOnProfile(
       m_view, MessageId::SavingError, [this] { return widgets::FileSystemName(chooseFileName(Purpose::Save)); },
-      [this](const std::string& name) { SaveProfile(m_view, name, WriteFileWithQSaveFile); });
+      [](MainView& view, const std::string& name) { SaveProfile(view, name, WriteFileWithQSaveFile); });
 }
 
 }  // namespace corvane

@@ -11,11 +11,14 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QResizeEvent>
 
 #include "engine/shape.h"
 #include "form/commands.h"
 #include "form/grid.h"
+#include "form/staleresults.h"
 #include "engine/texts.h"
 #include "ui/helpviewer.h"
 #include "ui/resultsgrid.h"
@@ -99,7 +102,10 @@ void MainWindow::connectForm() {
   for (Box box : kAllBoxes) {
     widgets::InputBox* input = m_form.boxes[static_cast<int>(box)];
     connect(input, &QLineEdit::textChanged, this,
-            [this, &commands, box] { commands.guarded([this, box] { CheckNumericEntry(*this, box); }); });
+            [this, &commands, box] {
+              commands.guarded([this, box] { CheckNumericEntry(*this, box); });
+              showStaleness();
+            });
     connect(input, &widgets::InputBox::enterPressed, this, [this, box] { onEnterInBox(box); });
   }
 }
@@ -109,10 +115,15 @@ void MainWindow::setUpStatusHelp() {
   // The buttons' status help is their tool-tip.
   for (QWidget* button : {m_form.btnOpen, m_form.btnSave, m_form.btnPrint})
     help->setHelp(button, [button] { return button->toolTip(); });
-  help->setHelp(m_form.grid, "Flow profile data.", /*withChildren=*/true);
+  help->setHelp(
+      m_form.grid, [this] { return m_stale ? ToQString(kStaleNotice) : QStringLiteral("Flow profile data."); },
+      /*withChildren=*/true);
   help->setHelp(m_form.title, "Channel type or title.");
-  help->setHelp(m_form.outputs, "These values will be calculated.  Fill in the required inputs and "
-                                "select Compute from the Profile menu.");
+  help->setHelp(m_form.outputs, [this] {
+    return m_stale ? ToQString(kStaleNotice)
+                   : QStringLiteral("These values will be calculated.  Fill in the required inputs and "
+                                    "select Compute from the Profile menu.");
+  });
   help->setHelp(m_form.inputs, [this] {
     return isEnglishChecked() ? QStringLiteral("Enter the channel geometry, using feet and cfs.")
                               : QStringLiteral("Enter the channel geometry, using meters and cubic meters per second.");
@@ -174,7 +185,26 @@ void MainWindow::onEnterInBox(Box box) {
   QCoreApplication::sendEvent(m_form.boxes[static_cast<int>(box)], &tab);
 }
 
-void MainWindow::setStatusText(const QString& text) { m_form.statusBar->setCaption(text); }
+// An empty status line says that the results are stale, while they are.
+void MainWindow::setStatusText(const QString& text) {
+  m_form.statusBar->setCaption(text.isEmpty() && m_stale ? ToQString(kStaleNotice) : text);
+}
+
+void MainWindow::showStaleness() {
+  const bool stale = ResultsStale(*this);
+  if (stale == m_stale) return;
+  m_stale = stale;
+  for (QLabel* label : m_form.resultLabels) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, stale ? palette.color(QPalette::Disabled, QPalette::WindowText)
+                                                 : m_form.outputs->palette().color(QPalette::WindowText));
+    label->setPalette(palette);
+    label->setToolTip(stale ? ToQString(kStaleNotice) : QString());
+  }
+  const QString notice = ToQString(kStaleNotice);
+  if (stale) setStatusText(notice);
+  else if (m_form.statusBar->caption() == notice) setStatusText(QString());
+}
 
 // MainView.
 
@@ -205,7 +235,10 @@ void MainWindow::setTopRow(int row) { m_form.grid->setTopRow(row); }
 void MainWindow::setColumnWidthTwips(int col, int twips) { m_form.grid->setColumnWidthPx(col, TwipsToPx(twips)); }
 
 const ComputedProfile* MainWindow::computedProfile() const { return m_profile ? &*m_profile : nullptr; }
-void MainWindow::setComputedProfile(std::optional<ComputedProfile> profile) { m_profile = std::move(profile); }
+void MainWindow::setComputedProfile(std::optional<ComputedProfile> profile) {
+  m_profile = std::move(profile);
+  showStaleness();
+}
 
 bool MainWindow::isChannelTypeChecked(ChannelType type) const {
   return m_form.channelTypes[MenuIndexOf(type) - 1]->isChecked();
@@ -213,12 +246,19 @@ bool MainWindow::isChannelTypeChecked(ChannelType type) const {
 
 void MainWindow::setChannelTypeChecked(ChannelType type, bool checked) {
   m_form.channelTypes[MenuIndexOf(type) - 1]->setChecked(checked);
+  showStaleness();
 }
 
 bool MainWindow::isEnglishChecked() const { return m_form.english->isChecked(); }
-void MainWindow::setEnglishChecked(bool checked) { m_form.english->setChecked(checked); }
+void MainWindow::setEnglishChecked(bool checked) {
+  m_form.english->setChecked(checked);
+  showStaleness();
+}
 bool MainWindow::isSIChecked() const { return m_form.si->isChecked(); }
-void MainWindow::setSIChecked(bool checked) { m_form.si->setChecked(checked); }
+void MainWindow::setSIChecked(bool checked) {
+  m_form.si->setChecked(checked);
+  showStaleness();
+}
 
 std::string MainWindow::title() const { return m_form.title->text().toStdString(); }
 void MainWindow::setTitle(std::string_view title) { m_form.title->setText(ToQString(title)); }
@@ -260,5 +300,21 @@ void MainWindow::setWaitCursor(bool on) {
 void MainWindow::processPendingEvents() { QCoreApplication::processEvents(); }
 
 void MainWindow::showMessage(const Message& message) { widgets::ShowMessageBox(this, message); }
+
+StaleChoice MainWindow::askStaleChoice(const Message& question) {
+  if (m_staleAnswerer) return m_staleAnswerer(question);
+  QMessageBox box(QMessageBox::Warning, ToQString(question.title), widgets::MessageBoxText(question),
+                  QMessageBox::NoButton, this);
+  box.setTextFormat(Qt::PlainText);
+  QPushButton* again = box.addButton(ToQString(kComputeAgainCaption), QMessageBox::AcceptRole);
+  QPushButton* keep = box.addButton(ToQString(kKeepComputedCaption), QMessageBox::ActionRole);
+  QPushButton* cancel = box.addButton(ToQString(kCancelCaption), QMessageBox::RejectRole);
+  box.setDefaultButton(again);
+  box.setEscapeButton(cancel);
+  box.exec();
+  if (box.clickedButton() == again) return StaleChoice::ComputeAgain;
+  if (box.clickedButton() == keep) return StaleChoice::KeepComputed;
+  return StaleChoice::Cancel;
+}
 
 }  // namespace corvane::ui

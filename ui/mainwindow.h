@@ -76,6 +76,9 @@ class MainWindow : public QMainWindow, public MainView {
   void setWaitCursor(bool on) override;
   void processPendingEvents() override;
   void showMessage(const Message& message) override;
+  StaleChoice askStaleChoice(const Message& question) override;
+  // What answers askStaleChoice instead of the modal box (a test answers it; empty: the box).
+  void setStaleAnswerer(std::function<StaleChoice(const Message&)> answerer) { m_staleAnswerer = std::move(answerer); }
 
   // The resize handler: grid panel size from the window size, then the column set-up.
   void applyResizeRules();
@@ -95,6 +98,8 @@ class MainWindow : public QMainWindow, public MainView {
   void connectForm();
   void setUpStatusHelp();
   void onEnterInBox(Box box);
+  // Greys the result labels and says in the status line when the results are no longer the inputs'.
+  void showStaleness();
 
   MainForm m_form;
   std::unique_ptr<MainCommands> m_commands;
@@ -106,6 +111,8 @@ class MainWindow : public QMainWindow, public MainView {
   bool m_itemHelpShown = false;  // the bar shows a menu item's help rather than its menu's text
   std::function<void()> m_beeper;
   std::optional<ComputedProfile> m_profile;
+  std::function<StaleChoice(const Message&)> m_staleAnswerer;
+  bool m_stale = false;
 };
 
 }  // namespace corvane::ui

@@ -41,7 +41,7 @@ void PrintCommand::run() {
     }
   };
   RunOnProfile(m_view, MessageId::PrintingError, askForCopies,
-               [this](int copies) { PrintReportOnPrinter(m_view, m_printer, copies == 0 ? 1 : copies); });
+               [this](MainView& view, int copies) { PrintReportOnPrinter(view, m_printer, copies == 0 ? 1 : copies); });
 }
 
 }  // namespace corvane

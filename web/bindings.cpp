@@ -64,7 +64,8 @@ std::string JumpDrawingJson(Session& s, const std::string& up, const std::string
   return s.jumpDrawingJson(up, down);
 }
 bool RequireProfileFor(Session& s, const std::string& command) { return s.requireProfile(command); }
-std::string ReportJson(const Session& s, const std::string& date) { return s.reportJson(date); }
+std::string ReportJson(Session& s, const std::string& date) { return s.reportJson(date); }
+bool ResolveStale(Session& s, const std::string& choice) { return s.resolveStale(choice); }
 std::string CulvertJson(const Session& s, const std::string& crossing) { return s.culvertJson(crossing); }
 val CrossingFile(const Session& s, const std::string& crossing) { return Uint8Array(s.crossingFile(crossing)); }
 std::string ReadCrossing(const Session& s, const val& bytes) { return s.readCrossing(Bytes(bytes)); }
@@ -101,6 +102,10 @@ EMSCRIPTEN_BINDINGS(corvane) {
       .function("exportCsv", &ExportCsv)
       .function("exportName", &Session::exportName)
       .function("copyText", &Session::copyText)
+      .function("resultsStale", &Session::resultsStale)
+      .function("resolveStale", &ResolveStale)
+      .function("staleNotice", &Session::staleNotice)
+      .function("staleQuestion", &Session::staleQuestion)
       .function("requireProfile", &RequireProfileFor)
       .function("ratingDefaults", &Session::ratingDefaults)
       .function("jumpDefaults", &Session::jumpDefaults)

@@ -72,8 +72,17 @@ export class Session {
   /** Ctrl+C over a block of the grid: its columns' headings and its rows with data, tab-separated. */
   copyText(row1: number, col1: number, row2: number, col2: number): string;
 
+  /** Whether the results are of other inputs than the boxes and menus show. */
+  resultsStale(): boolean;
+  /** The answer before Save, Export and Print on such results: 'compute' (true when that gives the
+   *  inputs' profile), 'keep' (true: what follows writes the computed profile with its own inputs),
+   *  'cancel' (false). True at once when the results are the inputs'. */
+  resolveStale(choice: 'compute' | 'keep' | 'cancel'): boolean;
+  /** The status line's notice of such results, and the question as a Message's JSON. */
+  staleNotice(): string;
+  staleQuestion(): string;
   /** Print, Plot and Long Section's precondition: false, with the refusal shown, without a profile. */
-  requireProfile(command: 'print' | 'plot' | 'longSection'): boolean;
+  requireProfile(command: 'save' | 'exportCsv' | 'print' | 'plot' | 'longSection'): boolean;
   /** What Rating Curve opens with ({from, to, steps}) and Hydraulic Jump ({upstream, downstream}),
    *  as JSON texts; "null", with the refusal shown, when the boxes describe no channel. */
   ratingDefaults(): string;

@@ -164,11 +164,13 @@ int RunCliOnStandardStreams(const std::vector<std::string>& args) {
 bool Session::selectChannelType(std::string_view shape) {
   const auto type = TypeNamed(shape);
   if (!type) return false;
+  m_keep = false;
   SelectChannelType(m_form, *type);
   return true;
 }
 
 bool Session::chooseUnits(std::string_view units) {
+  m_keep = false;
   if (units == UnitsCliName(UnitSystem::English)) ChooseEnglishUnits(m_form);
   else if (units == UnitsCliName(UnitSystem::SI)) ChooseSIUnits(m_form);
   else return false;
@@ -178,6 +180,7 @@ bool Session::chooseUnits(std::string_view units) {
 bool Session::setBoxText(std::string_view box, std::string_view text) {
   const auto b = BoxNamed(box);
   if (!b) return false;
+  m_keep = false;
   EnterBoxText(m_form, *b, text);
   return true;
 }
@@ -196,11 +199,33 @@ std::string Session::labelText(std::string_view label) const {
 
 void Session::compute() { ComputeProfile(m_form); }
 
+bool Session::resolveStale(std::string_view choice) {
+  m_keep = false;
+  ProfileTarget target(m_form);
+  const bool goOn = target.resolve(choice == "compute" ? StaleChoice::ComputeAgain
+                                   : choice == "keep"  ? StaleChoice::KeepComputed
+                                                       : StaleChoice::Cancel);
+  m_keep = goOn && ResultsStale(m_form);
+  return goOn;
+}
+
+std::string Session::staleQuestion() const {
+  const Message& m = StaleQuestion();
+  return outputs::JsonText(outputs::Json{{"icon", m.icon == MessageIcon::Exclamation ? "exclamation" : "information"},
+                                     {"title", m.title}, {"text", m.text}}, false);
+}
+
+MainView& Session::written() {
+  if (!m_keep || !ResultsStale(m_form)) return m_form;
+  return m_kept.emplace(m_form);
+}
+
 bool Session::applyCustomName(std::string_view title, std::string_view shape) {
   if (const std::optional<MessageId> refusal = TitleRefusal(title)) {
     m_form.showMessage(CatalogueMessage(*refusal));
     return false;
   }
+  m_keep = false;
   ApplyCustomChannelName(m_form, title, TypeNamed(shape));
   return true;
 }
@@ -213,6 +238,7 @@ std::string Session::customNamePreselection() const {
 
 void Session::openFlo(std::string_view bytes, std::string_view fileName) {
   m_fileName = fileName;
+  m_keep = false;
   OpenProfileBytes(m_form, bytes);
 }
 
@@ -223,7 +249,7 @@ void Session::refuseFlo(std::string_view head, std::string_view fileName) {
 
 std::string Session::saveFlo() {
   if (!RequireProfile(m_form, MessageId::SavingError)) return {};
-  return FormatProfile(m_form);
+  return FormatProfile(written());
 }
 
 std::string Session::saveName() const {
@@ -232,7 +258,7 @@ std::string Session::saveName() const {
 
 std::string Session::exportCsv() {
   if (!RequireProfile(m_form, MessageId::ExportingError)) return {};
-  return FormatTableCsv(m_form);
+  return FormatTableCsv(written());
 }
 
 std::string Session::exportName() const {
@@ -249,6 +275,8 @@ std::string Session::copyText(int row1, int col1, int row2, int col2) const {
 }
 
 bool Session::requireProfile(std::string_view command) {
+  if (command == "save") return RequireProfile(m_form, MessageId::SavingError);
+  if (command == "exportCsv") return RequireProfile(m_form, MessageId::ExportingError);
   if (command == "print") return RequireProfile(m_form, MessageId::PrintingError);
   if (command == "plot") return RequireProfile(m_form, MessageId::PlottingError);
   if (command != "longSection" || !RequireProfile(m_form, MessageId::LongSectionError)) return false;
@@ -321,8 +349,8 @@ std::string Session::jumpJson(std::string_view upstream, std::string_view downst
   return outputs::JsonText(json, false);
 }
 
-std::string Session::reportJson(std::string_view date) const {
-  return outputs::JsonText(outputs::ReportJson(ReportLines(m_form, std::string(date))), false);
+std::string Session::reportJson(std::string_view date) {
+  return outputs::JsonText(outputs::ReportJson(ReportLines(written(), std::string(date))), false);
 }
 
 std::string Session::crossSectionJson(int row) const {

@@ -4,11 +4,13 @@
 // are file bytes; the JSON is corvane-cli's.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "form/memoryform.h"
+#include "form/staleresults.h"
 
 namespace corvane::web {
 
@@ -73,7 +75,20 @@ class Session {
   // data, tab-separated, one line each.
   std::string copyText(int row1, int col1, int row2, int col2) const;
 
-  // The precondition of Print, Plot and Long Section ("print", "plot", "longSection"): false, with
+  // Whether the results are of other inputs than the boxes and menus show (the page greys them and
+  // asks before Save, Export Table as CSV and Print).
+  bool resultsStale() const { return ResultsStale(m_form); }
+  // The answer to that question: "compute" computes again (true when that gives the profile of the
+  // inputs shown), "keep" lets the save, the export and the report that follow, until the inputs
+  // change, write the computed profile with its own inputs (true), anything else cancels (false).
+  // True without an answer when the results are the inputs'.
+  bool resolveStale(std::string_view choice);
+  // The status line's notice of such results, and the question as {icon, title, text}.
+  std::string staleNotice() const { return std::string(kStaleNotice); }
+  std::string staleQuestion() const;
+
+  // The precondition of Save, Export Table as CSV, Print, Plot and Long Section ("save", "exportCsv",
+  // "print", "plot", "longSection"): false, with
   // the command's refusal shown, when there is no profile to act on.
   bool requireProfile(std::string_view command);
   // What the Rating Curve and Hydraulic Jump windows open with, from the boxes shown: {from, to,
@@ -92,7 +107,7 @@ class Session {
   std::string jumpJson(std::string_view upstream, std::string_view downstream);
   // The printed report, one copy, as the line printer's lines (ReportLines, outputs::ReportJson); date is today's
   // as the reader writes it.
-  std::string reportJson(std::string_view date) const;
+  std::string reportJson(std::string_view date);
   // The cross-section at a row of the long section, to scale: {outline, water: [[x, y]...],
   // depth, height, halfWidth, normalDepth (null on an adverse slope), criticalDepth}; null when
   // there is no profile or no such row.
@@ -125,7 +140,12 @@ class Session {
   std::string takeMessages();
 
  private:
+  // The window, or its computed profile with its own inputs when that was chosen.
+  MainView& written();
+
   MemoryForm m_form;
+  bool m_keep = false;  // until the inputs change
+  std::optional<ComputedInputsView> m_kept;
   std::string m_fileName;  // the last file opened or saved, as its name was given
 };
 

@@ -157,6 +157,12 @@ class Profile:
     def normal_area(self) -> Optional[float]:
         """The flow area at the normal depth (ft2 or m2); None where the window shows ---- or nothing."""
     @property
+    def beyond_capacity(self) -> bool:
+        """True where the discharge exceeds a conduit's full-flow capacity: it flows full, under pressure, and normal_depth is None."""
+    @property
+    def full_flow_capacity(self) -> Optional[float]:
+        """That capacity (ft3/s or m3/s) where the discharge exceeds it; None otherwise."""
+    @property
     def critical_depth(self) -> Optional[float]:
         """The critical depth (ft or m); None without a result."""
     @property

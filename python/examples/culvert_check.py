@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """A culvert check: the smallest standard pipe diameter that carries the design discharge through
 the whole culvert without surcharge: a normal depth below the crown (a pipe that cannot carry the
-discharge shows its crown as the normal depth), every depth of the profile below it, and no message
-from the program.
+discharge has none, and gives its full-flow capacity), every depth of the profile below it, and no
+message from the program.
 
     PYTHONPATH=build/dev/python /usr/bin/python3 python/examples/culvert_check.py [DISCHARGE]
 """
@@ -32,7 +32,9 @@ def free_surface(diameter, profile):
 for d, profile in zip(DIAMETERS, profiles):
     verdict = "free surface" if free_surface(d, profile) else "surcharged: " + (
         "; ".join(m.title for m in profile.messages) or "fills the pipe")
-    print(f"{d:5.2f} ft  normal depth {profile.normal_depth or 0:5.2f} ft  {verdict}")
+    flow = (f"full-flow capacity {profile.full_flow_capacity:5.2f} cfs" if profile.beyond_capacity
+            else f"normal depth {profile.normal_depth or 0:5.2f} ft")
+    print(f"{d:5.2f} ft  {flow}  {verdict}")
 
 chosen = next((d for d, p in zip(DIAMETERS, profiles) if free_surface(d, p)), None)
 if chosen is None:

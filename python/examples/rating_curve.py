@@ -6,6 +6,7 @@ of each, plotted with matplotlib and written as PNG.
     PYTHONPATH=build/dev/python /usr/bin/python3 python/examples/rating_curve.py [pipe-rating.png]
 """
 
+import math
 import sys
 
 import matplotlib
@@ -22,7 +23,9 @@ cases = [dict(shape="circular", length=500, discharge=q, width=DIAMETER, n=0.013
 profiles = corvane.sweep(cases)
 
 fig, ax = plt.subplots(figsize=(7, 4.5))
-ax.plot(discharges, [p.normal_depth for p in profiles], marker="o", label="Normal depth")
+# Beyond its full-flow capacity the pipe flows under pressure: no normal depth there.
+ax.plot(discharges, [math.nan if p.normal_depth is None else p.normal_depth for p in profiles], marker="o",
+        label="Normal depth")
 ax.plot(discharges, [p.critical_depth for p in profiles], marker="s", label="Critical depth")
 ax.axhline(DIAMETER, color="grey", linestyle="--", label="Crown")
 ax.set_xlabel("Discharge (ft³/s)")
@@ -33,5 +36,6 @@ out = sys.argv[1] if len(sys.argv) > 1 else "pipe-rating.png"
 fig.savefig(out, dpi=120)
 for q, p in zip(discharges, profiles):
     messages = "; ".join(m.title for m in p.messages)
-    print(f"{q:6.1f} cfs  normal {p.normal_depth:5.2f} ft  critical {p.critical_depth:5.2f} ft  {messages}")
+    normal = "----" if p.normal_depth is None else f"{p.normal_depth:5.2f}"
+    print(f"{q:6.1f} cfs  normal {normal:>5} ft  critical {p.critical_depth:5.2f} ft  {messages}")
 print(f"written: {out}")

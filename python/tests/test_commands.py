@@ -45,6 +45,9 @@ def assert_profile_matches(profile, expected):
     results = expected["results"]
     for name, key in (("normal_depth", "normalDepth"), ("normal_area", "normalArea"),
                       ("critical_depth", "criticalDepth"), ("critical_area", "criticalArea")):
+        if name == "normal_depth" and profile.beyond_capacity:
+            assert profile.normal_depth is None  # the crown shown is not the water's
+            continue
         assert_close(getattr(profile, name), results[key])
     assert profile.control == (results["control"] or None)
     assert len(profile.rows) == len(expected["rows"])
@@ -69,6 +72,19 @@ def assert_profile_matches(profile, expected):
 @pytest.mark.parametrize("case", list(generated_cases()), ids=lambda c: "-".join(str(v) for v in c.values()))
 def test_compute_matches_the_cli(case):
     assert_profile_matches(corvane.compute(**case), cli_json(*cli_args("compute", case)))
+
+
+def test_a_pipe_beyond_its_full_flow_capacity():
+    """No normal depth, the flag and the capacity; the letter's texts and profile stay beside them."""
+    p = corvane.compute(shape="circular", length=500, discharge=50, width=3, n=0.013, slope=0.001)
+    assert p.normal_depth is None and p.beyond_capacity
+    assert abs(p.full_flow_capacity - 22.69) < 0.005
+    assert p.texts["results"]["normalDepth"] == "3.00" and p.rows
+    assert [m.title for m in p.messages] == ["Beyond Full-Flow Capacity"]
+    assert "22.69 cfs" in p.messages[0].text
+    carried = corvane.compute(shape="circular", length=500, discharge=22, width=3, n=0.013, slope=0.001)
+    assert not carried.beyond_capacity and carried.full_flow_capacity is None
+    assert carried.normal_depth is not None and not carried.messages
 
 
 def test_open_matches_the_cli(tmp_path):

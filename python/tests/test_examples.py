@@ -36,4 +36,7 @@ def test_culvert_check_finds_the_smallest_pipe(tmp_path, capsys, monkeypatch):
     assert most(2.75) < 45 < most(3.0)
     out = run_example("culvert_check.py", "45", capsys=capsys, monkeypatch=monkeypatch, cwd=tmp_path)
     assert "smallest pipe: 3.0 ft (36 in)" in out
-    assert "2.75 ft  normal depth  2.75 ft  surcharged" in out
+    line = next(line for line in out.splitlines() if line.startswith(" 2.75 ft"))
+    assert line.endswith("surcharged: Beyond Full-Flow Capacity")
+    capacity = float(line.split("full-flow capacity")[1].split("cfs")[0])
+    assert abs(capacity - most(2.75)) < 0.01 * most(2.75)

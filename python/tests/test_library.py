@@ -77,7 +77,8 @@ def test_frames_are_typed_and_line_up_with_the_batch_csv(tmp_path):
 
 
 @pytest.mark.parametrize("case", [
-    dict(CANAL, units="si", discharge=12.3, width=2.7, side=1.5), dict(PIPE, slope=0.0004),
+    dict(CANAL, units="si", discharge=12.3, width=2.7, side=1.5),
+    dict(PIPE, slope=0.0004, discharge=12),  # within its full-flow capacity on that slope
     dict(shape="elongated", length=80, discharge=3.3, width=1.2, n=0.015, slope=0.02, side=0.4),
 ])
 def test_an_opened_files_rows_are_the_files_own_values(tmp_path, case):

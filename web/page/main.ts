@@ -57,10 +57,63 @@ function flushMessages(listed?: Message[]): Promise<void> {
   return messageChain;
 }
 
+// The question before Save, Export and Print on results of other inputs; Escape cancels.
+function askStale(): Promise<'compute' | 'keep' | 'cancel'> {
+  const dialog = $<HTMLDialogElement>('dlgStale');
+  const question = JSON.parse(session.staleQuestion()) as Message;
+  return new Promise((resolve) => {
+    const back = document.activeElement as HTMLElement | null;
+    $('dlgStaleTitle').textContent = question.title;
+    $('dlgStaleText').textContent = question.text.replace(/\r\n?/g, '\n');
+    dialog.dataset.icon = question.icon;
+    dialog.returnValue = '';
+    dialog.addEventListener('close', () => {
+      back?.focus?.();
+      const answer = dialog.returnValue;
+      resolve(answer === 'compute' || answer === 'keep' ? answer : 'cancel');
+    }, { once: true });
+    dialog.showModal();
+  });
+}
+
+// Whether a command that writes the profile out goes on: without a profile, the refusal; with
+// results of other inputs, the answer to the question (a compute again is shown as one).
+async function goOnWithProfile(command: 'save' | 'exportCsv' | 'print'): Promise<boolean> {
+  if (!session.requireProfile(command)) {
+    await flushMessages();
+    return false;
+  }
+  if (!session.resultsStale()) return true;
+  const choice = await askStale();
+  const goOn = session.resolveStale(choice);
+  if (choice === 'compute') showResults();
+  await flushMessages();
+  return goOn;
+}
+
 // ---- what the window shows ----------------------------------------------------------------
 
+let stale = false;
+
+// An empty status line says that the results are stale, while they are.
 function setStatus(text: string) {
-  $('pnlStatusBar').textContent = text;
+  $('pnlStatusBar').textContent = text || (stale ? session.staleNotice() : '');
+}
+
+// Results of other inputs are greyed, and the status line and the labels' tips say so.
+function showStaleness() {
+  const now = session.resultsStale();
+  if (now === stale) return;
+  stale = now;
+  const notice = session.staleNotice();
+  for (const panel of [$('pnlOutputs'), $('pnlGridBack')]) {
+    panel.dataset.freshStatus ??= panel.dataset.status;
+    panel.classList.toggle('stale', stale);
+    panel.dataset.status = stale ? notice : panel.dataset.freshStatus;
+  }
+  for (const label of kLabels) $(label).title = stale ? notice : '';
+  if (stale) setStatus(notice);
+  else if ($('pnlStatusBar').textContent === notice) setStatus('');
 }
 
 function showCaptions() {
@@ -82,6 +135,7 @@ function showCaptions() {
                                                       : 'Enter the channel geometry, using meters and cubic meters per second.';
   const head = $('grdFlowData').querySelector('thead tr') as HTMLElement;
   head.replaceChildren(...view.view.headings.map((h: string) => Object.assign(document.createElement('th'), { scope: 'col', textContent: h })));
+  showStaleness();
   remember();
 }
 
@@ -122,6 +176,7 @@ function showResults() {
   anchor = [1, 0];
   focusCell = [1, 0];
   showSelection();
+  showStaleness();
   if (session) remember();
 }
 
@@ -258,6 +313,7 @@ function onBoxInput(box: string, input: HTMLInputElement) {
   session.setBoxText(box, input.value);
   const kept = session.boxText(box);
   if (kept !== input.value) input.value = kept;
+  showStaleness();
   remember();
   void flushMessages();
 }
@@ -313,7 +369,8 @@ async function openFile(file: File) {
   await flushMessages();
 }
 
-function save() {
+async function save() {
+  if (!(await goOnWithProfile('save'))) return;
   const bytes = session.saveFlo();
   if (bytes.length) {
     const name = session.saveName() || 'profile.flo';
@@ -324,7 +381,8 @@ function save() {
   void flushMessages();
 }
 
-function exportCsv() {
+async function exportCsv() {
+  if (!(await goOnWithProfile('exportCsv'))) return;
   const bytes = session.exportCsv();
   if (bytes.length) download(bytes, session.exportName() || 'profile.csv', 'text/csv');
   void flushMessages();
@@ -715,6 +773,8 @@ function preparePrintout() {
   page.classList.toggle('landscape', ((open ?? 'frmPlot') === 'frmPlot' && plot.orientation === 'landscape') || open === 'frmCulvert');
   if (!open) {
     const today = new Date().toLocaleDateString(undefined, { weekday: 'long', month: 'long', day: 'numeric', year: 'numeric' });
+    // The browser's own print menu asks nothing: results of other inputs print with their own.
+    if (session.resultsStale()) session.resolveStale('keep');
     layOutReport(report, JSON.parse(session.reportJson(today)) as ReportLine[]);
     page.innerHTML = plotPicture();
     return;
@@ -741,8 +801,8 @@ function preparePrintout() {
   page.replaceChildren(...parts);
 }
 
-function print() {
-  if (!session.requireProfile('print')) return void flushMessages();
+async function print() {
+  if (!(await goOnWithProfile('print'))) return;
   window.print();
 }
 
@@ -788,9 +848,9 @@ function openCustomName() {
 
 const commands: Record<string, (el?: HTMLElement) => void> = {
   open: () => $<HTMLInputElement>('fileOpen').click(),
-  save,
-  print,
-  exportCsv,
+  save: () => void save(),
+  print: () => void print(),
+  exportCsv: () => void exportCsv(),
   copy: () => void copy(),
   copyLink: () => void copyLink(),
   shape: (el) => {
