@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The per-call yardstick of corvane-cli: a plain C++ program that computes the worked example
 // on the in-memory form and prints the same JSON as `corvane-cli compute ... --format json`,
-// with nothing else: no option parsing, no JSON library, written with printf.
+// with nothing else: no option parsing, no JSON library, written with printf. With --version it
+// prints the version line as `corvane-cli --version` does, the yardstick of that call.
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "engine/analysis.h"
@@ -24,8 +26,12 @@ void String(const std::string& s) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   using namespace corvane;
+  if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("corvane-cli %s\n", CORVANE_VERSION);
+    return 0;
+  }
   MemoryForm form;
   SelectChannelType(form, 1);
   const char* texts[7] = {"500", "500", "10", "0.013", "0.001", nullptr, "2"};

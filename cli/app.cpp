@@ -45,6 +45,8 @@ namespace corvane::cli {
 using namespace corvane::outputs;
 namespace {
 
+constexpr const char* kVersionText = "corvane-cli " CORVANE_VERSION;
+
 // corvane-cli's names of the shapes, in the menu's order, with `between` between them and `last`
 // before the last.
 std::string ShapeNames(std::string_view between, std::string_view last) {
@@ -102,8 +104,9 @@ struct UsageError {
   std::string what;
 };
 
+// What the user typed comes back in the text, escaped for the terminal.
 int ShowUsageError(std::ostream& err, const std::string& what) {
-  err << "corvane-cli: " << what << "\n" << Usage();
+  err << "corvane-cli: " << EscapedText(what, true) << "\n" << Usage();
   return 2;
 }
 
@@ -169,7 +172,7 @@ class FormOutput {
       } else {
         const Drawing drawing = Draw(form, m_format);
         if (!drawing.failure.empty()) {
-          err << "corvane-cli: cannot write " << m_format << ": " << drawing.failure << "\n";
+          err << "corvane-cli: cannot write " << m_format << ": " << EscapedText(drawing.failure) << "\n";
           return 2;
         }
         if (drawing.drawn) WriteOutputFile(form, m_path, MessageId::ExportError, drawing.bytes);
@@ -275,7 +278,7 @@ class OpenCommand final : public Command {
     OpenProfile(form, m_path, &reason);
     const int status = m_output.write(form, out, err);
     // The message says the file cannot be opened; the system says why.
-    if (!reason.empty()) err << "corvane-cli: cannot read " << m_path << ": " << reason << "\n";
+    if (!reason.empty()) err << "corvane-cli: cannot read " << EscapedText(m_path) << ": " << EscapedText(reason) << "\n";
     return status;
   }
 
@@ -529,7 +532,7 @@ class BatchCommand final : public Command {
     if (m_path != "-") {
       fd = open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
       if (fd < 0) {
-        err << "corvane-cli: cannot read " << m_path << ": " << std::strerror(errno) << "\n";
+        err << "corvane-cli: cannot read " << EscapedText(m_path) << ": " << std::strerror(errno) << "\n";
         return 2;
       }
     }
@@ -596,11 +599,16 @@ std::vector<std::string> AsCli11Takes(std::vector<std::string> args, const std::
 }  // namespace
 
 int Run(const std::vector<std::string>& givenArgs, std::ostream& out, std::ostream& err) {
+  // Answered before the commands and their options are set up, which would cost more than the rest.
+  if (givenArgs.size() == 1 && (givenArgs[0] == "--version" || givenArgs[0] == "-v")) {
+    out << kVersionText << "\n";
+    return 0;
+  }
   CLI::App app("Gradually varied water-surface profiles in channels and pipes, without a screen.", "corvane-cli");
   // The last of a repeated option counts.
   app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   app.require_subcommand(1);
-  app.set_version_flag("-v,--version", "corvane-cli " CORVANE_VERSION, "the program's version");
+  app.set_version_flag("-v,--version", kVersionText, "the program's version");
 
   std::vector<std::unique_ptr<Command>> commands;
   commands.push_back(std::make_unique<ComputeCommand>());
@@ -609,8 +617,17 @@ int Run(const std::vector<std::string>& givenArgs, std::ostream& out, std::ostre
   commands.push_back(std::make_unique<RatingCommand>());
   commands.push_back(std::make_unique<JumpCommand>());
   commands.push_back(std::make_unique<CulvertCommand>());
+  // Setting up a command costs more than most calls: only the commands named anywhere on the line
+  // are set up (a command can only be run when named); all of them for the help, or when none is.
+  const auto named = [&](const Command& c) {
+    return std::find(givenArgs.begin(), givenArgs.end(), c.name()) != givenArgs.end();
+  };
+  const bool all = std::none_of(commands.begin(), commands.end(), [&](const auto& c) { return named(*c); }) ||
+                   std::any_of(givenArgs.begin(), givenArgs.end(),
+                               [](const std::string& a) { return a == "-h" || a == "--help" || a == "-help"; });
   std::vector<std::pair<CLI::App*, Command*>> subcommands;
   for (const auto& command : commands) {
+    if (!all && !named(*command)) continue;
     CLI::App* sub = app.add_subcommand(command->name(), command->about());
     command->define(*sub);
     sub->allow_extras();  // told apart below: an unknown option, or a file too many

@@ -268,6 +268,9 @@ void WriteCulvertCase(std::string& out, bool& trouble, long lineNo, std::string_
 }
 
 std::string ParseJsonCase(std::string_view line, CaseInput& input) {
+  // The parser would end the text at a NUL and take what came before it for the whole case.
+  if (const std::size_t nul = line.find('\0'); nul != std::string_view::npos)
+    return "a NUL byte at byte " + std::to_string(nul + 1) + " of the line: no JSON text holds one";
   CaseReader reader(input);
   nlohmann::json::sax_parse(line.begin(), line.end(), &reader);
   return reader.error();
@@ -547,6 +550,8 @@ int RunBatch(const ByteReader& read, std::ostream& out, std::ostream& err, Batch
   // themselves are computed by whichever thread takes their chunk.
   // A failed write (a full disk) ends the reading: nothing more could be written anyway.
   while (out && ((kind = reader.next(line, lineNo)) == LineReader::Kind::Line || kind == LineReader::Kind::TooLong)) {
+    // A spreadsheet's "CSV UTF-8" (and some editors) begin the file with a byte-order mark.
+    if (lineNo == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
     const std::size_t start = line.find_first_not_of(" \t");
     if (kind == LineReader::Kind::TooLong) {
       chunk->add(lineNo, Chunk::Kind::Error, "line longer than 1 MiB, starting " + Quoted(line));
@@ -583,7 +588,7 @@ int RunBatch(const ByteReader& read, std::ostream& out, std::ostream& err, Batch
   if (workers) trouble = workers->finish() || trouble;
   out.flush();
   if (kind == LineReader::Kind::Failed) {
-    err << "corvane-cli: cannot read " << inputName << ": " << std::strerror(reader.error()) << "\n";
+    err << "corvane-cli: cannot read " << EscapedText(inputName) << ": " << std::strerror(reader.error()) << "\n";
     return 2;
   }
   return trouble ? 1 : 0;

@@ -3,7 +3,11 @@
 #include <QByteArray>
 #include <QGuiApplication>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "cli/drawabi.h"
@@ -15,6 +19,7 @@
 #include "messages/catalogue.h"
 #include "report/longsectiondrawing.h"
 #include "report/reportpdf.h"
+#include "report/qtplugins.h"
 
 namespace {
 
@@ -66,6 +71,35 @@ void Fill(MemoryForm& form, const CorvaneView& v) {
 
 }  // namespace
 
+namespace {
+
+// Qt looks into the runtime folder when it starts (to tell whether it runs in a sandbox); without
+// XDG_RUNTIME_DIR it warns on stderr and makes /tmp/runtime-USER. A call without one gets a folder
+// of its own for the while, removed after it.
+class RuntimeFolder {
+ public:
+  RuntimeFolder() {
+    if (std::getenv("XDG_RUNTIME_DIR")) return;
+    const char* tmp = std::getenv("TMPDIR");
+    std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/corvane-cli-XXXXXX";
+    if (!::mkdtemp(path.data())) return;
+    m_path = path;
+    ::setenv("XDG_RUNTIME_DIR", m_path.c_str(), 1);
+  }
+  ~RuntimeFolder() {
+    if (m_path.empty()) return;
+    ::unsetenv("XDG_RUNTIME_DIR");
+    ::rmdir(m_path.c_str());
+  }
+  RuntimeFolder(const RuntimeFolder&) = delete;
+  RuntimeFolder& operator=(const RuntimeFolder&) = delete;
+
+ private:
+  std::string m_path;
+};
+
+}  // namespace
+
 extern "C" __attribute__((visibility("default"))) int corvane_draw(int abi, const char* format,
                                                                     const CorvaneView* view,
                                                                     const CorvaneDrawSink* sink) {
@@ -82,8 +116,13 @@ extern "C" __attribute__((visibility("default"))) int corvane_draw(int abi, cons
   static int argc = 3;
   static char name[] = "corvane-cli", option[] = "-platform", platform[] = "offscreen";
   static char* argv[] = {name, option, platform, nullptr};
+  RuntimeFolder runtime;
   std::unique_ptr<QGuiApplication> app;
-  if (!QCoreApplication::instance()) app = std::make_unique<QGuiApplication>(argc, argv);
+  if (!QCoreApplication::instance()) {
+    corvane::UseSystemQtPlugins();
+    app = std::make_unique<QGuiApplication>(argc, argv);
+    corvane::KeepSystemQtPlugins();
+  }
   const QByteArray bytes = drawn->draw(form);
   for (const corvane::Message& m : form.messages())
     sink->message(sink->context, m.icon == corvane::MessageIcon::Exclamation,

@@ -2,11 +2,11 @@
 // The formats drawn by Qt (the report as a PDF, ...): made by a module loaded only for them.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "files/checkedmodule.h"
 #include "form/memoryform.h"
 
 namespace corvane::cli {
@@ -19,11 +19,7 @@ inline constexpr const char* kDrawModuleName = "corvane-cli-draw.so";
 bool IsDrawnFormat(std::string_view format);
 
 // The module this build made, as built and as installed stripped: only a file of one of these
-// sizes and SHA-256 digests (lower-case hexadecimal) is loaded. Recorded at build time.
-struct ModulePrint {
-  std::size_t size;
-  const char* sha256;
-};
+// sizes and SHA-256 digests is loaded. Recorded at build time.
 extern const std::vector<ModulePrint> kDrawModulePrints;
 
 struct Drawing {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/analysis.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "engine/boxread.h"
@@ -144,8 +146,25 @@ std::string ProfileCaption(const ProfileAnalysis& a) {
   caption += " \u2014 ";
   caption += SlopeWord(a.profile.slope);
   caption += " slope, ";
-  caption += RegimeWord(a.profile.regime);
-  caption += " flow, control ";
+  // The words agree with the table: rows all of another regime than the zone's (an M3 of a few
+  // hundredths that shows Fr 1.00 throughout) give the flow its name; some of them (the control at
+  // the critical depth, a pipe's rows that run full) are named beside the zone's.
+  const bool allOther = !a.rows.empty() && std::all_of(a.rows.begin(), a.rows.end(), [&](const AnalysisRow& r) {
+    return r.regime == a.rows.front().regime && r.regime != a.profile.regime;
+  });
+  caption += RegimeWord(allOther ? a.rows.front().regime : a.profile.regime);
+  caption += " flow";
+  for (FlowRegime other : {FlowRegime::Subcritical, FlowRegime::Critical, FlowRegime::Supercritical, FlowRegime::Full}) {
+    if (allOther || other == a.profile.regime) continue;
+    const auto count = std::count_if(a.rows.begin(), a.rows.end(), [other](const AnalysisRow& r) { return r.regime == other; });
+    if (count == 0) continue;
+    caption += " (";
+    caption += RegimeWord(other);
+    if (count == 1 && a.rows.front().regime == other) caption += " at the control)";
+    else if (count == 1 && a.rows.back().regime == other) caption += " at the profile's end)";
+    else caption += " in " + std::to_string(count) + " of " + std::to_string(a.rows.size()) + " rows)";
+  }
+  caption += ", control ";
   caption += ControlWord(a.control);
   return caption;
 }

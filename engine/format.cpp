@@ -83,6 +83,16 @@ std::string FormatFixed2(double value) {
   return std::string(text);
 }
 
+std::string FormatMeasure(double value, UnitSystem units) {
+  if (units != UnitSystem::SI) return FormatFixed2(value);
+  char buf[400];
+  auto [end, ec] = ToCharsFixed(buf, buf + sizeof buf, value, 3);
+  if (ec != std::errc{}) return {};
+  std::string_view text(buf, static_cast<std::size_t>(end - buf));
+  if (text == "-0.000") text.remove_prefix(1);
+  return std::string(text);
+}
+
 namespace {
 
 // Sign, digits with at most one point, an exponent: what a spreadsheet takes for a number.
@@ -105,7 +115,10 @@ bool IsPlainNumber(std::string_view s) {
 }  // namespace
 
 std::string SpreadsheetText(std::string_view text) {
-  if (text.empty() || std::string_view("=+-@").find(text.front()) == std::string_view::npos || IsPlainNumber(text))
+  // A spreadsheet skips blanks, tabs and carriage returns before it looks for the formula's sign.
+  const std::size_t first = text.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos || std::string_view("=+-@").find(text[first]) == std::string_view::npos ||
+      (first == 0 && IsPlainNumber(text)))
     return std::string(text);
   return "'" + std::string(text);
 }

@@ -339,6 +339,14 @@ JumpResult LocateJump(const ChannelProblem& channel, std::string_view upstreamDe
                       std::string_view downstreamDepth) {
   const std::optional<double> t1 = ReadBoxNumber(upstreamDepth), t2 = ReadBoxNumber(downstreamDepth);
   std::optional<float> y1, y2;
+  // A number beyond the float range gets its box's own message, as in the main window.
+  if (t1 && t2 && !(std::fabs(*t1) <= FLT_MAX && std::fabs(*t2) <= FLT_MAX)) {
+    JumpResult r;
+    r.channel = channel;
+    r.refusal = CatalogueMessage(std::fabs(*t1) <= FLT_MAX ? MessageId::JumpDownstreamTooLarge
+                                                           : MessageId::JumpUpstreamTooLarge);
+    return r;
+  }
   if (t1 && t2) y1 = ReadDepth(*t1), y2 = ReadDepth(*t2);
   if (!y1 || !y2) {
     JumpResult r;
@@ -349,9 +357,10 @@ JumpResult LocateJump(const ChannelProblem& channel, std::string_view upstreamDe
   return LocateJump(channel, *y1, *y2);
 }
 
-std::vector<std::string> JumpReportLines(const JumpResult& r) {
+std::vector<std::string> JumpReportLines(const JumpResult& r, bool measured) {
   if (r.refusal) return {};
   const std::string unit = r.channel.units == UnitSystem::English ? " ft" : " m";
+  const auto FormatFixed2 = [&](double v) { return measured ? FormatMeasure(v, r.channel.units) : corvane::FormatFixed2(v); };
   std::vector<std::string> lines{"Outcome: " + std::string(JumpOutcomeWord(r.outcome))};
   switch (r.outcome) {
     case JumpOutcome::Jump: {
@@ -359,7 +368,7 @@ std::vector<std::string> JumpReportLines(const JumpResult& r) {
       lines.push_back("Station = " + FormatFixed2(j.station) + unit + " from the upstream end");
       lines.push_back("Depth before = " + FormatFixed2(j.depthBefore) + unit + ", depth after = " +
                       FormatFixed2(j.depthAfter) + unit);
-      lines.push_back("Froude number before = " + FormatFixed2(j.froudeBefore));
+      lines.push_back("Froude number before = " + corvane::FormatFixed2(j.froudeBefore));
       lines.push_back("Energy loss E1 - E2 = " + FormatFixed2(j.energyLoss) + unit);
       lines.push_back("Length of the jump = " + FormatFixed2(j.length) + unit + " (approximate: 6.1 x depth after)");
       const double beyond = j.station + j.length - r.channel.length;

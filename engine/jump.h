@@ -62,7 +62,8 @@ struct JumpResult {
 };
 
 // The outcome in words and numbers ("0.00"), one line each, as the window and the report show it.
-std::vector<std::string> JumpReportLines(const JumpResult& result);
+// The windows show metres to the millimetre (measured: FormatMeasure); corvane-cli keeps "0.00".
+std::vector<std::string> JumpReportLines(const JumpResult& result, bool measured = false);
 
 // The depths a jump opens with: half the critical depth below the gate; as tailwater the control
 // depth when it is subcritical, else the normal depth when it is, else 1.5 x critical. "0.00".

@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "engine/boxread.h"
 #include "engine/charconv.h"
@@ -187,6 +188,12 @@ RatingOutcome ComputeRating(const ChannelProblem& channel, std::string_view from
     out.refusal = CatalogueMessage(MessageId::InputError);
     return out;
   }
+  // A number beyond the float range gets its box's own message, as in the main window.
+  for (const auto& [text, id] : {std::pair{from, MessageId::RatingFromTooLarge}, std::pair{to, MessageId::RatingToTooLarge}})
+    if (!(std::fabs(*ReadBoxNumber(text)) <= FLT_MAX)) {
+      out.refusal = CatalogueMessage(id);
+      return out;
+    }
   const auto q1 = ReadDischarge(from), q2 = ReadDischarge(to);
   if (!q1 || !q2 || !(*q1 < *q2)) {
     out.refusal = CatalogueMessage(MessageId::RatingRangeError);

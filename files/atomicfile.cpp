@@ -16,6 +16,7 @@
 #include <exception>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "files/waitcursor.h"
 
@@ -35,6 +36,10 @@ class Descriptor {
   Descriptor& operator=(const Descriptor&) = delete;
   int get() const { return m_fd; }
   bool valid() const { return m_fd >= 0; }
+  void reset(int fd) {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = fd;
+  }
   // Closes now; a delayed write failure (a network file system) shows here. Returns errno or 0.
   int close() {
     const int fd = std::exchange(m_fd, -1);
@@ -95,58 +100,6 @@ int WriteAll(int fd, std::string_view bytes, HeldBrokenPipe* pipe = nullptr) {
   return 0;
 }
 
-// The folder a path's last name lives in.
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// Whether the kernel's rule for shared folders lets this user follow the link: in a folder that
-// is sticky and writable by everyone (a shared temporary folder) only a link of the user's own or
-// of the folder's owner is followed, so that a link planted there by someone else is not.
-bool MayFollow(const std::string& link, const struct stat& linkStat) {
-  struct stat folder;
-  if (::stat(FolderOf(link).c_str(), &folder) != 0) return false;
-  const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
-  return !shared || linkStat.st_uid == ::geteuid() || linkStat.st_uid == folder.st_uid;
-}
-
-// The file a chain of symbolic links ends at (the path itself when it is no link, or does not
-// exist). Returns errno or 0.
-int FollowLinks(std::string& path) {
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return 0;
-    if (!MayFollow(path, st)) return EACCES;
-    std::string target(static_cast<std::size_t>(st.st_size) + 256, '\0');
-    const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
-    if (n < 0) return errno;
-    if (static_cast<std::size_t>(n) == target.size()) return ENAMETOOLONG;
-    target.resize(static_cast<std::size_t>(n));
-    const std::size_t slash = path.rfind('/');
-    if (n == 0) return ENOENT;
-    if (target.front() != '/' && slash != std::string::npos) target.insert(0, path, 0, slash + 1);
-    path = std::move(target);
-  }
-  return ELOOP;
-}
-
-// A device or a pipe. O_NONBLOCK only for the open: a pipe without a reader fails with ENXIO
-// instead of waiting for one. Returns errno or 0; -1 when the node turned out to be a regular file.
-int WriteDirectly(const std::string& path, std::string_view bytes, int extraFlags = 0) {
-  Descriptor fd(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | extraFlags));
-  if (!fd.valid()) return errno;
-  struct stat st;
-  if (::fstat(fd.get(), &st) != 0) return errno;
-  if (S_ISREG(st.st_mode)) return -1;
-  const int flags = ::fcntl(fd.get(), F_GETFL);
-  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return errno;
-  HeldBrokenPipe held;
-  if (const int error = WriteAll(fd.get(), bytes, &held)) return error;
-  return fd.close();
-}
-
 std::string UniqueSuffix() {
   static std::atomic<unsigned> counter{0};
   std::uint64_t x = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -155,43 +108,6 @@ std::string UniqueSuffix() {
   std::string s;
   for (int i = 0; i < 8; ++i, x /= 36) s += kDigits[x % 36];
   return s;
-}
-
-int ReplaceAtomically(const std::string& target, const struct stat* previous, std::string_view bytes) {
-  const std::size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  // Short enough that the new file's name fits wherever the target's does.
-  const std::string base = target.substr(folder.size(), 200);
-
-  std::string temp;
-  int fdNumber = -1;
-  for (int attempt = 0; attempt < 100 && fdNumber < 0; ++attempt) {
-    temp = folder + "." + base + "." + UniqueSuffix();
-    fdNumber = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fdNumber < 0 && errno != EEXIST) return errno;
-  }
-  if (fdNumber < 0) return EEXIST;
-  Descriptor fd(fdNumber);
-  const auto fail = [&](int error) {
-    if (fd.valid()) fd.close();
-    ::unlink(temp.c_str());
-    return error;
-  };
-
-  if (previous) {
-    // The replacement keeps the owner and the permissions of the file it replaces, as far as allowed.
-    if (::fchown(fd.get(), previous->st_uid, previous->st_gid) != 0) {}
-    if (::fchmod(fd.get(), previous->st_mode & 07777) != 0) {}
-  }
-  if (const int error = WriteAll(fd.get(), bytes)) return fail(error);
-  if (::fsync(fd.get()) != 0) return fail(errno);
-  if (const int error = fd.close()) return fail(error);
-  if (::rename(temp.c_str(), target.c_str()) != 0) return fail(errno);
-
-  // The rename itself made durable; the file is in place whatever this reports.
-  Descriptor dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.valid()) ::fsync(dir.get());
-  return 0;
 }
 
 bool IsDeviceOrPipe(const struct stat& st) { return !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode); }
@@ -214,54 +130,174 @@ bool IsOwnDescriptorName(std::string_view path) {
 // A link that leads to something other than a regular file (a device, a pipe, a socket).
 constexpr int kNotRegularFile = -2;
 
-SaveTarget Resolve(const std::string& path) {
-  SaveTarget target;
-  target.path = path;
-  if (path.empty()) {
-    target.error = ENOENT;
-    return target;
+// A folder that is sticky and writable by everyone (a shared temporary folder).
+bool IsShared(const struct stat& folder) { return (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH); }
+
+// The kernel's rules for shared folders, applied here whatever this machine's settings: a link in
+// one is followed, and a pipe in one opened, only when it is the user's own or the folder owner's,
+// so that nothing planted there by someone else is followed or written to.
+bool MayUse(const struct stat& folder, const struct stat& node) {
+  return !IsShared(folder) || node.st_uid == ::geteuid() || node.st_uid == folder.st_uid;
+}
+
+// Where a save goes: the descriptor of the folder and the last name in it, found one name at a time
+// on descriptors, links followed by the rule above at every step; nothing is looked up by its path
+// again afterwards, so a link put in place of a name on the way is never followed unchecked.
+struct Place {
+  Descriptor folder{-1};
+  std::string name;
+  struct stat node {};  // what the name was when looked at; st_mode 0 when there was nothing
+  bool linked = false;  // the last name was reached through a link
+};
+
+int OpenFolder(int at, const char* name) {
+  return ::openat(at, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// Splits a path into its names, in the order they are walked (the first at the back).
+void PushNames(std::vector<std::string>& names, std::string_view path) {
+  std::vector<std::string> forward;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t slash = std::min(path.find('/', start), path.size());
+    if (slash > start) forward.emplace_back(path.substr(start, slash - start));
+    start = slash + 1;
   }
+  // A trailing slash names a folder: "." stands for it, and refuses a file.
+  if (!path.empty() && path.back() == '/') forward.emplace_back(".");
+  names.insert(names.end(), forward.rbegin(), forward.rend());
+}
+
+// Returns errno or 0.
+int Locate(const std::string& path, Place& place) {
+  if (path.empty()) return ENOENT;
+  std::vector<std::string> names;
+  PushNames(names, path);
+  place.folder.reset(OpenFolder(AT_FDCWD, path.front() == '/' ? "/" : "."));
+  int hops = 0;
+  while (true) {
+    if (!place.folder.valid()) return errno;
+    if (names.empty()) return EISDIR;  // "/" itself
+    std::string name = std::move(names.back());
+    names.pop_back();
+    const bool last = names.empty();
+    if (name == "." || name == "..") {
+      if (last) return EISDIR;
+      place.folder.reset(OpenFolder(place.folder.get(), name.c_str()));
+      continue;
+    }
+    struct stat st;
+    if (::fstatat(place.folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno != ENOENT || !last) return errno;
+      place.name = std::move(name);
+      place.node = {};
+      return 0;
+    }
+    if (S_ISLNK(st.st_mode)) {
+      struct stat folder;
+      if (::fstat(place.folder.get(), &folder) != 0) return errno;
+      if (!MayUse(folder, st)) return EACCES;
+      if (++hops > 40) return ELOOP;
+      std::string target(static_cast<std::size_t>(st.st_size) + 256, '\0');
+      const ssize_t n = ::readlinkat(place.folder.get(), name.c_str(), target.data(), target.size());
+      if (n < 0) return errno;
+      if (n == 0) return ENOENT;
+      if (static_cast<std::size_t>(n) == target.size()) return ENAMETOOLONG;
+      target.resize(static_cast<std::size_t>(n));
+      PushNames(names, target);
+      if (target.front() == '/') place.folder.reset(OpenFolder(AT_FDCWD, "/"));
+      if (last) place.linked = true;
+      continue;
+    }
+    if (!last) {
+      if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+      place.folder.reset(OpenFolder(place.folder.get(), name.c_str()));
+      continue;
+    }
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    if (!S_ISREG(st.st_mode)) {
+      if (place.linked) return kNotRegularFile;
+      struct stat folder;
+      if (::fstat(place.folder.get(), &folder) != 0) return errno;
+      if (!MayUse(folder, st)) return EACCES;
+    }
+    place.name = std::move(name);
+    place.node = st;
+    return 0;
+  }
+}
+
+// A device or a pipe. O_NONBLOCK only for the open: a pipe without a reader fails with ENXIO
+// instead of waiting for one. Returns errno or 0; -1 when the node is not the one looked at.
+int WriteDirectly(int fd, const struct stat* expected, std::string_view bytes) {
+  Descriptor out(fd);
+  if (!out.valid()) return errno;
   struct stat st;
-  // A temporary file renamed over a device or pipe would replace the node itself.
-  if (IsOwnDescriptorName(path) && ::stat(path.c_str(), &st) == 0 && IsDeviceOrPipe(st)) {
-    target.kind = SaveTarget::Kind::Linked;
-    return target;
+  if (::fstat(out.get(), &st) != 0) return errno;
+  if (S_ISREG(st.st_mode) || (expected && (st.st_dev != expected->st_dev || st.st_ino != expected->st_ino)))
+    return -1;
+  const int flags = ::fcntl(out.get(), F_GETFL);
+  if (flags < 0 || ::fcntl(out.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return errno;
+  HeldBrokenPipe held;
+  if (const int error = WriteAll(out.get(), bytes, &held)) return error;
+  return out.close();
+}
+
+constexpr int kDirectFlags = O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
+
+// A new file beside the name, in the same folder, renamed over the name once durable. The rename
+// replaces whatever the name is by then (a link put there is replaced, not followed).
+int ReplaceAtomically(const Place& place, std::string_view bytes) {
+  const int at = place.folder.get();
+  // Short enough that the new file's name fits wherever the target's does.
+  const std::string base = place.name.substr(0, 200);
+  std::string temp;
+  int fdNumber = -1;
+  for (int attempt = 0; attempt < 100 && fdNumber < 0; ++attempt) {
+    temp = "." + base + "." + UniqueSuffix();
+    fdNumber = ::openat(at, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fdNumber < 0 && errno != EEXIST) return errno;
   }
-  if (::lstat(path.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
-    if (S_ISDIR(st.st_mode)) target.error = EISDIR;
-    else if (IsDeviceOrPipe(st)) target.kind = SaveTarget::Kind::Device;
-    return target;
+  if (fdNumber < 0) return EEXIST;
+  Descriptor fd(fdNumber);
+  const auto fail = [&](int error) {
+    if (fd.valid()) fd.close();
+    ::unlinkat(at, temp.c_str(), 0);
+    return error;
+  };
+
+  if (S_ISREG(place.node.st_mode)) {
+    // The replacement keeps the owner and the permissions of the file it replaces, as far as allowed.
+    if (::fchown(fd.get(), place.node.st_uid, place.node.st_gid) != 0) {}
+    if (::fchmod(fd.get(), place.node.st_mode & 07777) != 0) {}
   }
-  if ((target.error = FollowLinks(target.path))) return target;
-  if (::lstat(target.path.c_str(), &st) != 0) {
-    if (errno != ENOENT) target.error = errno;
-    return target;
-  }
-  if (S_ISDIR(st.st_mode)) target.error = EISDIR;
-  else if (!S_ISREG(st.st_mode)) target.error = kNotRegularFile;
-  return target;
+  if (const int error = WriteAll(fd.get(), bytes)) return fail(error);
+  if (::fsync(fd.get()) != 0) return fail(errno);
+  if (const int error = fd.close()) return fail(error);
+  if (::renameat(at, temp.c_str(), at, place.name.c_str()) != 0) return fail(errno);
+
+  // The rename itself made durable; the file is in place whatever this reports.
+  Descriptor dir(::openat(at, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.valid()) ::fsync(dir.get());
+  return 0;
 }
 
 int Write(const std::string& path, std::string_view bytes) {
-  const SaveTarget target = Resolve(path);
-  if (target.error) return target.error;
-  switch (target.kind) {
-    case SaveTarget::Kind::Linked:
-    case SaveTarget::Kind::Device: {
-      // Named directly: a link put in its place since is not followed.
-      const int error =
-          WriteDirectly(target.path, bytes, target.kind == SaveTarget::Kind::Device ? O_NOFOLLOW : 0);
-      return error < 0 ? EAGAIN : error;  // it became a regular file: give up
-    }
-    case SaveTarget::Kind::File: break;
-  }
   struct stat st;
-  if (::stat(target.path.c_str(), &st) != 0) {
-    if (errno != ENOENT) return errno;
-    return ReplaceAtomically(target.path, nullptr, bytes);
+  // A descriptor the user handed the program: written as it is (a temporary file renamed over a
+  // device or pipe would replace the node itself).
+  if (IsOwnDescriptorName(path) && ::stat(path.c_str(), &st) == 0 && IsDeviceOrPipe(st)) {
+    const int error = WriteDirectly(::open(path.c_str(), kDirectFlags), nullptr, bytes);
+    return error < 0 ? EAGAIN : error;
   }
-  if (!S_ISREG(st.st_mode)) return EAGAIN;  // changed under the save: give up
-  return ReplaceAtomically(target.path, &st, bytes);
+  Place place;
+  if (const int error = Locate(path, place)) return error;
+  if (place.node.st_mode != 0 && !S_ISREG(place.node.st_mode)) {
+    const int error = WriteDirectly(::openat(place.folder.get(), place.name.c_str(), kDirectFlags | O_NOFOLLOW),
+                                    &place.node, bytes);
+    return error < 0 ? EAGAIN : error;  // changed under the save: give up
+  }
+  return ReplaceAtomically(place, bytes);
 }
 
 }  // namespace
@@ -270,8 +306,6 @@ std::string SaveFailureText(int error) {
   if (error == kNotRegularFile) return "The link leads to a device, pipe or socket, not to a file";
   return error ? SystemText(error) : std::string();
 }
-
-SaveTarget ResolveSaveTarget(const std::string& path) { return Resolve(path); }
 
 std::string WriteFileAtomically(const std::string& path, std::string_view bytes) {
   return SaveFailureText(Write(path, bytes));

@@ -11,30 +11,19 @@
 
 namespace corvane {
 
-// Where a save to a path goes. A symbolic link is followed as the kernel lets the user follow one
-// in a shared folder (sticky and writable by everyone: only the user's own links and those of the
-// folder's owner); what it leads to must be a regular file, or none yet. A device or pipe named
-// directly, or through the program's own descriptors (/dev/stdout), is written as it is.
-struct SaveTarget {
-  enum class Kind {
-    File,    // a regular file, or none yet, at `path` (links followed)
-    Device,  // a device or pipe named by the path itself
-    Linked,  // a device or pipe one of the program's own descriptors is open on
-  };
-  std::string path;
-  Kind kind = Kind::File;
-  int error = 0;  // why nothing may be written there; see SaveFailureText
-};
-SaveTarget ResolveSaveTarget(const std::string& path);
-
-// The text a save failure shows for an error of ResolveSaveTarget or the system's; empty for 0.
+// The text a save failure shows for an error of the program's own or the system's; empty for 0.
 std::string SaveFailureText(int error);
 
-// Writes the bytes to a new file beside the target, makes them durable and renames the file over
-// the target; on any failure the new file is removed and an existing file of that name stays as it
-// was. The target is ResolveSaveTarget's: a link's file is replaced and the link stays; a device
-// or pipe is written directly (a pipe without a reader fails at once instead of waiting for one).
-// The path is the system's bytes. Returns the system's text for a failure, empty on success.
+// The program's one writer, of the window and of corvane-cli alike. Writes the bytes to a new file
+// beside the target, in the same folder (held open as a descriptor from the first look on), makes
+// them durable and renames the file over the target; on any failure the new file is removed and an
+// existing file of that name stays as it was. Every link on the way is followed as the kernel lets
+// the user follow one in a shared folder (sticky and writable by everyone: only the user's own links
+// and those of the folder's owner); a link's file is replaced and the link stays, and what a link
+// leads to must be a regular file, or none yet. A device or pipe named directly (not another
+// user's pipe in a shared folder), or through the program's own descriptors (/dev/stdout), is
+// written as it is; a pipe without a reader fails at once instead of waiting for one. The path is
+// the system's bytes. Returns the system's text for a failure, empty on success.
 std::string WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 // Any function with that contract; the window passes its own, the command-line program this one.

@@ -107,23 +107,38 @@ class MemorySource final : public ByteSource {
 class FileSource final : public ByteSource {
  public:
   explicit FileSource(const std::string& path) {
-    struct stat st;
-    // Looked at before the open, so that a device is never opened at all (opening some has effects);
-    // the open does not wait for a pipe's writer, and the check after it closes the race.
-    if (::stat(path.c_str(), &st) != 0) {
+    struct stat st{};
+    // Found first without being opened, so that a device is never opened at all (opening some has
+    // effects); then the node found, and only it, is opened: a link renamed to a pipe meanwhile
+    // changes nothing. The open does not wait for a pipe's writer either way.
+#ifndef __EMSCRIPTEN__
+    // O_PATH opens no device and waits for no pipe; the node is then opened through its descriptor.
+    const int found = ::open(path.c_str(), O_PATH | O_CLOEXEC);
+    if (found < 0) {
       m_errno = errno;
       return;
     }
-    if (!S_ISREG(st.st_mode)) {
-      m_errno = S_ISDIR(st.st_mode) ? EISDIR : kNotRegular;
+    const bool regular = ::fstat(found, &st) == 0 && S_ISREG(st.st_mode);
+    if (regular)
+      m_fd = ::open(("/proc/self/fd/" + std::to_string(found)).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int openErrno = errno;
+    ::close(found);
+#else
+    const bool regular = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (regular) m_fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int openErrno = errno;
+#endif
+    if (!regular) {
+      m_errno = S_ISDIR(st.st_mode) ? EISDIR : st.st_mode ? kNotRegular : openErrno;
       return;
     }
-    m_fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (m_fd < 0) {
-      m_errno = errno;
+      m_errno = openErrno;
       return;
     }
-    if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    struct stat opened;
+    if (::fstat(m_fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != st.st_dev ||
+        opened.st_ino != st.st_ino) {
       m_errno = kNotRegular;
       close();
     }

@@ -94,8 +94,9 @@ std::vector<std::string> CaseHeading(const std::string& title, const ChannelProb
   return lines;
 }
 
-std::vector<std::string> JumpCaseHeading(const std::string& title, const JumpResult& r) {
+std::vector<std::string> JumpCaseHeading(const std::string& title, const JumpResult& r, bool measured) {
   const std::string unit = " " + std::string(LengthUnit(r.channel.units));
+  const auto FormatFixed2 = [&](double v) { return measured ? FormatMeasure(v, r.channel.units) : corvane::FormatFixed2(v); };
   std::vector<std::string> lines = CaseHeading(title, r.channel, true);
   lines.push_back("Upstream Depth = " + FormatFixed2(r.upstreamDepth) + unit + ", Downstream Depth = " +
                   FormatFixed2(r.downstreamDepth) + unit);

@@ -48,7 +48,8 @@ std::vector<ReportLine> ReportLines(const MainView& view, const std::string& dat
 // size, Manning's n, slope and side; with withFlow its length and discharge too. Every number with
 // its unit.
 std::vector<std::string> CaseHeading(const std::string& title, const ChannelProblem& channel, bool withFlow);
-// The jump's: the case with its flow, the two depths given, and the critical and normal depths.
-std::vector<std::string> JumpCaseHeading(const std::string& title, const JumpResult& result);
+// The jump's: the case with its flow, the two depths given, and the critical and normal depths;
+// measured, the depths as the windows show them (FormatMeasure: metres to the millimetre).
+std::vector<std::string> JumpCaseHeading(const std::string& title, const JumpResult& result, bool measured = false);
 
 }  // namespace corvane

@@ -8,6 +8,7 @@
 #include "engine/format.h"
 #include "engine/texts.h"
 #include "files/atomicfile.h"
+#include "files/escapedtext.h"
 #include "messages/catalogue.h"
 
 namespace corvane {
@@ -25,7 +26,7 @@ void Line(std::string& out, std::string_view label, std::string_view value) {
 }  // namespace
 
 std::string CsvField(std::string_view given) {
-  const std::string text = SpreadsheetText(given);
+  const std::string text = SpreadsheetText(EscapedText(given));
   if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
   std::string quoted = "\"";
   for (char c : text) {
@@ -44,26 +45,41 @@ std::string FormatTableCsv(const MainView& view) {
   Line(out, "Title", view.title());
   Line(out, "Units", UnitsHeading(CheckedUnits(view)));
 
-  const std::pair<std::string, Box> inputs[] = {{"Channel Length", Box::XL}, {"Discharge", Box::Q},
-                                                {view.diamWidthCaption(), Box::D}, {"Manning's N", Box::RN},
-                                                {"Invert Slope", Box::SO},  {"Control Depth", Box::YCont}};
+  // A spreadsheet has no window beside it to say the units: each caption and heading names its own.
+  const UnitSystem units = CheckedUnits(view);
+  const std::string length(LengthUnit(units)), area(AreaUnit(units));
+  const auto with = [](std::string_view caption, std::string_view unit) {
+    return unit.empty() ? std::string(caption) : std::string(caption) + ", " + std::string(unit);
+  };
+  const std::pair<std::string, Box> inputs[] = {{with("Channel Length", length), Box::XL},
+                                                {with("Discharge", DischargeUnit(units)), Box::Q},
+                                                {with(view.diamWidthCaption(), length), Box::D},
+                                                {"Manning's N", Box::RN},
+                                                {"Invert Slope", Box::SO},
+                                                {with("Control Depth", length), Box::YCont}};
   for (const auto& [caption, box] : inputs) Line(out, caption, view.boxText(box));
-  if (type && HasSideRow(*type))
+  if (type && HasSideRow(*type)) {
+    // The side caption names its unit already ("Side Height, ft") or has none ("Side Slope, m", m the ratio).
     Line(out, view.sideCaption(), view.boxText(Box::Slope));
+  }
 
   // Both areas are captioned "XSec Area" in the window; the depth they belong to tells them apart.
-  const std::pair<std::string_view, ResultLabel> results[] = {
-      {"Normal Depth", ResultLabel::NormalDepth},     {"Normal XSec Area", ResultLabel::NormalArea},
-      {"Critical Depth", ResultLabel::CriticalDepth}, {"Critical XSec Area", ResultLabel::CriticalArea},
+  const std::pair<std::string, ResultLabel> results[] = {
+      {with("Normal Depth", length), ResultLabel::NormalDepth},
+      {with("Normal XSec Area", area), ResultLabel::NormalArea},
+      {with("Critical Depth", length), ResultLabel::CriticalDepth},
+      {with("Critical XSec Area", area), ResultLabel::CriticalArea},
       {"Control is", ResultLabel::Control}};
   for (const auto& [caption, label] : results) Line(out, caption, view.labelText(label));
   out += kLineEnd;
 
+  const std::string columnUnits[kGridCols] = {length, length, length, area, std::string(VelocityUnit(units)), length,
+                                              length + "\u00B3"};
   for (int row = 0; row < kGridRows; ++row) {
     if (row > 0 && view.cellText(row, 0).empty()) break;
     for (int col = 0; col < kGridCols; ++col) {
       if (col > 0) out += ',';
-      out += CsvField(view.cellText(row, col));
+      out += CsvField(row == 0 ? with(view.cellText(row, col), columnUnits[col]) : view.cellText(row, col));
     }
     out += kLineEnd;
   }

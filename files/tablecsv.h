@@ -11,8 +11,9 @@
 
 namespace corvane {
 
-// One field: as it is, or in double quotes (inner quotes doubled) when it holds a comma, a quote
-// or a line break; a text that a spreadsheet would take for a formula behind an apostrophe.
+// One field: as it is, or in double quotes (inner quotes doubled) when it holds a comma or a
+// quote; a control character escaped (EscapedText), a text that a spreadsheet would take for a
+// formula behind an apostrophe.
 std::string CsvField(std::string_view text);
 
 // UTF-8, CRLF line ends. Labelled lines first (channel type, title, units, each input under its

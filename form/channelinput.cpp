@@ -19,11 +19,31 @@ UnitSystem CheckedUnits(const MainView& view) {
   return view.isEnglishChecked() ? UnitSystem::English : UnitSystem::SI;
 }
 
+namespace {
+
+// The box's own message for a number beyond the float range (1e39, or 10**400 from a script).
+MessageId TooLarge(const MainView& view, Box box) {
+  switch (box) {
+    case Box::XL: return MessageId::LengthTooLarge;
+    case Box::Q: return MessageId::DischargeTooLarge;
+    case Box::D:
+      return CheckedChannelType(view) == ChannelType::Trapezoidal ? MessageId::WidthTooLarge
+                                                                  : MessageId::DiameterTooLarge;
+    case Box::RN: return MessageId::RoughnessTooLarge;
+    case Box::SO: return MessageId::SlopeTooLarge;
+    case Box::YCont: return MessageId::ControlDepthTooLarge;
+    case Box::Slope: break;
+  }
+  return MessageId::SideTooLarge;
+}
+
+}  // namespace
+
 FloatBox ReadFloatBox(const MainView& view, Box box) {
   FloatBox out;
   const std::optional<double> v = ReadBoxNumber(view.boxText(box));
   if (!v) out.refusal = CatalogueMessage(MessageId::InputError);
-  else if (!(std::fabs(*v) <= FLT_MAX)) out.refusal = CatalogueMessage(MessageId::UnknownError);
+  else if (!(std::fabs(*v) <= FLT_MAX)) out.refusal = CatalogueMessage(TooLarge(view, box));
   else out.value = static_cast<float>(*v);
   return out;
 }

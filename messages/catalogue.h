@@ -120,7 +120,22 @@ namespace corvane {
     "The normal depth shown is its crown, and the profile is traced as open-channel flow.")        \
   X(ComputeBeyondCapacityFailed, Information, "Beyond Full-Flow Capacity",                         \
     "The discharge exceeds the full-flow capacity of the conduit, {capacity}: \r"                  \
-    "it flows full, under pressure.")
+    "it flows full, under pressure.")                                                    \
+  X(LengthTooLarge, Information, "Channel Length Error", "The channel length is too large to be computed.") \
+  X(DischargeTooLarge, Information, "Discharge Error", "The discharge is too large to be computed.")  \
+  X(WidthTooLarge, Information, "Width Error", "The width is too large to be computed.")           \
+  X(DiameterTooLarge, Information, "Diameter Error", "The diameter is too large to be computed.")  \
+  X(RoughnessTooLarge, Information, "Manning's N Error", "Manning's N is too large to be computed.") \
+  X(SlopeTooLarge, Information, "Slope Error", "The invert slope is too large to be computed.")    \
+  X(ControlDepthTooLarge, Information, "Control Depth Error",                                      \
+    "The control depth is too large to be computed.")                                              \
+  X(SideTooLarge, Information, "Side Slope Error", "The side slope is too large to be computed.")   \
+  X(RatingFromTooLarge, Information, "Rating Curve Error", "From is too large a discharge to be computed.") \
+  X(RatingToTooLarge, Information, "Rating Curve Error", "To is too large a discharge to be computed.") \
+  X(JumpUpstreamTooLarge, Information, "Upstream Depth Error",                                    \
+    "The upstream depth is too large to be computed.")                                             \
+  X(JumpDownstreamTooLarge, Information, "Downstream Depth Error",                                \
+    "The downstream depth is too large to be computed.")
 
 enum class MessageId {
 #define CORVANE_MESSAGE_ID(id, icon, title, text) id,

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/escapedtext.h"
 #include "form/memoryform.h"
 
 namespace corvane::outputs {
@@ -35,10 +36,5 @@ std::string TitleRefusal(std::string_view title);
 
 // A user's text quoted in a message: at most its first 80 characters.
 std::string Quoted(std::string_view text);
-
-// The text as a terminal may be shown it: a control character (C0, DEL, C1) is written as JSON
-// writes it (\t, \u001b), a byte that is not UTF-8 becomes U+FFFD, so that no escape sequence
-// from a file reaches the terminal. Line feeds stay when keepLineFeeds.
-std::string EscapedText(std::string_view text, bool keepLineFeeds = false);
 
 }  // namespace corvane::outputs

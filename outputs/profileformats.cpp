@@ -19,6 +19,30 @@ constexpr const char* kInputKeys[] = {"length", "discharge", "width", "n", "slop
 constexpr const char* kResultKeys[] = {"normalDepth", "normalArea", "criticalDepth", "criticalArea",
                                        "control"};
 
+// nlohmann writes DEL and the C1 controls (U+0080 to U+009F) as they are, which a terminal takes
+// as the start of an escape sequence: from `from` on, they are written as \u escapes. The text is
+// valid UTF-8 (invalid bytes became U+FFFD), so a 0xC2 byte always leads a character.
+void EscapeDelAndC1(std::string& out, std::size_t from) {
+  const auto needs = [](char c) { return c == '\x7F' || c == '\xC2'; };
+  const auto first = std::find_if(out.begin() + static_cast<std::ptrdiff_t>(from), out.end(), needs);
+  if (first == out.end()) return;
+  std::string tail;
+  constexpr char kHex[] = "0123456789abcdef";
+  for (auto i = first; i != out.end(); ++i) {
+    const auto c = static_cast<unsigned char>(*i);
+    const auto next = i + 1 != out.end() ? static_cast<unsigned char>(i[1]) : 0u;
+    if (c == 0x7F || (c == 0xC2 && next >= 0x80 && next < 0xA0)) {
+      const unsigned cp = c == 0x7F ? c : next;
+      ((tail += "\\u00") += kHex[cp >> 4]) += kHex[cp & 15];
+      if (c == 0xC2) ++i;
+    } else {
+      tail += *i;
+    }
+  }
+  out.erase(first, out.end());
+  out += tail;
+}
+
 // The pretty layout: nlohmann's own indented form would put every cell of a row on a line. Every
 // value and key is still written by nlohmann's serializer, one for the whole text.
 class PrettyLayout {
@@ -33,8 +57,10 @@ class PrettyLayout {
       std::size_t i = 0;
       for (const auto& [key, member] : members) {
         indent(level + 1);
-        m_key.get_ref<std::string&>() = key;
-        scalar(m_key);
+        if (!plain(key)) {
+          m_key.get_ref<std::string&>() = key;
+          scalar(m_key);
+        }
         m_out += ": ";
         write(member, level + 1);
         m_out += ++i < members.size() ? ",\n" : "\n";
@@ -66,7 +92,20 @@ class PrettyLayout {
 
  private:
   void indent(int level) { m_out.append(static_cast<std::size_t>(level) * 4, ' '); }
-  void scalar(const Json& value) { m_serializer.dump(value, false, false, 0); }
+  // Most texts are printable ASCII with nothing to escape, which the serializer would write as
+  // they are: written so here at once. False, writing nothing, for any other text.
+  bool plain(const std::string& text) {
+    if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; }))
+      return false;
+    ((m_out += '"') += text) += '"';
+    return true;
+  }
+  void scalar(const Json& value) {
+    if (value.is_string() && plain(value.get_ref<const std::string&>())) return;
+    const std::size_t from = m_out.size();
+    m_serializer.dump(value, false, false, 0);
+    if (value.is_string()) EscapeDelAndC1(m_out, from);
+  }
 
   std::string& m_out;
   nlohmann::detail::serializer<Json> m_serializer;
@@ -132,12 +171,18 @@ Json JsonOf(const MemoryForm& form) {
 void AppendCompactJson(const Json& value, std::string& out) {
   nlohmann::detail::serializer<Json> serializer(nlohmann::detail::output_adapter<char>(out), ' ',
                                                 Json::error_handler_t::replace);
+  const std::size_t from = out.size();
   serializer.dump(value, false, false, 0);
+  EscapeDelAndC1(out, from);
 }
 
 std::string JsonText(const Json& value, bool pretty) {
   std::string out;
-  if (!pretty) return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+  if (!pretty) {
+    out = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    EscapeDelAndC1(out, 0);
+    return out;
+  }
   PrettyLayout(out).write(value, 0);
   return out;
 }
@@ -146,13 +191,17 @@ Json AnalysisJson(const MemoryForm& form) {
   const std::optional<ProfileAnalysis> analysis = AnalyseProfile(form);
   if (!analysis) return nullptr;
   Json rows = Json::array();
+  auto& list = rows.get_ref<Json::array_t&>();
+  list.reserve(analysis->rows.size());
+  // Member by member, the texts moved in: an initializer list would copy every one twice.
   for (const AnalysisRow& row : analysis->rows) {
-    const AnalysisRowTexts t = RowTexts(row);
-    rows.push_back(Json{{"station", t.station},
-                        {"froude", t.froude},
-                        {"regime", std::string(t.regime)},
-                        {"surface", t.surface},
-                        {"energyLine", t.energyLine}});
+    AnalysisRowTexts t = RowTexts(row);
+    Json& r = list.emplace_back(Json::object());
+    r["station"] = std::move(t.station);
+    r["froude"] = std::move(t.froude);
+    r["regime"] = std::string(t.regime);
+    r["surface"] = std::move(t.surface);
+    r["energyLine"] = std::move(t.energyLine);
   }
   return Json{{"slope", std::string(SlopeWord(analysis->profile.slope))},
               {"profileType", std::string(analysis->profile.type)},

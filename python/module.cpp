@@ -194,7 +194,7 @@ std::optional<std::string> FieldText(const Field& f) {
 // Raises a Python exception with the whole text: a NUL or another control character in a title is
 // shown escaped, as JSON writes it, instead of ending the text.
 [[noreturn]] void Raise(PyObject* type, std::string_view text) {
-  const std::string shown = outputs::EscapedText(text, true);
+  const std::string shown = EscapedText(text, true);
   PyObject* message = PyUnicode_DecodeUTF8(shown.data(), static_cast<Py_ssize_t>(shown.size()), "replace");
   if (message) {
     PyErr_SetObject(type, message);

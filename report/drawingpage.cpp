@@ -25,21 +25,30 @@ QFont PageFont(double points, bool bold = false) {
   return font;
 }
 
+// A table row's cells share the width equally; a cell wider than its column (a heading with its
+// unit, a row's message) wraps within it, and the row takes the height of its tallest cell.
 void PaintFoot(QPainter& painter, const QRectF& area, double y, const QStringList& foot) {
-  const double line = QFontMetricsF(painter.font(), painter.device()).height();
+  const QFontMetricsF metrics(painter.font(), painter.device());
+  const double line = metrics.height();
+  const double gap = metrics.horizontalAdvance(QLatin1Char(' '));
   painter.setPen(Qt::black);
   for (qsizetype i = 0; i < foot.size(); ++i) {
-    if (y + 2 * line > area.bottom() && i + 1 < foot.size()) {
+    const QStringList cells = foot[i].split(QLatin1Char('\t'));
+    const double w = area.width() / static_cast<double>(cells.size());
+    const int flags = cells.size() > 1 ? Qt::AlignHCenter | Qt::TextWordWrap : Qt::AlignLeft;
+    double height = line;
+    if (cells.size() > 1)
+      for (const QString& cell : cells)
+        height = std::max(height, metrics.boundingRect(QRectF(0, 0, w - gap, 1e6), flags, cell).height());
+    if (y + height + line > area.bottom() && i + 1 < foot.size()) {
       painter.drawText(QRectF(area.left(), y, area.width(), line), Qt::AlignLeft,
                        QStringLiteral("... %1 more lines: Export CSV writes them all.").arg(foot.size() - i));
       return;
     }
-    const QStringList cells = foot[i].split(QLatin1Char('\t'));
-    const double w = area.width() / static_cast<double>(cells.size());
     for (qsizetype c = 0; c < cells.size(); ++c)
-      painter.drawText(QRectF(area.left() + static_cast<double>(c) * w, y, w, line),
-                       cells.size() > 1 ? Qt::AlignHCenter : Qt::AlignLeft, cells[c]);
-    y += line;
+      painter.drawText(QRectF(area.left() + static_cast<double>(c) * w + gap / 2, y, w - gap, height), flags,
+                       cells[c]);
+    y += height;
   }
 }
 

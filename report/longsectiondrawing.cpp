@@ -215,7 +215,7 @@ int PlaceMarkerLabels(const QPainter& painter, const LongSectionPicture& picture
       const SectionMarker& m = picture.markers[i];
       if (m.major != major || m.label.isEmpty()) continue;
       const double x = out.map(m.station, out.y1).x();
-      const bool right = x < out.frame.center().x();
+      const bool right = m.labelAfter || x < out.frame.center().x();
       const QFontMetricsF fm = Metrics(painter, m.major ? bold : plain);
       QRectF box;
       for (int row = 0;; ++row) {
@@ -358,8 +358,13 @@ void PaintAxes(QPainter& painter, const LongSectionLayout& l, const LongSectionP
   painter.setPen(Pen(painter, kInk, kMinPenMm));
   for (double v : l.xTicks)
     DrawTextAt(painter, l.map(v, l.y0) + QPointF(0, 0.8 * mm), TickText(v, l.xStep), Qt::AlignHCenter | Qt::AlignTop);
-  for (double v : l.yTicks)
-    DrawTextAt(painter, l.map(l.x0, v) - QPointF(1 * mm, 0), TickText(v, l.yStep), Qt::AlignRight | Qt::AlignVCenter);
+  // On a frame too low for a label at every tick, every second (or third ...) one, from the invert's.
+  const double spacing = l.yTicks.size() > 1 ? l.map(l.x0, l.y0).y() - l.map(l.x0, l.y0 + l.yStep).y() : 1e9;
+  const double line = QFontMetricsF(painter.font(), painter.device()).height();
+  const std::size_t every = std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(line * 1.05 / std::max(spacing, 1e-9))));
+  for (std::size_t i = 0; i < l.yTicks.size(); i += every)
+    DrawTextAt(painter, l.map(l.x0, l.yTicks[i]) - QPointF(1 * mm, 0), TickText(l.yTicks[i], l.yStep),
+               Qt::AlignRight | Qt::AlignVCenter);
   DrawTextAt(painter, QPointF(l.frame.center().x(), l.area.bottom()),
              QStringLiteral("Station from the upstream end, ") + picture.unit, Qt::AlignHCenter | Qt::AlignBottom);
   painter.save();
@@ -443,42 +448,42 @@ void PaintLongSection(QPainter& painter, const QRectF& rect, const LongSectionPi
 
 namespace {
 
-QString LengthText(double value, const QString& unit) { return Q(FormatFixed2(value)) + QLatin1Char(' ') + unit; }
+QString LengthText(double value, const CrossSectionPicture& picture) {
+  return Q(FormatMeasure(value, picture.units)) + QLatin1Char(' ') + picture.unit;
+}
 
-// A depth drawn across the section at its own width and named at the right.
+// A depth drawn across the section at its own width and named beside it.
 struct Level {
   double depth;
   QString text;
-  QPen pen;
-  bool water;
+  Quantity quantity;
 };
 
-std::vector<Level> LevelsOf(const QPainter& painter, const CrossSectionPicture& picture, double waterDepth) {
+std::vector<Level> LevelsOf(const CrossSectionPicture& picture, double waterDepth) {
   const auto text = [&](const char* name, double depth) {
-    return QString::fromLatin1(name) + QStringLiteral(" = ") + LengthText(depth, picture.unit);
+    return QString::fromLatin1(name) + QStringLiteral(" = ") + LengthText(depth, picture);
   };
   std::vector<Level> levels;
-  levels.push_back({waterDepth, text("y", picture.depth), Pen(painter, LookOf(Quantity::WaterSurface)), true});
-  if (picture.normalDepth)
-    levels.push_back({*picture.normalDepth, text("N", *picture.normalDepth), Pen(painter, LookOf(Quantity::NormalDepth)),
-                      false});
-  levels.push_back({picture.criticalDepth, text("C", picture.criticalDepth), Pen(painter, LookOf(Quantity::CriticalDepth)),
-                    false});
-  std::sort(levels.begin(), levels.end(), [](const Level& a, const Level& b) { return a.depth > b.depth; });
+  levels.push_back({waterDepth, text("y", picture.depth), Quantity::WaterSurface});
+  if (picture.normalDepth) levels.push_back({*picture.normalDepth, text("N", *picture.normalDepth), Quantity::NormalDepth});
+  levels.push_back({picture.criticalDepth, text("C", picture.criticalDepth), Quantity::CriticalDepth});
+  std::stable_sort(levels.begin(), levels.end(), [](const Level& a, const Level& b) { return a.depth > b.depth; });
   return levels;
 }
 
-void PaintWater(QPainter& painter, const CrossSectionShape& shape, const auto& P) {
-  if (shape.water.empty()) return;
+void PaintWater(QPainter& painter, const QPolygonF& water) {
+  if (water.isEmpty()) return;
   const double mm = PxPerMm(painter);
-  QPolygonF water;
-  for (const SectionPoint& p : shape.water) water << P(p.x, p.y);
   painter.setPen(Qt::NoPen);
   painter.setBrush(kWater);
   painter.drawPolygon(water);
   painter.setBrush(Qt::NoBrush);
   // The water-level sign above the middle of the surface.
-  const QPointF mid = P(0, shape.depth);
+  double top = water.first().y(), left = water.first().x(), right = left;
+  for (const QPointF& p : water) top = std::min(top, p.y());
+  for (const QPointF& p : water)
+    if (p.y() <= top + 1e-6) left = std::min(left, p.x()), right = std::max(right, p.x());
+  const QPointF mid((left + right) / 2, top);
   const double s = 1.6 * mm;
   QPolygonF sign;
   sign << QPointF(mid.x() - s, mid.y() - 1.6 * s) << QPointF(mid.x() + s, mid.y() - 1.6 * s)
@@ -495,64 +500,100 @@ QString CrossSectionScaleText(const CrossSectionPicture& picture) {
   const double top =
       crown && picture.depth >= *crown ? 0.0 : 2 * SectionHalfWidth(picture.section, std::max(picture.depth, 0.0));
   if (FactsOf(picture.section.type).width != WidthMeaning::Diameter)
-    return QStringLiteral("Water top width ") + LengthText(top, picture.unit);
-  return QStringLiteral("Diameter ") + LengthText(picture.section.width, picture.unit) +
-         QStringLiteral(", water top width ") + LengthText(top, picture.unit);
+    return QStringLiteral("Water top width ") + LengthText(top, picture);
+  return QStringLiteral("Diameter ") + LengthText(picture.section.width, picture) +
+         QStringLiteral(", water top width ") + LengthText(top, picture);
+}
+
+CrossSectionLayout LayOutCrossSection(const QPainter& painter, const QRectF& rect, const CrossSectionPicture& picture) {
+  CrossSectionLayout l;
+  const double mm = PxPerMm(painter);
+  QRectF area = rect.adjusted(2 * mm, 1.5 * mm, -2 * mm, -1.5 * mm);
+  if (!picture.title.isEmpty()) {
+    const QFontMetricsF bold(Font(painter, 9, true), painter.device());
+    l.title = {TextBox(bold, QPointF(area.center().x(), area.top()), picture.title, Qt::AlignHCenter | Qt::AlignTop),
+               picture.title, true};
+    area.setTop(area.top() + bold.height() * 1.4);
+  }
+  const QFontMetricsF fm(Font(painter, 8), painter.device());
+  const double top = std::max({picture.depth, picture.criticalDepth, picture.normalDepth.value_or(0.0), 0.0}) * 1.3;
+  const CrossSectionShape shape = CrossSection(picture.section, picture.depth, top > 0 ? top : 1.0);
+  const std::vector<Level> levels = LevelsOf(picture, shape.depth);
+  double labelWidth = 0;
+  for (const Level& level : levels) labelWidth = std::max(labelWidth, fm.horizontalAdvance(level.text) + 1);
+  const double gap = 1.5 * mm, line = fm.height();
+  // The foot under everything, on two lines where one is too narrow for it, cut only where two are.
+  QString foot = CrossSectionScaleText(picture);
+  if (fm.horizontalAdvance(foot) > area.width()) foot.replace(QStringLiteral(", "), QStringLiteral(",\n"));
+  QStringList footLines = foot.split(QLatin1Char('\n'));
+  double footWidth = 0;
+  for (QString& f : footLines) {
+    f = fm.elidedText(f, Qt::ElideRight, area.width());
+    footWidth = std::max(footWidth, fm.horizontalAdvance(f) + 1);
+  }
+  const double footHeight = line * static_cast<double>(footLines.size());
+  l.foot = {QRectF(area.center().x() - footWidth / 2, area.bottom() - footHeight, footWidth, footHeight),
+            footLines.join(QLatin1Char('\n')), false};
+  // The names stand in a column right of the section.
+  const QRectF room = area.adjusted(0, line * 0.5, -labelWidth - 2 * gap, -footHeight - line * 0.5);
+  if (room.width() < 10 || room.height() < std::max(10.0, line * static_cast<double>(levels.size()))) return l;
+  l.area = area;
+  const double halfWidth = std::max(shape.halfWidth, 1e-9), height = std::max(shape.height, 1e-9);
+  const double scale = std::min(room.width() / (2 * halfWidth), room.height() / height);
+  const QPointF origin(room.center().x(), room.center().y() + height * scale / 2);  // the invert
+  const auto P = [&](double x, double y) { return QPointF(origin.x() + x * scale, origin.y() - y * scale); };
+  for (const SectionPoint& p : shape.outline) l.outline << P(p.x, p.y);
+  for (const SectionPoint& p : shape.water) l.water << P(p.x, p.y);
+
+  // Each name at its line's height if it can, else moved down just clear of the one above, and
+  // then back up as far as the lowest must to stay above the foot line.
+  const double labelLeft = origin.x() + halfWidth * scale + gap;
+  std::vector<double> centres;
+  for (const Level& level : levels) {
+    const double y = std::clamp(std::isfinite(level.depth) ? level.depth : 0.0, 0.0, height);
+    const double w = SectionHalfWidth(picture.section, y);
+    l.levels.push_back({QLineF(P(-w, y), P(w, y)), {}, level.quantity});
+    centres.push_back(P(0, y).y());
+  }
+  const double highest = area.top() + line / 2, lowest = l.foot.box.top() - line * 0.6;
+  for (std::size_t i = 0; i < centres.size(); ++i) {
+    centres[i] = std::max(centres[i], highest);
+    if (i > 0) centres[i] = std::max(centres[i], centres[i - 1] + line);
+  }
+  for (std::size_t i = centres.size(); i-- > 0;) {
+    centres[i] = std::min(centres[i], lowest);
+    if (i + 1 < centres.size()) centres[i] = std::min(centres[i], centres[i + 1] - line);
+  }
+  for (std::size_t i = 0; i < levels.size(); ++i)
+    l.levels[i].label = {TextBox(fm, QPointF(labelLeft, centres[i]), levels[i].text, Qt::AlignLeft | Qt::AlignVCenter),
+                         levels[i].text, false};
+  return l;
 }
 
 void PaintCrossSection(QPainter& painter, const QRectF& rect, const CrossSectionPicture& picture) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setClipRect(rect);
-  const double mm = PxPerMm(painter);
-  QRectF area = rect.adjusted(2 * mm, 1.5 * mm, -2 * mm, -1.5 * mm);
-  painter.setFont(Font(painter, 9, true));
+  const CrossSectionLayout l = LayOutCrossSection(painter, rect, picture);
   painter.setPen(Pen(painter, kInk, kMinPenMm));
-  if (!picture.title.isEmpty()) {
-    DrawTextAt(painter, QPointF(area.center().x(), area.top()), picture.title, Qt::AlignHCenter | Qt::AlignTop);
-    area.setTop(area.top() + QFontMetricsF(painter.font(), painter.device()).height() * 1.4);
-  }
-  painter.setFont(Font(painter, 8));
-  const QFontMetricsF fm(painter.font(), painter.device());
-
-  const double top = std::max({picture.depth, picture.criticalDepth, picture.normalDepth.value_or(0.0), 0.0}) * 1.3;
-  const CrossSectionShape shape = CrossSection(picture.section, picture.depth, top > 0 ? top : 1.0);
-  const std::vector<Level> levels = LevelsOf(painter, picture, shape.depth);
-  double labelWidth = 0;
-  for (const Level& level : levels) labelWidth = std::max(labelWidth, fm.horizontalAdvance(level.text));
-  const QRectF room = area.adjusted(0, fm.height() * 0.5, -labelWidth - 3 * mm, -fm.height() * 1.5);
-  if (room.width() < 10 || room.height() < 10) {
+  painter.setFont(Font(painter, 9, true));
+  DrawPlaced(painter, l.title);
+  if (l.area.isEmpty()) {
     painter.restore();
     return;
   }
-  const double halfWidth = std::max(shape.halfWidth, 1e-9), height = std::max(shape.height, 1e-9);
-  const double scale = std::min(room.width() / (2 * halfWidth), room.height() / height);
-  const QPointF origin(room.center().x(), room.center().y() + height * scale / 2);  // the invert
-  const auto P = [&](double x, double y) { return QPointF(origin.x() + x * scale, origin.y() - y * scale); };
-
-  PaintWater(painter, shape, P);
-  QPolygonF outline;
-  for (const SectionPoint& p : shape.outline) outline << P(p.x, p.y);
+  painter.setFont(Font(painter, 8));
+  PaintWater(painter, l.water);
   painter.setPen(Pen(painter, LookOf(Quantity::Invert)));
-  painter.drawPolyline(outline);
-
-  // Each level across the section and out to its name; names step down so that none overlap.
-  double lastLabelY = -1e300;
-  for (const Level& level : levels) {
-    if (!std::isfinite(level.depth)) continue;
-    const double y = std::clamp(level.depth, 0.0, height);
-    const double w = SectionHalfWidth(picture.section, y);
-    painter.setPen(level.pen);
-    painter.drawLine(P(-w, y), P(w, y));
-    painter.drawLine(P(w, y), QPointF(room.right() + 1 * mm, P(w, y).y()));
-    const double labelY = std::max(P(0, y).y(), lastLabelY + fm.height());
-    lastLabelY = labelY;
+  painter.drawPolyline(l.outline);
+  for (const CrossSectionLayout::Level& level : l.levels) {
+    painter.setPen(Pen(painter, LookOf(level.quantity)));
+    painter.drawLine(level.line);
     painter.setPen(Pen(painter, kInk, kMinPenMm));
-    DrawTextAt(painter, QPointF(room.right() + 1.5 * mm, labelY), level.text, Qt::AlignLeft | Qt::AlignVCenter);
+    DrawPlaced(painter, level.label);
   }
   painter.setPen(Pen(painter, kInk, kMinPenMm));
-  DrawTextAt(painter, QPointF(room.center().x(), area.bottom()), CrossSectionScaleText(picture),
-             Qt::AlignHCenter | Qt::AlignBottom);
+  painter.drawText(l.foot.box, Qt::AlignHCenter | Qt::AlignTop, l.foot.text);
   painter.restore();
 }
 
@@ -581,9 +622,28 @@ LongSectionPicture LongSectionOf(const ProfileAnalysis& a, std::optional<int> ch
   if (!a.rows.empty())
     picture.markers.push_back({a.rows.front().station,
                                QStringLiteral("Control section, ") + Q(ControlWord(a.control)), true});
+  // A profile that ends short of the channel's far end (it reached the normal depth, or an M3
+  // the critical depth): beyond it the flow is taken as uniform, dashed at the normal depth, and
+  // the drawing says where the computed profile ends rather than leave the channel dry.
+  if (!a.rows.empty()) {
+    const double end = a.rows.back().station;
+    const double farEnd = a.control == ControlLocation::Upstream ? a.length : 0.0;
+    if (FormatFixed2(end) != FormatFixed2(farEnd)) {
+      QString note = QStringLiteral("Profile ends at ") + Q(FormatMeasure(end, a.units)) + QLatin1Char(' ') + picture.unit;
+      if (a.normalDepth) {
+        SectionLine uniform = LineOf(Quantity::WaterSurface, QStringLiteral("Uniform flow beyond the profile"),
+                                     {{end, *a.normalDepth}, {farEnd, *a.normalDepth}});
+        uniform.style = SectionLine::Style::Dashed;
+        uniform.water = false;
+        picture.lines.push_back(std::move(uniform));
+        note += QStringLiteral(", uniform flow beyond");
+      }
+      picture.markers.push_back({end, note, false});
+    }
+  }
   if (chosenRow && *chosenRow > 0 && *chosenRow < static_cast<int>(a.rows.size())) {
     const double station = a.rows[static_cast<std::size_t>(*chosenRow)].station;
-    picture.markers.push_back({station, Q(FormatFixed2(station)), false});
+    picture.markers.push_back({station, Q(FormatMeasure(station, a.units)), false});
   }
   return picture;
 }
@@ -594,10 +654,11 @@ CrossSectionPicture CrossSectionOf(const ProfileAnalysis& a, int row) {
   picture.normalDepth = a.normalDepth;
   picture.criticalDepth = a.criticalDepth;
   picture.unit = Q(LengthUnit(a.units));
+  picture.units = a.units;
   if (row >= 0 && row < static_cast<int>(a.rows.size())) {
     const AnalysisRow& r = a.rows[static_cast<std::size_t>(row)];
     picture.depth = r.depth;
-    picture.title = QStringLiteral("Cross-section at station ") + Q(FormatFixed2(r.station)) + QLatin1Char(' ') +
+    picture.title = QStringLiteral("Cross-section at station ") + Q(FormatMeasure(r.station, a.units)) + QLatin1Char(' ') +
                     picture.unit;
   }
   return picture;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QColor>
+#include <QLineF>
 #include <QPointF>
 #include <QPolygonF>
 #include <QRectF>
@@ -52,6 +53,9 @@ struct SectionMarker {
   double station = 0.0;
   QString label;
   bool major = true;  // a full-height line with its label; otherwise a light mark at the station
+  // The label right of its line wherever the line stands (the end of a jump, away from the jump);
+  // otherwise on the side towards the drawing's middle.
+  bool labelAfter = false;
 };
 
 struct LongSectionPicture {
@@ -97,13 +101,31 @@ struct CrossSectionPicture {
   std::optional<double> normalDepth;
   double criticalDepth = 0.0;
   QString unit;
+  UnitSystem units = UnitSystem::English;  // metres to the millimetre, feet to the hundredth
   QString title;  // "Station 500.00 ft" ...
 };
 
 // What the cross-section's foot says: the water's top width, and the diameter of a round shape.
 QString CrossSectionScaleText(const CrossSectionPicture& picture);
 
-// The section to scale (equal scales across and up), its water and the two depths marked.
+// Where everything of a cross-section goes in rect: the outline to scale (equal scales across and
+// up), each level (the water, the normal and the critical depth) across the section from wall to
+// wall, its name beside the section at its height (stepped apart, never over another name or the
+// outline, never beyond rect), and the foot line.
+struct CrossSectionLayout {
+  QRectF area;  // rect less its padding; empty when rect is too small to draw in
+  PlacedText title, foot;
+  QPolygonF outline, water;
+  struct Level {
+    QLineF line;
+    PlacedText label;
+    Quantity quantity;
+  };
+  std::vector<Level> levels;  // from the highest down
+};
+CrossSectionLayout LayOutCrossSection(const QPainter& painter, const QRectF& rect, const CrossSectionPicture& picture);
+
+// The section to scale, its water and the two depths marked.
 void PaintCrossSection(QPainter& painter, const QRectF& rect, const CrossSectionPicture& picture);
 
 // The drawings of a profile: its long section, the row's cross-section, their captions.

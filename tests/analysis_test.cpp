@@ -402,7 +402,7 @@ TEST(FroudeNumber, HandEditedFileFromItsDepthTexts) {
   }
   // 3.55: A = 3.55 * 17.1 = 60.705, T = 24.2, V = 8.237: Fr = 0.917
   EXPECT_EQ(FroudeText(a->rows[2].froude), "0.92");
-  EXPECT_EQ(ProfileCaption(*a), "M2 profile \u2014 mild slope, subcritical flow, control downstream");
+  EXPECT_EQ(ProfileCaption(*a), "M2 profile \u2014 mild slope, subcritical flow (critical at the control), control downstream");
 }
 
 // The profile stays the one computed, with its shape, units and inputs, whatever the menus and
@@ -444,18 +444,19 @@ TEST(ProfileType, FollowsWhereEachRunPutsItsControl) {
     const char* first;
     const char* second;
   } cases[] = {
-      // yc = 3.3842 shows as 3.38, below it: traced up from the upstream end the second time
-      {"0.001", "500", "M2 profile \u2014 mild slope, subcritical flow, control downstream",
-       "M3 profile \u2014 mild slope, supercritical flow, control upstream"},
-      {"0.01", "500", "S2 profile \u2014 steep slope, supercritical flow, control upstream",
-       "S2 profile \u2014 steep slope, supercritical flow, control upstream"},
+      // yc = 3.3842 shows as 3.38, below it: traced up from the upstream end the second time, an M3
+      // of a hundredth whose every row shows Fr 1.00. A control at the critical depth is named.
+      {"0.001", "500", "M2 profile \u2014 mild slope, subcritical flow (critical at the control), control downstream",
+       "M3 profile \u2014 mild slope, critical flow, control upstream"},
+      {"0.01", "500", "S2 profile \u2014 steep slope, supercritical flow (critical at the control), control upstream",
+       "S2 profile \u2014 steep slope, supercritical flow (critical at the control), control upstream"},
       // yc = 3.7387 shows as 3.74, above it: a control downstream the second time
-      {"0.001", "600", "M2 profile \u2014 mild slope, subcritical flow, control downstream",
-       "M2 profile \u2014 mild slope, subcritical flow, control downstream"},
-      {"0.01", "600", "S2 profile \u2014 steep slope, supercritical flow, control upstream",
-       "S1 profile \u2014 steep slope, subcritical flow, control downstream"},
-      {"-0.001", "500", "A2 profile \u2014 adverse slope, subcritical flow, control downstream",
-       "A3 profile \u2014 adverse slope, supercritical flow, control upstream"},
+      {"0.001", "600", "M2 profile \u2014 mild slope, subcritical flow (critical at the control), control downstream",
+       "M2 profile \u2014 mild slope, subcritical flow (critical at the control), control downstream"},
+      {"0.01", "600", "S2 profile \u2014 steep slope, supercritical flow (critical at the control), control upstream",
+       "S1 profile \u2014 steep slope, critical flow, control downstream"},
+      {"-0.001", "500", "A2 profile \u2014 adverse slope, subcritical flow (critical at the control), control downstream",
+       "A3 profile \u2014 adverse slope, critical flow, control upstream"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.slope) + ", Q " + c.discharge);

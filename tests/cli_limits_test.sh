@@ -90,7 +90,7 @@ cmp -s "$tmp/wide.1.out" "$tmp/wide.256.out" || fail "lines of 1 MiB: 1 and 256 
 for args in "compute --shape trapezoidal --format json" "batch --jobs 4 $tmp/many.jsonl"; do
   timeout 20 "$cli" $args >/dev/full 2>"$tmp/full.err"
   rc=$?
-  [[ $rc == 2 ]] && grep -q '^corvane-cli: cannot write the standard output' "$tmp/full.err" ||
+  [[ $rc == 2 ]] && grep -qx 'corvane-cli: cannot write the standard output: No space left on device' "$tmp/full.err" ||
     fail "$args to /dev/full: exit $rc, $(cat "$tmp/full.err")"
 done
 
@@ -99,7 +99,7 @@ for args in "compute --shape trapezoidal --format json" "batch --jobs 4 $tmp/man
   timeout 20 "$cli" $args 2>"$tmp/pipe.err" | head -c 10 >/dev/null
   rc=${PIPESTATUS[0]}
   if [[ $args == batch* ]]; then
-    [[ $rc == 2 ]] && grep -q '^corvane-cli: cannot write the standard output' "$tmp/pipe.err" ||
+    [[ $rc == 2 ]] && grep -qx 'corvane-cli: cannot write the standard output: Broken pipe' "$tmp/pipe.err" ||
       fail "$args into a closed pipe: exit $rc, $(cat "$tmp/pipe.err")"
   else
     [[ $rc != 141 ]] || fail "$args into a closed pipe: ended by SIGPIPE"

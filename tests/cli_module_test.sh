@@ -8,6 +8,7 @@ set -uo pipefail
 cli=$1
 planted=$2
 data=$3
+plantedQt=${4:-}
 module=$(dirname "$cli")/corvane-cli-draw.so
 [[ -f $module ]] || { echo "SKIP: no drawing module in this build"; exit 77; }
 status=0
@@ -44,12 +45,33 @@ for kind in real planted truncated; do
       fail "a $kind module beside the program: $got"
   fi
 done
+# Without a runtime folder of the session, a drawing says nothing about it and leaves no folder.
+cp "$module" "$tmp/beside/corvane-cli-draw.so"
+mkdir "$tmp/rt"
+(cd "$tmp" && env -u XDG_RUNTIME_DIR TMPDIR="$tmp/rt" "$tmp/beside/corvane-cli" open "$data/trapezoid.flo" \
+  --format pdf -o "$tmp/rt.pdf" 2>"$tmp/rt.err") || fail "a drawing without XDG_RUNTIME_DIR failed"
+[[ ! -s $tmp/rt.err && -z $(ls -A "$tmp/rt") ]] ||
+  fail "a drawing without XDG_RUNTIME_DIR: $(cat "$tmp/rt.err"), left $(ls -A "$tmp/rt")"
+
 # The same length as the real one but not its bytes.
 { cat "$planted"; head -c $(($(stat -c %s "$module") - $(stat -c %s "$planted"))) /dev/zero; } \
   >"$tmp/beside/corvane-cli-draw.so"
 got=$(cd "$tmp" && draw "$tmp/beside/corvane-cli")
 [[ $got == "refused module this program was built with (damaged or replaced)" ]] ||
   fail "a planted module of the real one's size: $got"
+
+# A qt.conf beside the program that sends Qt to a folder of plug-ins, and a platforms/ folder
+# beside it, each holding a stranger's "offscreen" platform.
+if [[ -n $plantedQt ]]; then
+  mkdir -p "$tmp/qt/platforms" "$tmp/evil/platforms"
+  cp "$cli" "$module" "$tmp/qt/"
+  cp "$plantedQt" "$tmp/qt/platforms/libqoffscreen.so"
+  cp "$plantedQt" "$tmp/evil/platforms/libqoffscreen.so"
+  printf '[Paths]\nPrefix=%s\nPlugins=%s\n' "$tmp/evil" "$tmp/evil" >"$tmp/qt/qt.conf"
+  cp "$tmp/qt/qt.conf" "$tmp/qt/qt6.conf"
+  got=$(cd "$tmp" && draw "$tmp/qt/corvane-cli")
+  [[ $got == drawn ]] || fail "a qt.conf and a platforms/ folder beside the program: $got"
+fi
 
 # A program whose path is longer than the system hands out: its folder cannot be known, and a
 # module in the current folder is not taken for its own.

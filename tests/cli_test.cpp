@@ -77,11 +77,46 @@ TEST(Cli, MessagesAndExitStatus) {
             "All values for channel geometry must be entered \rbefore calculating a water-surface profile.");
   EXPECT_EQ(Json(rejected)["inputs"]["length"].get<std::string>(), "");
 
-  std::vector<std::string> huge = kWorked;
-  huge[6] = "1" + std::string(40, '0');
-  json hm = Json(RunCli(huge))["messages"];
-  ASSERT_EQ(hm.size(), 1u);
-  EXPECT_EQ(hm[0]["title"].get<std::string>(), "Unknown error");
+  // A number beyond the float range (1e39 and up) gets its box's own message.
+  const std::pair<const char*, const char*> tooLarge[] = {
+      {"--length", "Channel Length Error\nThe channel length is too large to be computed."},
+      {"--discharge", "Discharge Error\nThe discharge is too large to be computed."},
+      {"--width", "Width Error\nThe width is too large to be computed."},
+      {"--n", "Manning's N Error\nManning's N is too large to be computed."},
+      {"--slope", "Slope Error\nThe invert slope is too large to be computed."},
+      {"--control", "Control Depth Error\nThe control depth is too large to be computed."},
+      {"--side", "Side Slope Error\nThe side slope is too large to be computed."},
+  };
+  for (const auto& [option, message] : tooLarge) {
+    for (const std::string& number : {"1" + std::string(39, '0'), "-1" + std::string(400, '0')}) {
+      std::vector<std::string> huge = kWorked;
+      huge.insert(huge.end(), {option, number});
+      json hm = Json(RunCli(huge))["messages"];
+      ASSERT_EQ(hm.size(), 1u) << option;
+      EXPECT_EQ(hm[0]["title"].get<std::string>() + "\n" + hm[0]["text"].get<std::string>(), message);
+    }
+  }
+  // And so do the rating curve's and the jump's boxes.
+  const std::string big = "1" + std::string(39, '0');
+  const std::pair<std::vector<std::string>, const char*> analyses[] = {
+      {{"rating", "--from", big, "--to", big + "0"}, "From is too large a discharge to be computed."},
+      {{"rating", "--from", "2", "--to", big}, "To is too large a discharge to be computed."},
+      {{"jump", "--upstream", big, "--downstream", "3.2"}, "The upstream depth is too large to be computed."},
+      {{"jump", "--upstream", "0.8", "--downstream", big}, "The downstream depth is too large to be computed."},
+  };
+  for (auto [args, text] : analyses) {
+    args.insert(args.end(), {"--shape", "trapezoidal", "--width", "10", "--n", "0.013", "--slope", "0.001", "--side",
+                             "0", "--format", "json"});
+    if (args[0] == "rating") args.insert(args.end(), {"--steps", "2"});
+    else args.insert(args.end(), {"--length", "500", "--discharge", "200"});
+    const Outcome o = RunCli(args);
+    EXPECT_EQ(o.status, 1) << o.err;
+    ASSERT_EQ(Json(o)["messages"].size(), 1u) << o.out << o.err;
+    EXPECT_EQ(Json(o)["messages"][0]["text"].get<std::string>(), text);
+  }
+  std::vector<std::string> circular = kWorked;
+  circular.insert(circular.end(), {"--shape", "circular", "--width", "1" + std::string(39, '0')});
+  EXPECT_EQ(Json(RunCli(circular))["messages"][0]["title"].get<std::string>(), "Diameter Error");
 
   // Other formats put the messages on stderr.
   std::vector<std::string> text = bad;
@@ -329,6 +364,50 @@ TEST(Cli, UsageErrors) {
   }
 }
 
+// Whatever the user typed or a file held reaches the terminal, a CSV or a JSON text with its
+// controls escaped (C0, DEL, C1): no OSC 52 clipboard write, no C1 CSI.
+TEST(Cli, ControlsAreEscapedInEveryChannel) {
+  const std::string controls = "\x1b]52;c;aGk=\x07\x7f\xc2\x9b" "2J";
+  const std::string escaped = "\\u001b]52;c;aGk=\\u0007\\u007f\\u009b2J";
+  const auto raw = [](const std::string& s) {
+    return s.find_first_of("\x1b\x07\x7f") != std::string::npos || s.find("\xc2\x9b") != std::string::npos;
+  };
+  std::vector<std::string> title = kWorked;
+  title.insert(title.end(), {"--title", "\xce\xa9" + controls});  // refused: not Windows-1252
+  const std::vector<std::string> stderrCases[] = {
+      {"x" + controls},
+      {"compute", "--x" + controls},
+      {"compute", "--format", controls},
+      {"compute", "--shape", controls},
+      {"compute", "--units", controls},
+      title,
+      {"open", "/no-such-folder/" + controls + ".flo"},
+      {"batch", "/no-such-folder/" + controls + ".csv"},
+  };
+  for (const std::vector<std::string>& args : stderrCases) {
+    const Outcome o = RunCli(args);
+    EXPECT_FALSE(raw(o.err)) << o.err;
+    EXPECT_NE(o.err.find(escaped), std::string::npos) << o.err;
+  }
+
+  // A title of Windows-1252 characters with C0 controls computes; its CSV field is escaped.
+  std::istringstream csv("shape,length,discharge,width,n,slope,side,title\n"
+                         "trapezoidal,500,500,10,0.013,0.001,2,\x1b]52;c;aGk=\x07\n"
+                         "oval\x1b[2J,500,500,10,0.013,0.001,2,x\n");
+  std::ostringstream csvOut;
+  corvane::cli::RunBatch(csv, csvOut, corvane::cli::BatchFormat::Csv);
+  EXPECT_FALSE(raw(csvOut.str())) << csvOut.str();
+  EXPECT_NE(csvOut.str().find(",\\u001b]52;c;aGk=\\u0007,"), std::string::npos) << csvOut.str();
+  EXPECT_NE(csvOut.str().find("unknown shape 'oval\\u001b[2J'"), std::string::npos) << csvOut.str();
+
+  // JSON escapes C1 and DEL as well as C0.
+  std::istringstream jsonl("{\"sh\x7f\xc2\x9bpe\":1}\n");
+  std::ostringstream jsonOut;
+  corvane::cli::RunBatch(jsonl, jsonOut, corvane::cli::BatchFormat::JsonLines);
+  EXPECT_EQ(jsonOut.str(), "{\"line\":1,\"error\":\"unknown option 'sh\\u007f\\u009bpe'\"}\n");
+  EXPECT_EQ(json::parse(jsonOut.str())["error"].get<std::string>(), "unknown option 'sh\x7f\xc2\x9bpe'");
+}
+
 TEST(Cli, SurvivesAnyOptionText) {
   const std::string texts[] = {std::string(100000, '9'), std::string(5000, '.'), "\xff\xfe\x01", "-" , "1e999",
                                std::string(1, '\0') + "5"};
@@ -481,7 +560,9 @@ TEST(Cli, CsvIsTheWindowsExport) {
   const Outcome o = RunCli(args);
   ASSERT_EQ(o.status, 0);
   EXPECT_EQ(o.out.substr(0, o.out.find("\r\n")), "Channel Type,Trapezoidal");
-  EXPECT_NE(o.out.find("\r\nDistance,Depth,Energy,Area,Velocity,Top,F+M\r\n0.00,3.38,4.59,56.75,8.81,23.54,219.92\r\n"),
+  // The headings name their units, as the window's export writes them.
+  EXPECT_NE(o.out.find("\r\n\"Distance, ft\",\"Depth, ft\",\"Energy, ft\",\"Area, ft\u00B2\",\"Velocity, ft/s\",\"Top, ft\","
+                       "\"F+M, ft\u00B3\"\r\n0.00,3.38,4.59,56.75,8.81,23.54,219.92\r\n"),
             std::string::npos);
 }
 
@@ -565,6 +646,26 @@ std::vector<std::string> Lines(const std::string& text) {
 const std::string kCase =
     "{\"shape\":\"trapezoidal\",\"length\":\"500\",\"discharge\":\"500\",\"width\":\"10\",\"n\":\"0.013\","
     "\"slope\":\"0.001\",\"side\":\"2\"}";
+
+// A byte-order mark before the first line is no part of it; a NUL in a JSON line is an error,
+// not the end of the line.
+TEST(CliBatch, ByteOrderMarkAndNul) {
+  const std::string bom = "\xEF\xBB\xBF";
+  std::istringstream csv(bom + "shape,length,discharge,width,n,slope,side\ntrapezoidal,500,500,10,0.013,0.001,2\n");
+  std::ostringstream csvOut;
+  EXPECT_EQ(corvane::cli::RunBatch(csv, csvOut, corvane::cli::BatchFormat::Csv), 0) << csvOut.str();
+  EXPECT_EQ(Lines(csvOut.str()).size(), 2u);
+
+  std::istringstream jsonl(bom + kCase + "\n" + kCase.substr(0, kCase.size() - 1) + std::string(1, '\0') +
+                           ",\"shape\":\"oval\"}\n");
+  std::ostringstream jsonOut;
+  EXPECT_EQ(corvane::cli::RunBatch(jsonl, jsonOut, corvane::cli::BatchFormat::JsonLines), 1);
+  const std::vector<std::string> lines = Lines(jsonOut.str());
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(json::parse(lines[0])["rows"].size(), 14u) << lines[0];
+  EXPECT_EQ(json::parse(lines[1])["error"].get<std::string>(),
+            "a NUL byte at byte " + std::to_string(kCase.size()) + " of the line: no JSON text holds one");
+}
 
 TEST(CliBatch, LinesLongerThanTheBoundGetAnErrorRecordAndAreSkipped) {
   using corvane::cli::kMaxBatchLine;

@@ -201,12 +201,12 @@ TEST(Compute, WritesBackControlDepthAndEmptySide) {
   EXPECT_EQ(circ.boxText(Box::Slope), "7");
 }
 
-TEST(Compute, ValueBeyondFloatRangeIsAnUnexpectedError) {
+TEST(Compute, ValueBeyondFloatRangeGetsTheBoxsOwnMessage) {
   MemoryForm form = WorkedExample();
   form.setBoxText(Box::Q, "1" + std::string(40, '0'));
   ComputeProfile(form);
   ASSERT_EQ(form.messages().size(), 1u);
-  EXPECT_EQ(form.messages()[0], CatalogueMessage(MessageId::UnknownError));
+  EXPECT_EQ(form.messages()[0], CatalogueMessage(MessageId::DischargeTooLarge));
   EXPECT_EQ(form.messages()[0].icon, MessageIcon::Information);
 }
 

@@ -139,17 +139,25 @@ TEST(FilesCore, CsvTextsASpreadsheetWouldRunAreMarkedAsText) {
       {"-1.5E-05", "-1.5E-05"},
       {"12 Mile Creek", "12 Mile Creek"},
       {"", ""},
+      // Spreadsheets skip these before the sign.
+      {"\t=cmd", "'\t=cmd"},
+      {"\r+1+1", "'\r+1+1"},
+      {"  @SUM(A1)", "'  @SUM(A1)"},
+      {" -2.50", "' -2.50"},
+      {"  ", "  "},
   };
   for (const auto& [text, written] : cases) EXPECT_EQ(SpreadsheetText(text), written) << text;
   // Marked before quoting, so the quotes hold the mark too.
   EXPECT_EQ(CsvField("=HYPERLINK(\"x\",1)"), "\"'=HYPERLINK(\"\"x\"\",1)\"");
+  // Controls come out escaped, as on a terminal: no OSC 52 clipboard write, no C1 CSI.
+  EXPECT_EQ(CsvField("\x1b]52;c;ZWNobyBoaQ==\x07 \x7f\xc2\x9b" "2J\tend"), "\\u001b]52;c;ZWNobyBoaQ==\\u0007 \\u007f\\u009b2J\\tend");
 
   MemoryForm form;
   SelectChannelType(form, 1);
   form.setTitle("=cmd|' /C calc'!A0");
   form.setBoxText(Box::XL, "-500");
   const std::string csv = FormatTableCsv(form);
-  for (const char* line : {"\r\nTitle,'=cmd|' /C calc'!A0\r\n", "\r\nChannel Length,-500\r\n"})
+  for (const char* line : {"\r\nTitle,'=cmd|' /C calc'!A0\r\n", "\r\n\"Channel Length, ft\",-500\r\n"})
     EXPECT_NE(csv.find(line), std::string::npos) << line << csv;
 }
 

@@ -2,6 +2,7 @@
 // Profile files: the saved bytes, the reader's rules, and saves that fail.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/channeltype.h"
@@ -591,6 +594,38 @@ TEST(Reader, OnlyRegularFilesOpenAndNothingWaits) {
   EXPECT_EQ(OpenInChild(dir.path() / "link.flo"), "not cleared, English, title CIRCULAR CHANNEL");
 }
 
+// A link renamed between a file and a pipe while the file is opened again and again: the pipe is
+// never opened (a writer waiting on it would be let through).
+TEST(Reader, ALinkFlippedToAPipeIsNeverOpened) {
+  TempDir dir;
+  const fs::path fifo = dir.path() / "fifo", target = dir.path() / "p.flo", aside = dir.path() / "aside";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  fs::copy_file(DataPath("circular.flo"), dir.path() / "real.flo");
+  std::atomic<bool> done{false};
+  std::atomic<int> opened{0};
+  std::thread flipper([&] {
+    while (!done)
+      for (const char* to : {"real.flo", "fifo"})
+        if (symlink(to, aside.c_str()) == 0) rename(aside.c_str(), target.c_str());
+  });
+  std::thread writer([&] {
+    while (!done) {
+      const int fd = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);  // returns once a reader opened it
+      if (fd >= 0 && !done) ++opened;
+      if (fd >= 0) close(fd);
+    }
+  });
+  for (int i = 0; i < 2000; ++i) {
+    MemoryForm f;
+    OpenProfile(f, target.string());
+  }
+  done = true;
+  flipper.join();
+  close(open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));  // lets the waiting writer go
+  writer.join();
+  EXPECT_EQ(opened, 0);
+}
+
 // ---- Titles through save and open ---------------------------------------------------------
 
 struct TitleCase {
@@ -739,7 +774,7 @@ class SmallDisk {
   bool m_mounted = false;
 };
 
-// Both writers keep the same promises: the window's through QSaveFile and the core's own.
+// Both faces of the one writer keep the same promises: the window's and the core's.
 struct WriterPath {
   const char* name;
   FileWriter write;
@@ -779,9 +814,7 @@ TEST_P(SaveFailure, ReadOnlyFolderKeepsThePreviousFile) {
     if (!disk->mounted()) GTEST_SKIP() << "running as root, and no tmpfs can be mounted in a mount namespace here";
     WriteBytes(folder / "p.flo", "previous");
     ASSERT_TRUE(disk->makeReadOnly());
-    // QSaveFile asks first whether the file it is to replace can be written.
-    expected = GetParam().write == kQSaveFile ? "Existing file " + (folder / "p.flo").string() + " is not writable"
-                                              : "Read-only file system";
+    expected = "Read-only file system";
   } else {
     WriteBytes(folder / "p.flo", "previous");
     chmod(folder.c_str(), 0555);
@@ -901,33 +934,110 @@ const LinkOwners kLinkOwners[] = {
     {"another user's link in a folder not shared", false, true, false, true},
 };
 
+// The rule holds for every name of the path: a link to a folder (shared/dlink/p.flo) as well as
+// one to the file (shared/p.flo).
 TEST_P(Save, ThroughALinkOnlyWhereTheKernelWouldFollowIt) {
   for (const LinkOwners& c : kLinkOwners) {
-    SCOPED_TRACE(c.name);
+    for (const bool deeper : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (deeper ? ", to the folder" : ", to the file"));
+      TempDir dir;
+      const fs::path folder = dir.path() / "shared";
+      fs::create_directories(dir.path() / "real");
+      fs::create_directory(folder);
+      const fs::path real = dir.path() / "real" / "p.flo";
+      WriteBytes(real, "previous");
+      const fs::path link = folder / (deeper ? "dlink" : "p.flo");
+      fs::create_symlink(deeper ? real.parent_path() : real, link);
+      if (lchown(link.c_str(), c.linkMine ? geteuid() : kOtherUser, static_cast<gid_t>(-1)) != 0 ||
+          chown(folder.c_str(), c.folderMine ? geteuid() : kOtherUser, static_cast<gid_t>(-1)) != 0)
+        GTEST_SKIP() << "cannot give a link or a folder to another user here (needs root)";
+      chmod(folder.c_str(), c.shared ? 01777 : 0755);
+
+      MemoryForm f = WorkedForm();
+      save(f, deeper ? link / "p.flo" : link);
+      EXPECT_TRUE(fs::is_symlink(link));
+      if (c.followed) {
+        EXPECT_TRUE(f.messages().empty());
+        EXPECT_EQ(ReadBytes(real), ReadBytes(DataPath("trapezoid.flo")));
+      } else {
+        ASSERT_EQ(f.messages().size(), 1u);
+        EXPECT_EQ(f.messages()[0], WithSystemText(MessageId::SaveError, "Permission denied"));
+        EXPECT_EQ(ReadBytes(real), "previous");
+      }
+      EXPECT_EQ(dir.names(), (std::set<std::string>{"real", "shared"}));
+      EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "real"), fs::directory_iterator()), 1);
+    }
+  }
+}
+
+// A pipe in a shared folder is written to only when it is the user's or the folder owner's, as the
+// kernel's protected_fifos would have it; a reader waits on each, so a write would arrive.
+TEST_P(Save, PipeInASharedFolderOnlyWhenTheKernelWouldOpenIt) {
+  for (const bool mine : {true, false}) {
+    SCOPED_TRACE(mine ? "own pipe" : "another user's pipe");
     TempDir dir;
     const fs::path folder = dir.path() / "shared";
     fs::create_directory(folder);
-    WriteBytes(dir.path() / "real.flo", "previous");
-    const fs::path link = folder / "p.flo";
-    fs::create_symlink(dir.path() / "real.flo", link);
-    if (lchown(link.c_str(), c.linkMine ? geteuid() : kOtherUser, static_cast<gid_t>(-1)) != 0 ||
-        chown(folder.c_str(), c.folderMine ? geteuid() : kOtherUser, static_cast<gid_t>(-1)) != 0)
-      GTEST_SKIP() << "cannot give a link or a folder to another user here (needs root)";
-    chmod(folder.c_str(), c.shared ? 01777 : 0755);
+    const fs::path fifo = folder / "p.flo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+    if (!mine && lchown(fifo.c_str(), kOtherUser, static_cast<gid_t>(-1)) != 0)
+      GTEST_SKIP() << "cannot give a pipe to another user here (needs root)";
+    chmod(folder.c_str(), 01777);
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
 
     MemoryForm f = WorkedForm();
-    save(f, link);
-    EXPECT_TRUE(fs::is_symlink(link));
-    if (c.followed) {
+    save(f, fifo);
+    char byte;
+    const bool arrived = read(reader, &byte, 1) == 1;
+    close(reader);
+    EXPECT_EQ(arrived, mine);
+    if (mine) {
       EXPECT_TRUE(f.messages().empty());
-      EXPECT_EQ(ReadBytes(dir.path() / "real.flo"), ReadBytes(DataPath("trapezoid.flo")));
     } else {
       ASSERT_EQ(f.messages().size(), 1u);
       EXPECT_EQ(f.messages()[0], WithSystemText(MessageId::SaveError, "Permission denied"));
-      EXPECT_EQ(ReadBytes(dir.path() / "real.flo"), "previous");
     }
-    EXPECT_EQ(dir.names(), (std::set<std::string>{"real.flo", "shared"}));
+    EXPECT_TRUE(fs::is_fifo(fifo));
   }
+}
+
+// Another user flips a name in a shared folder between nothing and a link to a file of root's: the
+// save replaces whatever the name is at the rename, and never writes through the link.
+TEST_P(Save, LinkFlippedInDuringTheSaveIsReplacedNotFollowed) {
+  TempDir dir;
+  const fs::path folder = dir.path() / "shared";
+  const fs::path staging = dir.path() / "staging";
+  fs::create_directory(folder);
+  fs::create_directory(staging);
+  const fs::path victim = dir.path() / "victim";
+  WriteBytes(victim, "previous");
+  const fs::path target = folder / "out.flo";
+  const fs::path planted = staging / "out.flo";
+  fs::create_symlink(victim, planted);
+  if (lchown(planted.c_str(), kOtherUser, static_cast<gid_t>(-1)) != 0)
+    GTEST_SKIP() << "cannot give a link to another user here (needs root)";
+  fs::remove(planted);
+  chmod(folder.c_str(), 01777);
+
+  std::atomic<bool> done{false};
+  std::thread flipper([&] {
+    while (!done) {
+      // Made aside and owned by the other user before it appears under the name.
+      if (symlink(victim.c_str(), planted.c_str()) == 0 && lchown(planted.c_str(), kOtherUser, -1) == 0)
+        rename(planted.c_str(), target.c_str());
+      unlink(planted.c_str());
+      unlink(target.c_str());
+    }
+  });
+  for (int i = 0; i < 300; ++i) {
+    MemoryForm f = WorkedForm();
+    save(f, target);
+    for (const Message& m : f.messages()) EXPECT_EQ(m.title, "Save Error");
+  }
+  done = true;
+  flipper.join();
+  EXPECT_EQ(ReadBytes(victim), "previous");
 }
 
 TEST_P(Save, ThroughALinkOnlyToARegularFile) {

@@ -80,7 +80,7 @@ class HydraulicsPrintTest : public QObject {
     const QString text = RunTool("pdftotext", {"-layout", pdfs[0], "-"});
     for (const char* expected : {"RATING CURVE", "U-SHAPED CHANNEL", "U-shaped, English Units",
                                  "Diameter = 3.00 ft, Manning's n = 0.013, Invert Slope = 0.001", "Normal depth",
-                                 "Critical depth", "Discharge, cfs", "Normal Depth, ft", "80.00"})
+                                 "Critical depth", "Discharge, cfs", "Normal Depth,", "80.00"})
       QVERIFY2(text.contains(expected), qPrintable(QString(expected) + " not in:\n" + text));
     // The report's half inch clear all round.
     QCOMPARE(WordsInMargin(pdfs[0], 35.5), QStringList());

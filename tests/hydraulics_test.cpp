@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QSet>
 #include <QPaintEngine>
@@ -37,6 +38,7 @@
 #include "windows/drawing.h"
 #include "windows/longsectionwindow.h"
 #include "windows/jumpsection.h"
+#include "report/longsectiondrawing.h"
 #include "windows/jumpwindow.h"
 #include "windows/ratinggraph.h"
 #include "windows/ratingwindow.h"
@@ -48,6 +50,9 @@
 #include "engine/rating.h"
 #include "form/viewanalyses.h"
 #include "messages/catalogue.h"
+#include "engine/boxread.h"
+#include "files/profilefile.h"
+#include "ui/filecommands.h"
 #include "tests/support/windowparts.h"
 #include "tests/support/cli.h"
 #include "tests/support/output.h"
@@ -57,9 +62,11 @@
 #include "ui/maincommands.h"
 #include "ui/mainwindow.h"
 #include "ui/printsetupdialog.h"
+#include "widgets/analysiswindow.h"
 #include "widgets/inputbox.h"
 #include "widgets/messagebox.h"
 #include "widgets/platform.h"
+#include "widgets/twips.h"
 
 using namespace corvane;
 using corvane::ui::MainWindow;
@@ -194,6 +201,10 @@ class HydraulicsTest : public QObject {
   void jumpRunningPastTheChannelEnd();
   void mnemonicsAreUniqueInEveryWindow();
   void oneLookPerQuantity();
+  void inputsFollowTheProfileUntilTyped();
+  void placedWhollyOnTheScreen();
+  void jumpDrawingShowsTheGateAndTheEnd();
+  void layoutsFitASmallScreenAtTwiceTheScale();
 
  private:
   QAction* action(const char* name) { return m_window->findChild<QAction*>(QString::fromLatin1(name)); }
@@ -316,6 +327,14 @@ void HydraulicsTest::ratingCurveRefusals() {
   QCOMPARE(w->curve().rows.back().depths[0], std::string("3.00"));
   QCOMPARE(w->curve().rows.back().froude, std::string("----"));
   QVERIFY(w->curve().crown.has_value());
+  // The message whole at the narrowest width, and in the cell's tool tip with its text.
+  w->resize(w->minimumSize());
+  QCoreApplication::processEvents();
+  auto* table = w->findChild<QTableWidget*>("grdRating");
+  const QTableWidgetItem* message = table->item(table->rowCount() - 1, 7);
+  QCOMPARE(message->text(), QStringLiteral("Beyond Full-Flow Capacity"));
+  QVERIFY(table->fontMetrics().horizontalAdvance(message->text()) < table->columnWidth(7));
+  QVERIFY(message->toolTip().startsWith("Beyond Full-Flow Capacity: ") && message->toolTip().size() > 40);
   for (auto [from, to, steps, id] : {std::tuple{"60", "5", "10", MessageId::RatingRangeError},
                                      std::tuple{"5", "60", "1001", MessageId::RatingStepsError},
                                      std::tuple{"", "60", "10", MessageId::RatingRangeError}}) {
@@ -324,7 +343,10 @@ void HydraulicsTest::ratingCurveRefusals() {
     button(w, "cmdCalculate")->click();
     QCOMPARE(g_messages.size(), 1u);
     QCOMPARE(g_messages[0], CatalogueMessage(id));
-    QCOMPARE(w->curve().rows.size(), 12u);
+    // No curve for boxes it was not calculated for, as after a refused Locate.
+    QVERIFY(w->curve().rows.empty());
+    QCOMPARE(w->findChild<QTableWidget*>("grdRating")->rowCount(), 0);
+    QVERIFY(!button(w, "cmdPrint")->isEnabled());
   }
 }
 
@@ -366,8 +388,16 @@ void HydraulicsTest::ratingCurveFilesClipboardAndPrint() {
   QCOMPARE(g_messages.size(), 1u);
   QCOMPARE(g_messages[0].title, std::string("Export Error"));
 
+  // Ctrl+C in the table copies what the Copy button does.
+  QApplication::clipboard()->clear();
+  auto* grid = w->findChild<QTableWidget*>("grdRating");
+  grid->setFocus();
+  grid->setCurrentCell(3, 2);
+  QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+  const QString keyed = QApplication::clipboard()->text();
   button(w, "cmdCopy")->click();
   const QString clip = QApplication::clipboard()->text();
+  QCOMPARE(keyed, clip);
   QVERIFY(clip.startsWith("Discharge, cfs\tNormal Depth, ft\t"));
   QCOMPARE(clip.count('\n'), 22);
   // The screen's texts: the last discharge as "0.00".
@@ -394,6 +424,9 @@ void HydraulicsTest::ratingCurveFilesClipboardAndPrint() {
     QVERIFY2(text.contains(expected), qPrintable(QString(expected) + " not in:\n" + text));
   QVERIFY(text.contains("Crown"));
   QVERIFY(text.contains(QString::fromStdString(last.depths[2])));
+  // Each heading within its column: none runs into the next.
+  QVERIFY2(!text.contains("ftNormal") && !text.contains("ft²Critical") && !text.contains("ftCritical"),
+           qPrintable(text));
 }
 
 void HydraulicsTest::hydraulicJumpThroughItsMenuItem() {
@@ -988,12 +1021,14 @@ void HydraulicsTest::ratingGraphMarksTheFullFlowCapacity() {
     QVERIFY(!marks.empty());
     const QPainterPath* depths = nullptr;
     for (const auto& [pen, path] : e.paths)
-      if (pen.color() == normal && path.elementCount() == 30) depths = &path;
+      if (pen.color() == normal) depths = &path;
     QVERIFY(depths);
     const QLineF& line = marks.front();
     QCOMPARE(line.x1(), line.x2());
-    // Rows 10 and 11: 22 and 24 cfs.
-    QVERIFY(depths->elementAt(10).x < line.x1() && line.x1() < depths->elementAt(11).x);
+    // Rows 10 and 11: 22 and 24 cfs. The normal-depth curve ends at row 10: beyond the capacity
+    // the crown is no normal depth.
+    QCOMPARE(depths->elementCount(), 11);
+    QVERIFY(depths->elementAt(10).x < line.x1());
   }
 }
 
@@ -1019,6 +1054,174 @@ void HydraulicsTest::hugeTitlePrintsOnOneLine() {
   QVERIFY(head != lines.end());
   QVERIFY2(head->trimmed().endsWith(QChar(0x2026)) && head->trimmed().size() < 300, qPrintable(head->left(400)));
   QVERIFY(g_messages.empty());
+}
+
+// The rating range and the jump depths follow the main window's profile (an Open in other units,
+// another shape) while the user has typed none; what the user typed stays, through Compute, Open
+// and choosing the menu item again.
+void HydraulicsTest::inputsFollowTheProfileUntilTyped() {
+  EnterChannel(*m_window, 1, "500", "500", "10", "0.001", "2");
+  windows::RatingWindow* rating = openRating();
+  windows::JumpWindow* jump = openJump();
+  QVERIFY(rating && jump);
+  const auto text = [](QWidget* w, const char* box) { return w->findChild<QLineEdit*>(box)->text(); };
+  QCOMPARE(text(rating, "txtTo"), QStringLiteral("1000"));
+  const QString englishUpstream = text(jump, "txtUpstream");
+
+  // A 0.3 m pipe at 0.05 m³/s, opened from its file.
+  MemoryForm pipe;
+  EnterChannel(pipe, 2, "50", "0.05", "0.3", "0.005", "");
+  ChooseSIUnits(pipe);
+  ComputeProfile(pipe);
+  QVERIFY(!NoProfile(pipe));
+  const QString file = m_dir.filePath("pipe.flo");
+  QFile out(file);
+  QVERIFY(out.open(QIODevice::WriteOnly));
+  out.write(QByteArray::fromStdString(FormatProfile(pipe)));
+  out.close();
+  m_window->commands().fileCommands().setDialogRunner(Answer(file));
+  action("mnuOpen")->trigger();
+  QVERIFY(g_messages.empty());
+  QCOMPARE(text(rating, "txtFrom"), QStringLiteral("0.005"));
+  QCOMPARE(text(rating, "txtTo"), QStringLiteral("0.1"));
+  QCOMPARE(rating->curve().rows.size(), 21u);
+  QCOMPARE(rating->curve().channel.units, UnitSystem::SI);
+  // The jump's depths are the pipe's: half its critical depth below the gate, and a jump or an
+  // outcome for them rather than a refusal of feet as metres.
+  const JumpDepths start = DefaultJumpDepths(jump->result().criticalDepth, jump->result().normalDepth,
+                                             ReadBoxNumber(m_window->boxText(Box::YCont)).value_or(0));
+  QCOMPARE(text(jump, "txtUpstream").toStdString(), start.upstream);
+  QVERIFY(text(jump, "txtUpstream") != englishUpstream);
+  QCOMPARE(JumpShown(jump), QStringLiteral("shown"));
+
+  // Typed: kept through Compute, Open and the menu item.
+  auto* to = rating->findChild<widgets::InputBox*>("txtTo");
+  to->selectAll();
+  QTest::keyClicks(to, "0.08");
+  auto* upstream = jump->findChild<widgets::InputBox*>("txtUpstream");
+  upstream->selectAll();
+  QTest::keyClicks(upstream, "0.02");
+  QVERIFY(rating->rangeTyped() && jump->depthsTyped());
+  m_window->setBoxText(Box::Q, "0.06");
+  action("mnuCompute")->trigger();
+  action("mnuOpen")->trigger();
+  openRating();
+  openJump();
+  QCOMPARE(text(rating, "txtTo"), QStringLiteral("0.08"));
+  QCOMPARE(text(rating, "txtFrom"), QStringLiteral("0.005"));
+  QCOMPARE(rating->curve().rows.back().dischargeValue, 0.08f);
+  QCOMPARE(text(jump, "txtUpstream"), QStringLiteral("0.02"));
+  QCOMPARE(jump->result().upstreamDepth, 0.02f);
+}
+
+// Each window's frame, title bar included, lands beside the main window where a side has room, else
+// cascaded with every title bar in sight; always wholly within the screen's free area (1366 x 768
+// less a panel), made smaller where a cascaded one would run out of it.
+void HydraulicsTest::placedWhollyOnTheScreen() {
+  const QRect area(0, 24, 1366, 744);
+  struct Case {
+    const char* what;
+    QRect owner;
+    QSize frame;
+    std::optional<QPoint> expected;  // none: cascaded
+  };
+  const Case cases[] = {
+      {"room on the right", {0, 24, 590, 440}, {700, 500}, QPoint(590, 24)},
+      {"room on the left only", {776, 100, 590, 440}, {700, 500}, QPoint(76, 100)},
+      {"room below only", {300, 24, 760, 300}, {700, 400}, QPoint(300, 324)},
+      {"centred, no side has room", {388, 188, 590, 440}, {730, 600}, std::nullopt},
+      {"owner above the area", {388, -20, 590, 440}, {730, 600}, std::nullopt},
+      {"larger than the area", {388, 188, 590, 440}, {1500, 900}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    QSet<QPair<int, int>> corners;
+    for (int cascade = 0; cascade < 4; ++cascade) {
+      const QRect r = widgets::PlacedFrame(c.frame, c.owner, area, cascade, 24);
+      if (c.expected) {
+        QCOMPARE(r.size(), c.frame);
+        QVERIFY2(r.topLeft() == *c.expected, c.what);
+        continue;
+      }
+      QVERIFY2(area.contains(r), c.what);
+      QVERIFY(r.width() <= c.frame.width() && r.height() <= c.frame.height());
+      corners.insert({r.left(), r.top()});
+    }
+    // Cascaded windows step apart, so that each one's title bar shows.
+    if (!c.expected) QVERIFY2(corners.size() == 4, c.what);
+  }
+
+  // The windows themselves on the test's small screen.
+  EnterChannel(*m_window, 1, "500", "500", "10", "0.001", "2");
+  action("mnuCompute")->trigger();
+  QList<QWidget*> windows = {openRating(), openJump()};
+  action("mnuLongSection")->trigger();
+  windows << ui::LinkedDrawing(m_window->commands()).longSectionCommand().window();
+  const QRect free = m_window->screen()->availableGeometry();
+  QSet<QPair<int, int>> corners;
+  for (QWidget* w : windows) {
+    QVERIFY(w && w->isVisible());
+    QVERIFY2(free.contains(w->frameGeometry()), qPrintable(w->windowTitle()));
+    corners.insert({w->frameGeometry().left(), w->frameGeometry().top()});
+  }
+  QCOMPARE(corners.size(), windows.size());
+}
+
+// The gate stands inside the frame, where it can be seen; the jump's approximate end is named to
+// the right of its line, away from the jump; the drawing's help names no other window.
+void HydraulicsTest::jumpDrawingShowsTheGateAndTheEnd() {
+  EnterChannel(*m_window, 1, "500", "500", "10", "0.001", "2");
+  windows::JumpWindow* w = openJump();
+  QVERIFY(w && w->result().jump);
+  const LongSectionPicture picture = windows::JumpPicture(w->result());
+  QImage image(900, 500, QImage::Format_RGB32);
+  QPainter painter(&image);
+  const LongSectionLayout l = LayOutLongSection(painter, QRectF(0, 0, 900, 500), picture);
+  QVERIFY(!l.frame.isEmpty());
+  bool gate = false, end = false;
+  for (std::size_t i = 0; i < picture.lines.size(); ++i) {
+    if (picture.lines[i].name != QStringLiteral("Gate")) continue;
+    gate = true;
+    QVERIFY(l.lines[i].boundingRect().left() > l.frame.left() + 2);
+    QVERIFY(l.frame.contains(l.lines[i].boundingRect()));
+  }
+  for (std::size_t i = 0; i < picture.markers.size(); ++i) {
+    if (picture.markers[i].label != QStringLiteral("End (approximate)")) continue;
+    end = true;
+    QVERIFY(l.markers[i].box.left() >= l.map(picture.markers[i].station, l.y0).x());
+  }
+  QVERIFY(gate && end);
+  QVERIFY(QTest::qWaitForWindowExposed(w));
+  m_window->hide();  // the offscreen platform gives the mouse to the window shown first where they overlap
+  QTest::mouseMove(w, QPoint(1, 1));
+  QTest::mouseMove(w->findChild<windows::DrawingView*>("grfJump"));
+  QTRY_VERIFY(!corvane::testing::StatusText(*w).isEmpty());
+  QVERIFY(!corvane::testing::StatusText(*w).startsWith("Long section"));
+}
+
+// At twice the scale a 1366 x 768 screen is 683 x 384 (less a panel and the frame); the windows are
+// held within that, so their parts must lay out within it too, or they would overlap.
+void HydraulicsTest::layoutsFitASmallScreenAtTwiceTheScale() {
+  EnterChannel(*m_window, 1, "500", "500", "10", "0.001", "2");
+  action("mnuCompute")->trigger();
+  QList<QWidget*> windows = {openRating(), openJump()};
+  action("mnuLongSection")->trigger();
+  windows << ui::LinkedDrawing(m_window->commands()).longSectionCommand().window();
+  action("mnuPlot")->trigger();
+  windows << m_window->findChild<QWidget*>("frmPlot");
+  for (QWidget* w : windows) {
+    QVERIFY(w && w->layout());
+    const QSize least = w->layout()->totalMinimumSize();
+    qInfo() << w->windowTitle() << least;
+    QVERIFY2(least.width() <= 663 && least.height() <= 344, qPrintable(w->windowTitle()));
+  }
+  // The jump's outcome and its drawing side by side at the least size, not over each other.
+  QWidget* jump = windows[1];
+  jump->resize(663, 344);
+  QCoreApplication::processEvents();
+  const QWidget* section = jump->findChild<QWidget*>("grfJump");
+  const QWidget* outcome = jump->findChild<QWidget*>("pnlOutcome");
+  QVERIFY(section->geometry().bottom() < outcome->geometry().top());
+  QVERIFY(section->height() >= widgets::TwipsToPx(1800));
 }
 
 QTEST_MAIN(HydraulicsTest)

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Fails on an #include that crosses a layer the wrong way, or on files that include each other:
 #   layers_check.sh SOURCE_DIR QT_INCLUDE_DIR
-# The engine (the hydraulics), the form above it, the messages and the files core include no Qt
+# Every folder of sources must be one the check knows. The engine (the hydraulics), the form above it, the messages and the files core include no Qt
 # and no higher layer; files, report and
 # the analysis windows include nothing of the main window; the report and the headless program nothing that needs
 # widgets. A folder inside a layer with a CMakeLists.txt of its own is a layer of its own, named by
@@ -66,6 +66,18 @@ check widgets any messages
 check windows any widgets report form engine messages files files/qt
 check python none outputs form engine messages files
 check ui any windows widgets report files files/qt form engine messages
+
+# Every folder of sources is a layer the check knows: a new one is named above, with what it may
+# include, before its first file is built. Tests, benchmarks and the build's own helpers are not layers.
+known=" messages engine form files report outputs cli web widgets windows python ui tests bench cmake "
+while IFS= read -r -d '' dir; do
+  name=${dir#"$src"/}
+  if [[ $known != *" $name "* ]]; then
+    echo "$name/: a folder of sources that the layering check does not know"
+    status=1
+  fi
+done < <(find "$src" -mindepth 1 -maxdepth 1 -type d \( -name build -o -name node_modules -o -name '.?*' \) -prune -o \
+              -type d -exec sh -c 'find "$1" \( -name node_modules -o -name build \) -prune -o -type f \( -name "*.h" -o -name "*.cpp" \) -print -quit | grep -q .' _ {} \; -print0)
 
 # A file and its header are one unit; units whose includes form a loop cannot be understood or
 # built one at a time, so any loop between them fails too.

@@ -17,6 +17,9 @@ printf '#include "ui/twips.h"\n' >"$tree/windows/window.cpp"
 printf '#include <QFile>\n' >"$tree/files/qfile.cpp"
 printf '#include "files/qt/qsavefile.h"\n' >"$tree/cli/save.cpp"
 printf '#include "ui/mainwindow.h"\n' >"$tree/python/window.cpp"
+# A folder of sources the check does not know.
+mkdir -p "$tree/culvert"
+printf '#include "engine/records.h"\n' >"$tree/culvert/window.cpp"
 # Two units that include each other, one through its header and one through its source file.
 printf '#include "engine/loopb.h"\n' >"$tree/engine/loopa.h"
 printf '#include "engine/loopa.h"\n' >"$tree/engine/loopb.cpp"
@@ -39,6 +42,8 @@ grep -q "^files whose includes form a loop:" <<<"$out" || { echo "FAIL: include 
 for unit in engine/loopa engine/loopb; do
   grep -qx "  $unit" <<<"$out" || { echo "FAIL: $unit not named in the loop"; exit 1; }
 done
-[[ $(grep -c '^[^ ]*: ' <<<"$out") == 9 ]] || { echo "FAIL: reports beyond the nine wrong includes"; exit 1; }
+grep -q "^culvert/: a folder of sources that the layering check does not know" <<<"$out" ||
+  { echo "FAIL: the unknown folder not reported"; exit 1; }
+[[ $(grep -c '^[^ ]*: ' <<<"$out") == 10 ]] || { echo "FAIL: reports beyond the nine wrong includes and the folder"; exit 1; }
 grep -q "fine.cpp" <<<"$out" && { echo "FAIL: an allowed include reported"; exit 1; }
 echo "PASS"

@@ -36,6 +36,9 @@
 #include "messages/catalogue.h"
 #include "windows/longsectionview.h"
 #include "windows/longsectionwindow.h"
+#include "windows/ratingwindow.h"
+#include "ui/hydraulicscommands.h"
+#include "engine/rating.h"
 #include "report/longsectiondrawing.h"
 #include "ui/filecommands.h"
 #include "ui/longsectioncommand.h"
@@ -129,6 +132,124 @@ class LongSectionTest : public QObject {
 
   void cleanup() { m_window.reset(); }
 
+  // Small SI values: a 1.5 m pipe at 0.01 m³/s shows its metres to the millimetre in the long
+  // section (table, cross-section) and the rating curve, feet stay at two decimals, and the main
+  // grid keeps the letter's 0.00.
+  void metresToTheMillimetre() {
+    testing::ChannelTypeItem(*m_window, 2)->trigger();
+    action("mnuSI")->trigger();
+    const char* texts[] = {"50", "0.01", "1.5", "0.013", "0.001", "", ""};
+    for (int i = 0; i < 7; ++i) m_window->setBoxText(kAllBoxes[i], texts[i]);
+    action("mnuCompute")->trigger();
+    QVERIFY(g_messages.empty());
+    LongSectionWindow* w = openWindow();
+    QVERIFY(w && w->analysis());
+    const ProfileAnalysis& a = *w->analysis();
+    for (int r = 0; r < Stations(w)->rowCount(); ++r) {
+      const AnalysisRow& row = a.rows[static_cast<std::size_t>(w->rowOfTableRow(r))];
+      QCOMPARE(Stations(w)->item(r, 0)->text(), QString::number(row.station, 'f', 3));
+      QCOMPARE(Stations(w)->item(r, 1)->text(), QString::number(row.depth, 'f', 3));
+    }
+    QCOMPARE(QString::fromStdString(m_window->cellText(1, 1)), QString::number(a.rows[0].depth, 'f', 2));
+    const CrossSectionPicture section = *CrossView(w)->picture();
+    QVERIFY(section.title.endsWith(QString::number(a.rows[0].station, 'f', 3) + " m"));
+    QVERIFY(CrossSectionScaleText(section).startsWith("Diameter 1.500 m"));
+
+    action("mnuRatingCurve")->trigger();
+    windows::RatingWindow* rating = ui::LinkedDrawing(m_window->commands()).hydraulicsCommands().ratingWindow();
+    QVERIFY(rating && !rating->curve().rows.empty());
+    auto* table = rating->findChild<QTableWidget*>("grdRating");
+    const RatingRow& first = rating->curve().rows.front();
+    QCOMPARE(table->item(0, 0)->text(), QString::number(first.dischargeValue, 'f', 3));
+    QCOMPARE(table->item(0, 1)->text(), QString::number(*first.normalDepth, 'f', 3));
+    QCOMPARE(table->item(0, 3)->text(), QString::number(*first.criticalDepth, 'f', 3));
+  }
+
+  // A profile that ends short of the channel's far end (the M3 of the worked example at 406.27 of
+  // 500 ft) is carried on to it as uniform flow, dashed at the normal depth, and says where it
+  // ends; one that runs the whole channel has neither.
+  void shortProfileCarriedOnAsUniformFlow() {
+    for (const char* control : {"2", ""}) {
+      const std::optional<ProfileAnalysis> a = AnalyseProfile(*testing::WorkedExample(control));
+      QVERIFY(a && a->normalDepth);
+      const LongSectionPicture picture = LongSectionOf(*a, std::nullopt);
+      const auto uniform = std::find_if(picture.lines.begin(), picture.lines.end(), [](const SectionLine& l) {
+        return l.name == QStringLiteral("Uniform flow beyond the profile");
+      });
+      const auto note = std::find_if(picture.markers.begin(), picture.markers.end(), [](const SectionMarker& m) {
+        return m.label.startsWith(QStringLiteral("Profile ends at "));
+      });
+      if (*control == '\0') {
+        QVERIFY(uniform == picture.lines.end() && note == picture.markers.end());
+        continue;
+      }
+      QVERIFY(uniform != picture.lines.end() && note != picture.markers.end());
+      const double end = a->rows.back().station;
+      QCOMPARE(uniform->depths, (std::vector<QPointF>{{end, *a->normalDepth}, {500.0, *a->normalDepth}}));
+      QCOMPARE(uniform->style, SectionLine::Style::Dashed);
+      QVERIFY(!uniform->water);
+      QCOMPARE(note->label, QStringLiteral("Profile ends at 406.27 ft, uniform flow beyond"));
+      QCOMPARE(note->station, end);
+    }
+  }
+
+  // The cross-section's names over a table of shapes and depths, at the window's size and at a
+  // small one: each level ends at the section's walls, each name stands beside the section (clear
+  // of the outline), none over another, none cut by the drawing's edge.
+  void crossSectionLabelsOverDepths_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("side");
+    QTest::addColumn<double>("depth");
+    QTest::addColumn<double>("normal");  // negative: none
+    QTest::addColumn<double>("critical");
+    QTest::newRow("trapezoid, the worked example") << int(ChannelType::Trapezoidal) << 10.0 << 2.0 << 3.38 << 4.04 << 3.38;
+    QTest::newRow("trapezoid, the three apart") << int(ChannelType::Trapezoidal) << 10.0 << 2.0 << 1.0 << 4.04 << 3.38;
+    QTest::newRow("adverse, no normal depth") << int(ChannelType::Trapezoidal) << 10.0 << 0.0 << 5.0 << -1.0 << 3.38;
+    QTest::newRow("low water in a 1.5 m pipe") << int(ChannelType::Circular) << 1.5 << 0.0 << 0.05 << 0.052 << 0.048;
+    QTest::newRow("pipe near its crown") << int(ChannelType::Circular) << 1.5 << 0.0 << 1.49 << 1.5 << 0.9;
+    QTest::newRow("u-shaped") << int(ChannelType::UShaped) << 3.0 << 0.0 << 2.5 << 2.9 << 1.2;
+    QTest::newRow("elongated, water in the walls") << int(ChannelType::Elongated) << 3.0 << 1.0 << 3.2 << 3.3 << 1.1;
+  }
+
+  void crossSectionLabelsOverDepths() {
+    QFETCH(int, type);
+    QFETCH(double, width);
+    QFETCH(double, side);
+    QFETCH(double, depth);
+    QFETCH(double, normal);
+    QFETCH(double, critical);
+    CrossSectionPicture picture;
+    picture.section = {static_cast<ChannelType>(type), width, side};
+    picture.depth = depth;
+    if (normal >= 0) picture.normalDepth = normal;
+    picture.criticalDepth = critical;
+    picture.unit = type == int(ChannelType::Circular) ? "m" : "ft";
+    picture.title = "Cross-section at station 0.00 ft";
+    for (const QSize size : {QSize(420, 300), QSize(240, 150)}) {
+      QImage image(size, QImage::Format_RGB32);
+      QPainter painter(&image);
+      const QRectF rect(QPointF(0, 0), QSizeF(size));
+      const CrossSectionLayout l = LayOutCrossSection(painter, rect, picture);
+      QVERIFY(!l.area.isEmpty());
+      QCOMPARE(l.levels.size(), normal >= 0 ? 3u : 2u);
+      const QRectF outline = l.outline.boundingRect();
+      std::vector<QRectF> boxes = {l.foot.box};
+      if (!l.title.text.isEmpty()) boxes.push_back(l.title.box);
+      for (const auto& level : l.levels) {
+        const QRectF box = level.label.box;
+        QVERIFY2(rect.contains(box), qPrintable(level.label.text));
+        QVERIFY2(!box.intersects(outline), qPrintable(level.label.text));
+        for (const QRectF& other : boxes) QVERIFY2(!box.intersects(other), qPrintable(level.label.text));
+        boxes.push_back(box);
+        // From wall to wall: within the outline, and reaching it.
+        QVERIFY(level.line.x1() >= outline.left() - 0.5 && level.line.x2() <= outline.right() + 0.5);
+        QVERIFY(level.line.y1() == level.line.y2());
+      }
+      QVERIFY(rect.contains(l.foot.box));
+    }
+  }
+
   void menuItemAfterTheSpecifiedOnes() {
     const QList<QAction*> items = m_window->findChild<QMenu*>("mnuProfile")->actions();
     QVERIFY(items.size() >= 4);
@@ -163,7 +284,7 @@ class LongSectionTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(w));
     QVERIFY(!w->isModal());
     QCOMPARE(w->windowTitle(), QStringLiteral("Long Section"));
-    QCOMPARE(caption(*w), QStringLiteral("M2 profile \u2014 mild slope, subcritical flow, control downstream"));
+    QCOMPARE(caption(*w), QStringLiteral("M2 profile \u2014 mild slope, subcritical flow (critical at the control), control downstream"));
     // The table runs by station, upstream first, like the drawing; the control row is chosen.
     QTableWidget* table = Stations(w);
     QCOMPARE(table->rowCount(), 14);
@@ -200,7 +321,7 @@ class LongSectionTest : public QObject {
     QCOMPARE(a.section.type, ChannelType::Trapezoidal);
     QCOMPARE(a.units, UnitSystem::English);
     QCOMPARE(a.section.width, 10.0);
-    QCOMPARE(caption(*w), QStringLiteral("M2 profile \u2014 mild slope, subcritical flow, control downstream"));
+    QCOMPARE(caption(*w), QStringLiteral("M2 profile \u2014 mild slope, subcritical flow (critical at the control), control downstream"));
     QCOMPARE(LongView(w)->picture()->unit, QStringLiteral("ft"));
     QVERIFY(!LongView(w)->picture()->crown);
     QCOMPARE(CrossView(w)->picture()->section.type, ChannelType::Trapezoidal);
@@ -220,9 +341,11 @@ class LongSectionTest : public QObject {
     w->setPrintDialog([](QPrinter&, QWidget*) -> std::optional<int> { return 1; });
     w->findChild<QPushButton*>("cmdPrint")->click();
     const QString text = testing::RunTool("pdftotext", {pdf, "-"});
-    for (const char* expected : {"TRAPEZOIDAL CHANNEL", "Trapezoidal, English Units", "Width = 10.00 ft, Side Slope = 2.00",
-                                 "Discharge = 500.00 cfs"})
+    // The shape once (the title names it) and the control depth the profile starts from.
+    for (const char* expected : {"TRAPEZOIDAL CHANNEL", "English Units", "Width = 10.00 ft, Side Slope = 2.00",
+                                 "Discharge = 500.00 cfs, Control Depth = 3.38 ft (downstream)"})
       QVERIFY2(text.contains(expected), qPrintable(QString(expected) + " not in:\n" + text));
+    QVERIFY2(!text.contains("Trapezoidal, English Units"), qPrintable(text));
     // Once computed with them, the window follows: the circle in metres.
     m_window->setBoxText(Box::D, "3");
     m_window->setBoxText(Box::Q, "2");
@@ -270,7 +393,7 @@ class LongSectionTest : public QObject {
     out.close();
     m_window->commands().fileCommands().setDialogRunner(Choose(file));
     action("mnuOpen")->trigger();
-    QCOMPARE(caption(*w), QStringLiteral("M3 profile \u2014 mild slope, supercritical flow, control upstream"));
+    QCOMPARE(caption(*w), QStringLiteral("M3 profile \u2014 mild slope, supercritical flow (critical at the profile's end), control upstream"));
     QCOMPARE(Stations(w)->rowCount(), 16);
     QCOMPARE(Stations(w)->item(0, 0)->text(), QStringLiteral("0.00"));
     QCOMPARE(Stations(w)->item(15, 0)->text(), QStringLiteral("406.27"));
@@ -604,7 +727,7 @@ class LongSectionTest : public QObject {
     for (const char* expected : {"M3", "mild slope, supercritical", "control upstream", "Station from the upstream end, ft",
                                  "Cross-section at station 0.00 ft", "Control section, upstream",
                                  // headed by the case, the table under the drawings
-                                 "LONG SECTION", "TRAPEZOIDAL CHANNEL", "Trapezoidal, English Units",
+                                 "LONG SECTION", "TRAPEZOIDAL CHANNEL", "English Units", "Control Depth = 2.00 ft (upstream)",
                                  "Width = 10.00 ft, Side Slope = 2.00, Manning's n = 0.013, Invert Slope = 0.001",
                                  "Length = 500.00 ft, Discharge = 500.00 cfs", "Water Surface, ft", "406.27"})
       QVERIFY2(text.contains(QString::fromUtf8(expected)), qPrintable(QString(expected) + " not in:\n" + text));

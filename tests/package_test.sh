@@ -22,9 +22,9 @@ depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 names=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//')
 # What a fresh Debian 12 needs beyond the base system: the Qt 6 libraries the programs link, the SVG
-# plug-ins of the icon, the platform plug-ins and the fonts of the window.
+# plug-ins of the icon, the platform plug-ins, the fonts of the window and the modules' digest.
 for pkg in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libqt6charts6 libqt6svg6 \
-  qt6-qpa-plugins fonts-liberation libc6 libstdc++6; do
+  qt6-qpa-plugins fonts-liberation libc6 libstdc++6 libnettle8; do
   grep -qxF "$pkg" <<<"$names" || fail "Depends lacks $pkg"
 done
 # Every versioned dependency is met by the Debian 12 packages of this machine.

@@ -24,6 +24,7 @@
 #include "ui/plotcommand.h"
 #include "windows/plotsetupdialog.h"
 #include "windows/plotwindow.h"
+#include "report/longsectiondrawing.h"
 #include "tests/support/output.h"
 
 using namespace corvane;
@@ -143,15 +144,20 @@ class PlotTest : public QObject {
   std::unique_ptr<QPrinter> m_printer;
   std::unique_ptr<MemoryForm> m_form;
   std::unique_ptr<PlotCommand> m_plot;
+  int m_printDialogs = 0;
+  std::optional<int> m_printChoice = 1;
 
-  // The plot command over the form, its windows shown without waiting for them.
+  // The plot command over the form, the setup dialog shown without waiting for it and the print
+  // dialog answered with m_printChoice.
   PlotWindow* plot() {
     if (!m_plot) {
       m_plot = std::make_unique<PlotCommand>(nullptr, *m_form, *m_printer);
       m_plot->setModalRunner([](QDialog& d) { d.show(); });
     }
     m_plot->run();
-    return m_plot->plotWindow();
+    PlotWindow* window = m_plot->plotWindow();
+    if (window) window->setPrintDialog([this](QPrinter&, QWidget*) { return ++m_printDialogs, m_printChoice; });
+    return window;
   }
 
   PlotSetupDialog* customize() {
@@ -167,6 +173,8 @@ class PlotTest : public QObject {
   void init() {
     m_printer = PdfPrinter(m_dir.filePath("graph.pdf"));
     m_form = ThirtyOneRows();
+    m_printDialogs = 0;
+    m_printChoice = 1;
   }
 
   void cleanup() {
@@ -230,7 +238,9 @@ class PlotTest : public QObject {
     }
     QCOMPARE(graph.findChild<QChartView*>()->chart()->title(), QStringLiteral("TRAPEZOIDAL CHANNEL"));
     QCOMPARE(AxisTitle(graph, Qt::Horizontal), QStringLiteral("Channel Length, ft"));
-    QCOMPARE(AxisTitle(graph, Qt::Vertical), QString());
+    // No title of the user's: the y axis names the curves' units, and Customize finds no title.
+    QCOMPARE(AxisTitle(graph, Qt::Vertical), QString::fromUtf8("ft, ft², ft/s"));
+    QCOMPARE(graph.picture().leftTitle, QString());
   }
 
   void profileEndsAtFirstEmptyDistance() {
@@ -439,13 +449,15 @@ class PlotTest : public QObject {
     const QColor first = CurveColours(graph).value(0);
     const double mm = TraceCurve(page, first).thickness * 25.4 / kDpi;
     QVERIFY2(mm >= 0.25, qPrintable(QString::number(mm)));
-    // In proportion to the screen: the graph fills the printable area as it fills its window.
+    // In proportion to the screen: the graph fills at most the page's drawing area as it fills
+    // its window, so a line is no wider against the page than it is against the window.
     const QSize view = graph.chartView()->viewport()->size();
     const QRectF paperMm = m_printer->pageLayout().paintRect(QPageLayout::Millimeter);
     const qreal mmPerScreenPx = std::min(paperMm.width() / view.width(), paperMm.height() / view.height());
-    const qreal expected = std::max(1.0, 0.25 / mmPerScreenPx) * (style == "optThickLines" ? 3.0 : 1.0) * mmPerScreenPx;
-    QVERIFY2(qAbs(mm - expected) <= 2 * 25.4 / kDpi, qPrintable(QString("%1 mm, expected %2").arg(mm).arg(expected)));
+    const qreal widest = std::max(1.0, 0.25 / mmPerScreenPx) * (style == "optThickLines" ? 3.0 : 1.0) * mmPerScreenPx;
+    QVERIFY2(mm <= widest + 2 * 25.4 / kDpi, qPrintable(QString("%1 mm, at most %2").arg(mm).arg(widest)));
     if (style == "optThickLines") QVERIFY(mm >= 0.75);
+    else QVERIFY(mm < 0.6);
     for (const QColor& colour : CurveColours(graph)) QVERIFY(TraceCurve(page, colour).thickness > 0);
   }
 
@@ -594,7 +606,6 @@ class PlotTest : public QObject {
     QTest::addColumn<int>("widthTwips");
     QTest::addColumn<int>("heightTwips");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("plot") << "frmPlot" << 8550 << 5385 << "Water Surface Profile";
     QTest::newRow("setup") << "frmPlotSetup" << 5655 << 4050 << "Plot Setup";
   }
 
@@ -603,8 +614,8 @@ class PlotTest : public QObject {
     QFETCH(int, widthTwips);
     QFETCH(int, heightTwips);
     QFETCH(QString, caption);
-    PlotWindow* window = plot();
-    QWidget* w = which == "frmPlot" ? static_cast<QWidget*>(window) : customize();
+    QVERIFY(plot());
+    QWidget* w = customize();
     QVERIFY(w);
     QCOMPARE(w->objectName(), which);
     QCOMPARE(w->windowTitle(), caption);
@@ -615,6 +626,93 @@ class PlotTest : public QObject {
     QCOMPARE(w->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
     QCOMPARE(w->font().family(), QStringLiteral("Liberation Sans"));
     QVERIFY(w->font().bold());
+  }
+
+  // One of the analysis windows: not modal and resizable, the buttons with their keys and "..."
+  // and Close last, Ctrl+P through the print dialog (cancelled: nothing printed).
+  void plotWindowIsAnAnalysisWindow() {
+    PlotWindow* window = plot();
+    QVERIFY(window && window->isVisible());
+    QVERIFY(!window->isModal());
+    QVERIFY(window->minimumSize() != window->maximumSize());
+    QVERIFY(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+    QStringList captions;
+    for (const char* name : {"cmdPrint", "cmdCustomize", "cmdSaveImage", "cmdClose"}) {
+      QPushButton* b = Child<QPushButton>(window, name);
+      QVERIFY(b);
+      captions << b->text();
+    }
+    QCOMPARE(captions, (QStringList{"&Print...", "&Customize...", "Save &Image...", "Close"}));
+    QPushButton* close = Child<QPushButton>(window, "cmdClose");
+    for (const char* name : {"cmdPrint", "cmdCustomize", "cmdSaveImage"})
+      QVERIFY(Child<QPushButton>(window, name)->x() < close->x());
+    window->resize(window->width() * 3 / 2, window->height() * 3 / 2);
+    QCoreApplication::processEvents();
+    QVERIFY(window->graph().width() > corvane::widgets::TwipsToPx(8265));
+
+    m_printChoice = std::nullopt;
+    const QString pdf = m_dir.filePath("cancelled.pdf");
+    m_printer->setOutputFileName(pdf);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window->graph().chartView(), Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(m_printDialogs, 1);
+    QVERIFY(!QFile::exists(pdf));
+    QVERIFY(m_form->messages().empty());
+  }
+
+  // Print: headed by the case as the other windows' printouts, the graph under it, within the
+  // report's half-inch margins.
+  void printHasHeadingAndMargins() {
+    const QString pdf = QDir(CORVANE_ARTEFACT_DIR).filePath("plot-print.pdf");  // kept for a reviewer
+    QFile::remove(pdf);
+    m_printer->setOutputFileName(pdf);
+    PlotWindow* window = plot();
+    Child<QPushButton>(window, "cmdPrint")->click();
+    QCOMPARE(m_printDialogs, 1);
+    QVERIFY(m_form->messages().empty());
+    QCOMPARE(PdfPageCount(pdf), 1);
+    const QString text = RunTool("pdftotext", {pdf, "-"});
+    for (const char* expected : {"WATER SURFACE PROFILE", "TRAPEZOIDAL CHANNEL", "English Units",
+                                 "Length = 500.00 ft, Discharge = 500.00 cfs", "Channel Length, ft", "Velocity"})
+      QVERIFY2(text.contains(QString::fromUtf8(expected)), qPrintable(QString(expected) + " not in:\n" + text));
+    QCOMPARE(WordsInMargin(pdf, 35.5), QStringList());
+    const QList<PdfWord> words = PdfWords(pdf);
+    const auto top = [&words](const QString& word) {
+      for (const PdfWord& w : words)
+        if (w.text == word) return w.yMin;
+      return -1.0;
+    };
+    QVERIFY(top("WATER") >= 0 && top("Velocity") > top("WATER"));
+  }
+
+  // One look per quantity: depth and energy as the water surface and energy line of the other
+  // drawings, and no curve in the colour of another or of the normal or critical depth.
+  void oneColourPerQuantity() {
+    PlotWindow* window = plot();
+    const QList<QColor> colours = CurveColours(window->graph());
+    QCOMPARE(colours.size(), 5);
+    QCOMPARE(colours[0], LookOf(Quantity::WaterSurface).colour);
+    QCOMPARE(colours[1], LookOf(Quantity::EnergyLine).colour);
+    for (int i = 0; i < colours.size(); ++i) {
+      for (Quantity q : {Quantity::NormalDepth, Quantity::CriticalDepth, Quantity::Crown})
+        QVERIFY2(colours[i] != LookOf(q).colour, qPrintable(QString::number(i)));
+      for (int j = 0; j < i; ++j) QVERIFY(colours[i] != colours[j]);
+    }
+  }
+
+  // An open plot window follows the next profile and, once the grid holds none, says so.
+  void followsTheProfile() {
+    PlotWindow* window = plot();
+    m_form->setCellText(1, 1, "9.75");
+    m_plot->profileChanged();
+    QCOMPARE(window->graph().picture().curves[0].points[0].y(), 9.75);
+    m_form->setCellText(1, 0, "");
+    m_plot->profileChanged();
+    QVERIFY(window->isVisible());
+    QVERIFY(window->graph().picture().curves.empty());
+    QVERIFY(!Child<QPushButton>(window, "cmdPrint")->isEnabled());
+    QVERIFY(m_form->messages().empty());
   }
 
   // A picture of the plot window for a reviewer, beside the test binary.

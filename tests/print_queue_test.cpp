@@ -169,7 +169,10 @@ class PrintQueueTest : public QObject {
     QTest::mouseClick(setup->findChild<QRadioButton*>(orientation), Qt::LeftButton);
     setup->findChild<QPushButton*>("cmdOk")->click();
     QCoreApplication::processEvents();
+    int dialogs = 0;
+    window->setPrintDialog([&dialogs](QPrinter&, QWidget*) -> std::optional<int> { return ++dialogs, 1; });
     window->findChild<QPushButton*>("cmdPrint")->click();
+    QCOMPARE(dialogs, 1);
     const QStringList pdfs = waitForPdfs(1);
     QCOMPARE(pdfs.size(), 1);
     QCOMPARE(PdfPageCount(pdfs[0]), 1);

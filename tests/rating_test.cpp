@@ -191,7 +191,7 @@ TEST(RatingCurve, RefusesUnusableRangesAndSteps) {
     EXPECT_TRUE(out.curve.rows.empty());
   }
   const std::string huge = "1" + std::string(40, '0');
-  EXPECT_EQ(*ComputeRating(form, "1", huge, "2").refusal, range);
+  EXPECT_EQ(*ComputeRating(form, "1", huge, "2").refusal, CatalogueMessage(MessageId::RatingToTooLarge));
   EXPECT_EQ(ComputeRating(form, "1", "2", "1000").curve.rows.size(), 1001u);
   EXPECT_EQ(ComputeRating(form, "1", "2", "1.").curve.rows.size(), 2u);
 }
@@ -207,7 +207,7 @@ TEST(RatingCurve, RefusesAnIncompleteChannelAsComputeDoes) {
       {"no n", Box::RN, "", MessageId::RatingInsufficientInput},
       {"no slope", Box::SO, "", MessageId::SlopeError},
       {"width beyond the float range", Box::D, "1000000000000000000000000000000000000000000",
-       MessageId::UnknownError},
+       MessageId::WidthTooLarge},
   };
   for (const Case& c : cases) {
     MemoryForm form = Form({"", 1, false, "10", "0.013", "0.001", "2", "", "", ""});

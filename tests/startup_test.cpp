@@ -124,6 +124,10 @@ void StartupTest::commandLine_data() {
   QTest::newRow("version") << QStringList{"corvane", "--version"} << false << 0 << "" << "Corvane ";
   QTest::newRow("unknown option") << QStringList{"corvane", "--bogus", "p.flo"} << false << 2 << ""
                                   << "Unknown option 'bogus'";
+  // What the terminal is shown of it is escaped: no OSC 52 clipboard write, no C1 CSI.
+  QTest::newRow("unknown option of controls")
+      << QStringList{"corvane", QString::fromUtf8("--x\x1b]52;c;aGk\x07\xc2\x9b" "2J")} << false << 2 << ""
+      << "Unknown option 'x\\u001b]52;c;aGk\\u0007\\u009b2J'";
   QTest::newRow("help-all") << QStringList{"corvane", "--help-all"} << false << 2 << "" << "Usage:";
   QTest::newRow("two files") << QStringList{"corvane", "a.flo", "b.flo"} << false << 2 << ""
                              << "only one profile file";

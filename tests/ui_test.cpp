@@ -108,6 +108,8 @@ class UiTest : public QObject {
   void sideValueSurvivesHiddenRow();
   void dialogPreselection_data();
   void dialogPreselection();
+  void titleCutAtItsEndWithATip();
+  void unitsBesideBoxesAndResults();
   void dialogOkAndCancel_data();
   void dialogOkAndCancel();
   void boxItemHelpAndOption();
@@ -305,6 +307,20 @@ void UiTest::menuStatusTexts() {
   QCOMPARE(corvane::testing::StatusText(window()), status);
   moveMouseOver(child("Label3"));
   QCOMPARE(corvane::testing::StatusText(window()), status);
+  // Once one of its items has run, the menu's help has had its say.
+  window().menuBar()->setActiveAction(m->menuAction());
+  QTRY_VERIFY(m->isVisible());
+  QAction* item = nullptr;
+  for (QAction* a : m->actions())
+    if (!a->isSeparator() && !a->menu() && a->objectName() != "mnuChannelName" && a->objectName() != "mnuExit" &&
+        a->objectName() != "mnuAbout" && a->objectName() != "mnuHelpContents" && a->objectName() != "mnuPrintSetup" &&
+        a->objectName() != "mnuOpen")
+      item = item ? item : a;
+  m->hide();
+  if (!item) return;  // the Help menu's items open windows of their own
+  corvane::widgets::SetMessagePresenter(window(), [](QWidget*, const corvane::Message&) {});
+  item->trigger();
+  QCOMPARE(corvane::testing::StatusText(window()), QString());
 }
 
 void UiTest::mouseStatusTexts_data() {
@@ -530,6 +546,52 @@ void UiTest::dialogPreselection() {
   QCOMPARE(dialog.findChild<QLineEdit*>("txtNewlbl")->text(), proposed);
   QVERIFY(!(dialog.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
   QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+}
+
+// The dialog opens on the title box, its text selected for typing over; a title longer than the
+// tool bar is cut at its end and shown whole in the tool tip, while the label keeps it whole.
+void UiTest::titleCutAtItsEndWithATip() {
+  MainWindow& w = window();
+  corvane::testing::ChannelTypeItem(w, 1)->trigger();
+  {
+    corvane::ui::ChanNameDialog dialog(corvane::CustomNamePreselection(w),
+                                      QString::fromStdString(corvane::CustomNameProposal(w)), &w);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto* box = dialog.findChild<QLineEdit*>("txtNewlbl");
+    QCOMPARE(dialog.focusWidget(), box);
+    QCOMPARE(box->selectedText(), QStringLiteral("TRAPEZOIDAL CHANNEL"));
+  }
+  auto* title = w.findChild<QLabel*>("lblChanTitle");
+  const QString longTitle = QStringLiteral("MILL CREEK DIVERSION CHANNEL BELOW THE OLD WEIR, REACH 4 OF 7, AS BUILT 1987");
+  w.setTitle(longTitle.toStdString());
+  title->repaint();
+  QCOMPARE(title->text(), longTitle);
+  QCOMPARE(title->toolTip(), longTitle);
+  QCOMPARE(w.title(), longTitle.toStdString());
+  w.setTitle("SHORT");
+  title->repaint();
+  QCOMPARE(title->toolTip(), QString());
+}
+
+// Each box and result shows its unit beside the number, following the unit menu and the shape's
+// side row; what the window holds (and a file or the report takes from it) is the number alone.
+void UiTest::unitsBesideBoxesAndResults() {
+  MainWindow& w = window();
+  const auto unit = [&w](const char* box) { return w.findChild<corvane::widgets::InputBox*>(box)->unit(); };
+  corvane::testing::ChannelTypeItem(w, 1)->trigger();
+  QCOMPARE(unit("txtXL"), QStringLiteral("ft"));
+  QCOMPARE(unit("txtQ"), QStringLiteral("cfs"));
+  QCOMPARE(unit("txtRN"), QString());
+  QCOMPARE(unit("txtSlope"), QString());  // a side slope is a ratio
+  w.findChild<QAction*>("mnuSI")->trigger();
+  QCOMPARE(unit("txtD"), QStringLiteral("m"));
+  QCOMPARE(unit("txtQ"), QString::fromUtf8("m³/s"));
+  corvane::testing::ChannelTypeItem(w, 4)->trigger();
+  QCOMPARE(unit("txtSlope"), QStringLiteral("m"));  // a side height
+  w.setLabelText(corvane::ResultLabel::NormalDepth, "4.04");
+  QCOMPARE(w.labelText(corvane::ResultLabel::NormalDepth), std::string("4.04"));
+  QCOMPARE(w.findChild<QLabel*>("lblNormalDepth")->text(), QStringLiteral("4.04"));
 }
 
 void UiTest::dialogOkAndCancel_data() {

@@ -118,7 +118,8 @@ ChanNameDialog::ChanNameDialog(ChannelType preselected, const QString& proposed,
   widgets::TrimSystemMenu(this);
   option(MenuIndexOf(preselected))->setChecked(true);
   m_title->setText(proposed);
-  m_ok->setFocus();
+  // Opened to type a title: the box has the focus (and selects its text); Enter still confirms.
+  m_title->setFocus();
 }
 
 QRadioButton* ChanNameDialog::option(int index) const {

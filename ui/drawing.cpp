@@ -33,6 +33,7 @@ PlotCommand& Drawing::plotCommand() {
   if (!m_plotCommand) {
     m_plotCommand = std::make_unique<PlotCommand>(m_context.window, *m_context.view, printer());
     m_plotCommand->setProfileFileSource(m_context.profileFileName);
+    m_plotCommand->setComputeAction([this] { compute(); });
   }
   return *m_plotCommand;
 }
@@ -75,6 +76,7 @@ void Drawing::culvert() { hydraulicsCommands().culvert(); }
 void Drawing::longSection() { longSectionCommand().run(); }
 
 void Drawing::profileChanged() {
+  if (m_plotCommand) m_plotCommand->profileChanged();
   if (m_longSectionCommand) m_longSectionCommand->profileChanged();
   if (m_hydraulicsCommands) m_hydraulicsCommands->profileChanged();
 }

@@ -1,41 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop program's drawing commands, from the module that holds them.
-#include <dlfcn.h>
-#include <unistd.h>
+#include <vector>
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-
+#include "files/checkedmodule.h"
 #include "ui/drawingcommands.h"
 
 namespace corvane::ui {
+
+// The module this build made, as built and as installed stripped (recorded at build time).
+extern const std::vector<ModulePrint> kDrawingModulePrints;
+
 namespace {
 
 // Loaded once and kept: Qt's libraries are not made to be unloaded.
 DrawingEntry LoadEntry(std::string& failure) {
-  static DrawingEntry entry = nullptr;
   static std::string error;
-  static bool tried = false;
-  if (!tried) {
-    tried = true;
-    const QDir folder(QCoreApplication::applicationDirPath());
-    for (const QString& candidate :
-         {folder.filePath(QString::fromLatin1(kDrawingModuleName)),
-          folder.filePath(QStringLiteral("../lib/corvane/modules/") + QString::fromLatin1(kDrawingModuleName))}) {
-      const QByteArray path = QFile::encodeName(candidate);
-      if (access(path.constData(), F_OK) != 0) continue;
-      void* handle = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
-      if (!handle) {
-        error = dlerror();
-        break;
-      }
-      entry = reinterpret_cast<DrawingEntry>(dlsym(handle, kDrawingEntryName));
-      if (!entry) error = path.toStdString() + " has no " + kDrawingEntryName;
-      break;
-    }
-    if (!entry && error.empty()) error = std::string("the drawing module ") + kDrawingModuleName + " is not installed";
-  }
+  static const auto entry = reinterpret_cast<DrawingEntry>(
+      LoadCheckedModule(kDrawingModuleName, kDrawingModulePrints, kDrawingEntryName, error));
   failure = error;
   return entry;
 }

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "engine/texts.h"
+#include "widgets/analysiswindow.h"
 #include "widgets/platform.h"
 #include "widgets/text.h"
 #include "widgets/twips.h"
@@ -58,7 +59,6 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window), m_browser
   layout->addLayout(buttons);
   layout->addWidget(m_browser);
   resize(widgets::TwipsSize(9600, 8640));
-  widgets::CenterForm(this);
 }
 
 void HelpViewer::showContents(const QString& path) {
@@ -67,6 +67,11 @@ void HelpViewer::showContents(const QString& path) {
     m_browser->setSource(url);
   } else {
     m_browser->scrollToAnchor(QStringLiteral("contents"));
+  }
+  if (!m_placed) {
+    // Beside the main window, or cascaded over it, and never larger than the screen's free area.
+    widgets::PlaceBeside(this, parentWidget());
+    m_placed = true;
   }
   show();
   raise();

@@ -26,6 +26,7 @@ class HelpViewer : public QWidget {
  private:
   QTextBrowser* m_browser;
   QPushButton* m_back = nullptr;
+  bool m_placed = false;
   QPushButton* m_home = nullptr;
 };
 

@@ -44,6 +44,8 @@ class HydraulicsCommands {
 
  private:
   void present(QWidget& window) const;
+  // The range for the main window's discharge into the rating window, unless the user typed one.
+  void offerRange();
 
   QWidget* m_parent;
   MainView& m_view;

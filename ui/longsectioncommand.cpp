@@ -3,6 +3,8 @@
 
 #include "engine/analysis.h"
 #include "engine/computedprofile.h"
+#include "engine/format.h"
+#include "engine/shape.h"
 #include "form/commands.h"
 #include "form/viewanalyses.h"
 #include "messages/catalogue.h"
@@ -12,16 +14,25 @@
 #include "widgets/printer.h"
 
 namespace corvane {
-namespace {
 
-// The case the window's printout names: the channel, shape, units and inputs of the run shown.
-QStringList CaseOf(const MainView& view) {
+QStringList ProfileCaseLines(const MainView& view) {
   const ComputedProfile* profile = view.computedProfile();
   if (!profile) return {QString::fromStdString(view.title())};
-  return CaseLines(profile->title, profile->problem, true);
+  QStringList lines = CaseLines(profile->title, profile->problem, true);
+  // A title that names the shape already ("TRAPEZOIDAL CHANNEL") is not followed by the shape again.
+  const ShapeFacts& shape = FactsOf(profile->problem.channelType.value_or(ChannelType::Trapezoidal));
+  const QString shapeName = QString::fromUtf8(shape.optionCaption.data(), static_cast<qsizetype>(shape.optionCaption.size()));
+  if (lines.size() > 1 && lines[0].contains(shapeName, Qt::CaseInsensitive) && lines[1].startsWith(shapeName + ", "))
+    lines[1].remove(0, shapeName.size() + 2);
+  // The control depth the profile starts from, and where.
+  if (lines.size() > 3 && profile->control) {
+    const std::string unit(LengthUnit(profile->problem.units));
+    lines[3] += QStringLiteral(", Control Depth = ") +
+                QString::fromStdString(FormatFixed2(profile->problem.controlDepth) + " " + unit + " (" +
+                                       std::string(ControlWord(*profile->control)) + ")");
+  }
+  return lines;
 }
-
-}  // namespace
 
 LongSectionCommand::LongSectionCommand(QWidget* parent, MainView& view, QPrinter& printer)
     : m_parent(parent), m_view(view), m_printer(printer) {}
@@ -44,17 +55,18 @@ void LongSectionCommand::run() {
     m_window = new LongSectionWindow(m_parent, m_printer);
     m_window->setComputeAction([this] { if (m_compute) m_compute(); });
   }
-  m_window->showAnalysis(std::move(analysis), CaseOf(m_view));
+  m_window->showAnalysis(std::move(analysis), ProfileCaseLines(m_view));
   if (!m_window->isVisible()) {
-    m_window->show();
+    // Placed before it is shown, so that the window manager maps it there at once.
     if (made) widgets::PlaceBeside(m_window, m_parent);
+    m_window->show();
   }
   m_window->raise();
   m_window->activateWindow();
 }
 
 void LongSectionCommand::profileChanged() {
-  if (m_window && m_window->isVisible()) m_window->showAnalysis(AnalyseProfile(m_view), CaseOf(m_view));
+  if (m_window && m_window->isVisible()) m_window->showAnalysis(AnalyseProfile(m_view), ProfileCaseLines(m_view));
 }
 
 }  // namespace corvane

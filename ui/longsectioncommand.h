@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QStringList>
 #include <functional>
 
 #include "form/mainview.h"
@@ -14,6 +15,10 @@ class QWidget;
 namespace corvane {
 
 class LongSectionWindow;
+
+// The case a printout of the shown profile names: the channel, shape, units and inputs of the
+// run shown (the title alone for a profile without them).
+QStringList ProfileCaseLines(const MainView& view);
 
 class LongSectionCommand {
  public:

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QIcon>
 #include <QLabel>
+#include <QPainter>
 #include <QMainWindow>
 #include <QMenu>
 #include <QKeySequence>
@@ -187,6 +188,50 @@ QLabel* MakeLabel(QWidget* parent, const LabelDesign& d) {
   return label;
 }
 
+// The channel title on the tool bar: a title longer than the bar shows is cut at its end with
+// "...", the whole title in the tool tip; the label's text stays the whole title.
+class TitleLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const QRect r = contentsRect();
+    // Cut before it is measured: a title may be as long as a profile file holds.
+    const QString shown = fontMetrics().elidedText(text().left(2048), Qt::ElideRight, r.width());
+    const QString tip = shown == text() ? QString() : text().left(2048);
+    if (toolTip() != tip) setToolTip(tip);
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    painter.drawText(r, static_cast<int>(alignment()), shown);
+  }
+};
+
+// A result's value with its unit after it ("4.04 ft"); the label's text stays the value alone, as
+// the window is read back.
+class ValueLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+  void setUnit(const QString& unit) {
+    m_unit = unit;
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    if (autoFillBackground()) painter.fillRect(rect(), palette().color(QPalette::Window));
+    const bool number = !text().isEmpty() && text() != QStringLiteral("----");
+    QString shown = number && !m_unit.isEmpty() ? text() + QLatin1Char(' ') + m_unit : text();
+    if (fontMetrics().horizontalAdvance(shown) > contentsRect().width()) shown = text();
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    painter.drawText(contentsRect(), static_cast<int>(alignment()), shown);
+  }
+
+ private:
+  QString m_unit;
+};
+
 Panel3D* MakeCaptionedPanel(QWidget* parent, const char* name, const char* caption) {
   auto* panel = new Panel3D(parent);
   panel->setObjectName(Latin1(name));
@@ -296,7 +341,9 @@ void MainForm::buildToolBar() {
   btnSave = commandButtons[0].first;
   btnOpen = commandButtons[1].first;
   btnPrint = commandButtons[2].first;
-  title = MakeLabel(toolBar, {"lblChanTitle", "", 1056, 72, 6648, 300});
+  title = new TitleLabel(toolBar);
+  title->setObjectName(QStringLiteral("lblChanTitle"));
+  PlaceTwips(title, 1056, 72, 6648, 300);
   title->setText(ToQString(kPlaceholderTitle));
   title->setAlignment(Qt::AlignCenter);
   title->setFont(TitleFont());
@@ -335,7 +382,9 @@ void MainForm::buildResults() {
   outputs = MakeCaptionedPanel(client, "pnlOutputs", "Program Output:");
   PlaceTwips(outputs, 120, 3600, 2550, 1815);
   for (const ResultDesign& d : kResults) {
-    QLabel* label = MakeLabel(outputs, d.design);
+    QLabel* label = new ValueLabel(Latin1(d.design.caption), outputs);
+    label->setObjectName(Latin1(d.design.name));
+    PlaceTwips(label, d.design.left, d.design.top, d.design.width, d.design.height);
     label->setAutoFillBackground(true);
     QPalette pal = label->palette();
     pal.setColor(QPalette::Window, kLightGrey);
@@ -364,6 +413,10 @@ void MainForm::layoutDockedPanels() const {
   toolBar->setGeometry(0, 0, width, widgets::TwipsToPx(kToolBarHeight));
   const int statusHeight = widgets::TwipsToPx(kStatusBarHeight);
   statusBar->setGeometry(0, client->height() - statusHeight, width, statusHeight);
+}
+
+void ShowResultUnit(QLabel* label, const QString& unit) {
+  if (auto* value = dynamic_cast<ValueLabel*>(label)) value->setUnit(unit);
 }
 
 }  // namespace corvane::ui

@@ -78,4 +78,7 @@ struct MainForm {
   void buildResults();
 };
 
+// The unit a result label shows after its value.
+void ShowResultUnit(QLabel* label, const QString& unit);
+
 }  // namespace corvane::ui

@@ -67,6 +67,7 @@ MainWindow::MainWindow(QWidget* parent, std::chrono::milliseconds blinkInterval)
   widgets::MakeDialog3D(this);
   widgets::CenterForm(this);
   InitializeMainWindow(*this);
+  showUnits();
   m_form.boxes[static_cast<int>(Box::XL)]->setFocus();
 }
 
@@ -88,17 +89,30 @@ void MainWindow::connectForm() {
       m_itemHelpShown = !help.isEmpty();
     });
   }
+  // A menu's help says what the menu is for while it is open; once an item has run, it has had its
+  // say (Custom Channel Name puts its own text there).
   for (const auto& [item, command] : m_form.commandItems)
-    connect(item, &QAction::triggered, this, [&commands, which = command] { commands.run(which); });
+    connect(item, &QAction::triggered, this, [this, &commands, which = command] {
+      if (which != Command::CustomName) setStatusText(QString());
+      commands.run(which);
+    });
   for (const auto& [button, command] : m_form.commandButtons)
     button->setCommand([&commands, which = command] { commands.run(which); });
   for (ChannelType type : kAllChannelTypes) {
     QAction* item = m_form.channelTypes[MenuIndexOf(type) - 1];
-    connect(item, &QAction::triggered, this,
-            [this, &commands, type] { commands.guarded([this, type] { SelectChannelType(*this, type); }); });
+    connect(item, &QAction::triggered, this, [this, &commands, type] {
+      setStatusText(QString());
+      commands.guarded([this, type] { SelectChannelType(*this, type); });
+    });
   }
-  connect(m_form.english, &QAction::triggered, this, [this] { ChooseEnglishUnits(*this); });
-  connect(m_form.si, &QAction::triggered, this, [this] { ChooseSIUnits(*this); });
+  connect(m_form.english, &QAction::triggered, this, [this] {
+    setStatusText(QString());
+    ChooseEnglishUnits(*this);
+  });
+  connect(m_form.si, &QAction::triggered, this, [this] {
+    setStatusText(QString());
+    ChooseSIUnits(*this);
+  });
   for (Box box : kAllBoxes) {
     widgets::InputBox* input = m_form.boxes[static_cast<int>(box)];
     connect(input, &QLineEdit::textChanged, this,
@@ -252,12 +266,32 @@ void MainWindow::setChannelTypeChecked(ChannelType type, bool checked) {
 bool MainWindow::isEnglishChecked() const { return m_form.english->isChecked(); }
 void MainWindow::setEnglishChecked(bool checked) {
   m_form.english->setChecked(checked);
+  showUnits();
   showStaleness();
 }
 bool MainWindow::isSIChecked() const { return m_form.si->isChecked(); }
 void MainWindow::setSIChecked(bool checked) {
   m_form.si->setChecked(checked);
+  showUnits();
   showStaleness();
+}
+
+// The unit of each box and result beside its number, as the web page shows them; the grid's
+// headings and the printed report keep their designed texts.
+void MainWindow::showUnits() {
+  const UnitSystem units = m_form.si->isChecked() ? UnitSystem::SI : UnitSystem::English;
+  const QString length = ToQString(LengthUnit(units)), area = ToQString(AreaUnit(units));
+  const std::pair<Box, QString> boxes[] = {{Box::XL, length},
+                                           {Box::Q, ToQString(DischargeUnit(units))},
+                                           {Box::D, length},
+                                           {Box::YCont, length},
+                                           {Box::Slope, m_form.sides->text().contains(QStringLiteral("Height")) ? length : QString()}};
+  for (const auto& [box, unit] : boxes) m_form.boxes[static_cast<int>(box)]->setUnit(unit);
+  const std::pair<ResultLabel, QString> results[] = {{ResultLabel::NormalDepth, length},
+                                                     {ResultLabel::NormalArea, area},
+                                                     {ResultLabel::CriticalDepth, length},
+                                                     {ResultLabel::CriticalArea, area}};
+  for (const auto& [label, unit] : results) ShowResultUnit(m_form.resultLabels[static_cast<int>(label)], unit);
 }
 
 std::string MainWindow::title() const { return m_form.title->text().toStdString(); }
@@ -273,6 +307,7 @@ void MainWindow::setDiamWidthCaption(std::string_view caption) {
 std::string MainWindow::sideCaption() const { return m_form.sides->text().toStdString(); }
 void MainWindow::setSideCaption(std::string_view caption) {
   m_form.sides->setText(ToQString(caption));
+  showUnits();
   m_form.boxes[static_cast<int>(Box::Slope)]->setAccessibleName(m_form.sides->text());
 }
 bool MainWindow::isSideRowVisible() const { return !m_form.sides->isHidden() && !m_form.sidesFrame->isHidden(); }

@@ -90,6 +90,7 @@ class MainWindow : public QMainWindow, public MainView {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void showUnits();
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;

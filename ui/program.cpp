@@ -3,6 +3,7 @@
 
 #include <QApplication>
 
+#include "report/qtplugins.h"
 #include "ui/mainwindow.h"
 #include "ui/startup.h"
 
@@ -10,7 +11,9 @@ namespace corvane::ui {
 
 int RunProgram(int argc, char** argv) {
   if (const auto status = AnswerWithoutWindowSystem(argc, argv)) return *status;
+  UseSystemQtPlugins();
   QApplication app(argc, argv);  // takes its own options out of argv
+  KeepSystemQtPlugins();
   SetUpApplication();
   const CommandLine line = ParseCommandLine(RawArguments(argc, argv));
   if (!line.start) return EndWithoutWindow(line);

@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "engine/version.h"
+#include "files/escapedtext.h"
 #include "messages/catalogue.h"
 #include "messages/report.h"
 #include "ui/appicon.h"
@@ -38,11 +39,13 @@ Q_LOGGING_CATEGORY(lcStartup, "corvane.startup", QtWarningMsg)
 namespace corvane::ui {
 namespace {
 
+// What the user typed comes back in the text (an unknown option), escaped for the terminal.
 CommandLine UsageError(const QString& what, const QString& usage) {
   CommandLine line;
   line.start = false;
   line.exitStatus = 2;
-  line.text = QStringLiteral("corvane: ") + what + QLatin1Char('\n') + usage;
+  line.text = QStringLiteral("corvane: ") + QString::fromStdString(EscapedText(what.toStdString())) +
+              QLatin1Char('\n') + usage;
   return line;
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/analysiswindow.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QKeySequence>
 #include <QRect>
 #include <QScreen>
@@ -21,6 +21,23 @@ QRect FreeArea(const QWidget* form) {
 
 // Room for the window manager's frame and title bar around the client area.
 constexpr int kFrameAllowance = 40;
+// A title bar and borders, for a window shown with no framed window beside it to measure.
+const QMargins kGuessedFrame(4, 28, 4, 4);
+// Marks the windows that count towards the cascade.
+constexpr const char* kPlacedProperty = "corvanePlaced";
+
+QMargins FrameOf(const QWidget* w) {
+  const QRect frame = w->frameGeometry(), client = w->geometry();
+  return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+          frame.bottom() - client.bottom()};
+}
+
+// Shifts r into area, its top left first where it is the larger.
+QRect Within(QRect r, const QRect& area) {
+  r.moveLeft(std::max(area.left(), std::min(r.left(), area.right() - r.width() + 1)));
+  r.moveTop(std::max(area.top(), std::min(r.top(), area.bottom() - r.height() + 1)));
+  return r;
+}
 
 }  // namespace
 
@@ -34,34 +51,57 @@ void PrepareAnalysisWindow(QWidget* form, QSize preferred, QSize minimum) {
   form->resize(preferred.boundedTo(room).expandedTo(form->minimumSize()));
 }
 
+QRect PlacedFrame(QSize frame, const QRect& owner, const QRect& area, int cascade, int step) {
+  // Beside the owner: right, left, below, above, each slid along that side into the area.
+  const QRect sides[] = {QRect(QPoint(owner.right() + 1, owner.top()), frame),
+                         QRect(QPoint(owner.left() - frame.width(), owner.top()), frame),
+                         QRect(QPoint(owner.left(), owner.bottom() + 1), frame),
+                         QRect(QPoint(owner.left(), owner.top() - frame.height()), frame)};
+  for (int i = 0; i < 4; ++i) {
+    QRect r = sides[i];
+    if (i < 2) r.moveTop(std::max(area.top(), std::min(r.top(), area.bottom() - r.height() + 1)));
+    else r.moveLeft(std::max(area.left(), std::min(r.left(), area.right() - r.width() + 1)));
+    if (area.contains(r) && !r.intersects(owner)) return r;
+  }
+  // Cascaded: each window a title bar further down and right, so that every title shows; from
+  // the area's top left, and smaller where it would run out of the area, when the owner's is too
+  // far down.
+  const int k = cascade % 8 + 1;
+  QRect r(owner.topLeft() + QPoint(step, step) * k, frame);
+  if (!area.contains(r)) {
+    r.moveTopLeft(area.topLeft() + QPoint(step, step) * (k - 1));
+    r.setRight(std::min(r.right(), area.right()));
+    r.setBottom(std::min(r.bottom(), area.bottom()));
+  }
+  return Within(r, area);
+}
+
 void PlaceBeside(QWidget* form, const QWidget* owner) {
-  const QRect area = FreeArea(form);
-  const QSize size = form->frameGeometry().size().expandedTo(form->size() + QSize(0, kFrameAllowance / 2));
-  if (!owner || !owner->isVisible()) {
-    CenterForm(form);
-    return;
+  const QRect area = FreeArea(owner && owner->isVisible() ? owner : form);
+  const bool framed = form->isVisible() && form->frameGeometry() != form->geometry();
+  const QMargins margins = framed                           ? FrameOf(form)
+                           : owner && owner->isVisible() ? FrameOf(owner)
+                                                          : kGuessedFrame;
+  const QSize frameRoom = area.size().shrunkBy(margins);
+  if (!QRect(QPoint(), frameRoom).contains(QRect(QPoint(), form->size())))
+    form->resize(form->size().boundedTo(frameRoom).expandedTo(form->minimumSize()));
+  const QSize frame = form->size().grownBy(margins);
+
+  // The other windows placed beside the same owner and on show, for the cascade.
+  int cascade = 0;
+  if (owner) {
+    for (const QWidget* w : QApplication::topLevelWidgets())
+      if (w != form && w->isVisible() && w->property(kPlacedProperty).toBool()) ++cascade;
   }
-  const QRect o = owner->frameGeometry();
-  // Beside, below and above the owner, and the screen's corners when none of those has room.
-  const QPoint candidates[] = {{o.right() + 1, o.top()},
-                               {o.left() - size.width(), o.top()},
-                               {o.left(), o.bottom() + 1},
-                               {o.left(), o.top() - size.height()},
-                               area.topLeft(),
-                               {area.right(), area.top()},
-                               {area.left(), area.bottom()},
-                               area.bottomRight()};
-  QRect best;
-  long long bestOverlap = -1;
-  for (QPoint p : candidates) {
-    QRect r(p, size);
-    r.moveLeft(std::clamp(r.left(), area.left(), std::max(area.left(), area.right() - size.width() + 1)));
-    r.moveTop(std::clamp(r.top(), area.top(), std::max(area.top(), area.bottom() - size.height() + 1)));
-    const QRect shared = r.intersected(o);
-    const long long overlap = shared.isEmpty() ? 0 : static_cast<long long>(shared.width()) * shared.height();
-    if (bestOverlap < 0 || overlap < bestOverlap) best = r, bestOverlap = overlap;
-  }
-  form->move(best.topLeft());
+  const QRect ownerFrame = owner && owner->isVisible() ? owner->frameGeometry() : QRect(area.center(), QSize(1, 1));
+  const QRect placed = owner && owner->isVisible()
+                           ? PlacedFrame(frame, ownerFrame, area, cascade, std::max(margins.top(), 24))
+                           : Within(QRect(area.center() - QPoint(frame.width() / 2, frame.height() / 2), frame), area);
+  // Smaller only as far as its minimum size allows, and then back within the area.
+  const QSize size = placed.size().shrunkBy(margins).expandedTo(form->minimumSize());
+  const QRect within = Within(QRect(placed.topLeft(), size.grownBy(margins)), area);
+  form->setGeometry(QRect(within.topLeft() + QPoint(margins.left(), margins.top()), size));
+  form->setProperty(kPlacedProperty, true);
 }
 
 void AddAnalysisKeys(QWidget* form, const std::function<void()>& compute, const std::function<void()>& print) {

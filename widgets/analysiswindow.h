@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the analysis windows (long section, rating curve, hydraulic jump) share: each is a window of
-// its own that stays open beside the main window, can be enlarged, and takes F9 (compute in the
-// main window) and Ctrl+P (print this window) like the main window does.
+// What the analysis windows (plot, long section, rating curve, hydraulic jump) share: each is a
+// window of its own that stays open beside the main window, can be enlarged, and takes F9
+// (compute in the main window) and Ctrl+P (print this window) like the main window does.
 #pragma once
 
+#include <QMargins>
+#include <QRect>
 #include <QSize>
 #include <functional>
 
@@ -16,8 +18,15 @@ namespace corvane::widgets {
 // be reached.
 void PrepareAnalysisWindow(QWidget* form, QSize preferred, QSize minimum);
 
-// Moves form to the place on owner's screen where it covers the least of owner: beside it, below
-// or above it.
+// Where a window's frame goes (title bar and borders included): beside the owner's frame where one
+// side of it has room in area, else the cascade-th step down and right from the owner's top left
+// (or from the area's, made smaller to end within it, when that runs out of it); always wholly
+// within area, the frame's top left first when the frame is larger than the area.
+QRect PlacedFrame(QSize frame, const QRect& owner, const QRect& area, int cascade, int step);
+
+// Moves form, before or after it is first shown, to PlacedFrame on the free area of owner's
+// screen; a window larger than that area is made smaller to fit. The frame is the window
+// manager's once it has framed form, else taken to be as the owner's.
 void PlaceBeside(QWidget* form, const QWidget* owner);
 
 // F9 runs compute, Ctrl+P runs print, whichever control of the window has the focus.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/inputbox.h"
 
+#include <QPainter>
+
 #include <QKeyEvent>
 
 #include <limits>
@@ -30,6 +32,24 @@ void InputBox::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QLineEdit::keyPressEvent(event);
+}
+
+void InputBox::setUnit(const QString& unit) {
+  if (unit == m_unit) return;
+  m_unit = unit;
+  // The text stops short of the unit, which stands in the room this leaves.
+  const int room = unit.isEmpty() ? 0 : fontMetrics().horizontalAdvance(unit) + fontMetrics().averageCharWidth();
+  setTextMargins(0, 0, room, 0);
+  update();
+}
+
+void InputBox::paintEvent(QPaintEvent* event) {
+  QLineEdit::paintEvent(event);
+  if (m_unit.isEmpty()) return;
+  QPainter painter(this);
+  painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::PlaceholderText));
+  painter.drawText(rect().adjusted(0, 0, -fontMetrics().averageCharWidth() / 2, 0), Qt::AlignRight | Qt::AlignVCenter,
+                   m_unit);
 }
 
 }  // namespace corvane::widgets

@@ -15,6 +15,10 @@ class InputBox : public QLineEdit {
   // selectOnFocus: how many characters, from the first, are selected when the focus arrives.
   explicit InputBox(int selectOnFocus, QWidget* parent = nullptr);
 
+  // The unit shown at the box's right end, beside what is typed ("ft", "cfs"); none when empty.
+  void setUnit(const QString& unit);
+  QString unit() const { return m_unit; }
+
  signals:
   // Enter (Return or the keypad's Enter) was pressed and swallowed.
   void enterPressed();
@@ -22,9 +26,11 @@ class InputBox : public QLineEdit {
  protected:
   void focusInEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   int m_selectOnFocus;
+  QString m_unit;
 };
 
 }  // namespace corvane::widgets

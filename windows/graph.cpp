@@ -7,21 +7,23 @@
 #include <QLegend>
 #include <QLineSeries>
 #include <QPainter>
-#include <QPrinter>
 #include <QValueAxis>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 
-#include "widgets/printer.h"
+#include "report/longsectiondrawing.h"
 
 namespace corvane {
 namespace {
 
-// One colour per set, repeated beyond the table.
-const QColor kSetColours[] = {QColor(0x00, 0x00, 0xC0), QColor(0xC0, 0x00, 0x00), QColor(0x00, 0x80, 0x00),
-                              QColor(0xA0, 0x00, 0xA0), QColor(0x00, 0x80, 0x80), QColor(0x80, 0x80, 0x00)};
+// One colour per set, repeated beyond the table: the profile's depth and energy in the colours
+// of the water surface and the energy line of every other drawing, and the area, velocity and
+// top width in colours of their own, none of them the normal or critical depth's.
+const QColor kSetColours[] = {LookOf(Quantity::WaterSurface).colour, LookOf(Quantity::EnergyLine).colour,
+                              QColor(0x8C, 0x5A, 0x00), QColor(0xFF, 0x8C, 0x00), QColor(0x00, 0xA0, 0x80),
+                              QColor(0x50, 0x50, 0x50)};
 
 // Each set's own dash pattern for patterned lines, in pen widths: long dash, dot, dash-dot,
 // dash-dot-dot, long-short.
@@ -73,11 +75,17 @@ void Graph::draw(GraphPicture picture, GraphStyle style) {
   redraw();
 }
 
+void Graph::setLeftUnits(const QString& units) {
+  if (units == m_leftUnits) return;
+  m_leftUnits = units;
+  redraw();
+}
+
 void Graph::redraw() {
   m_chart->removeAllSeries();
   m_chart->setTitle(m_picture.title);
   m_axisX->setTitleText(m_picture.bottomTitle);
-  m_axisY->setTitleText(m_picture.leftTitle);
+  m_axisY->setTitleText(m_picture.leftTitle.isEmpty() ? m_leftUnits : m_picture.leftTitle);
 
   double xMin = 0.0, xMax = 0.0, yMin = 0.0, yMax = 0.0;
   bool first = true;
@@ -167,23 +175,17 @@ void Graph::applyPens() {
   }
 }
 
-void Graph::print(QPrinter& printer) {
-  // Whatever goes wrong here is not reported: the print button says nothing either way.
-  widgets::AdoptQueuePageSize(printer);
-  printer.setCopyCount(1);
-  printer.setDocName(QStringLiteral("Water Surface Profile"));
-  QPainter painter;
-  if (!painter.begin(&printer)) return;
-  const QRectF page(0, 0, printer.width(), printer.height());
+void Graph::paint(QPainter& painter, const QRectF& target) {
   const QRect source = m_view->viewport()->rect();
-  // The page shows the screen's picture enlarged, lines and all; only on a page so small that
-  // a thin line would come out thinner than can be seen are the lines widened.
-  const qreal scale = std::min(page.width() / std::max(1, source.width()), page.height() / std::max(1, source.height()));
-  const qreal thinMm = kThinWidth * scale * 25.4 / printer.resolution();
+  // The target shows the screen's picture enlarged, lines and all; only where a thin line would
+  // come out thinner than can be seen are the lines widened.
+  const qreal scale =
+      std::min(target.width() / std::max(1, source.width()), target.height() / std::max(1, source.height()));
+  const int dpi = painter.device() ? painter.device()->logicalDpiX() : 96;
+  const qreal thinMm = kThinWidth * scale * 25.4 / std::max(1, dpi);
   m_widthFactor = thinMm < kMinPrintedWidthMm ? kMinPrintedWidthMm / thinMm : 1.0;
   if (m_widthFactor != 1.0) applyPens();
-  m_view->render(&painter, page, source, Qt::KeepAspectRatio);
-  painter.end();
+  m_view->render(&painter, target, source, Qt::KeepAspectRatio);
   if (m_widthFactor != 1.0) {
     m_widthFactor = 1.0;
     applyPens();

@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <vector>
 
-class QPrinter;
+class QPainter;
 QT_BEGIN_NAMESPACE
 class QChart;
 class QChartView;
@@ -61,10 +61,14 @@ class Graph : public QWidget {
   // or points than it shows or a value beyond the float range.
   void draw(GraphPicture picture, GraphStyle style);
   const GraphPicture& picture() const { return m_picture; }
+  // Shown on the y axis while the picture's left title is empty (the curves' units); not a title
+  // the user set, so the picture keeps its left title empty.
+  void setLeftUnits(const QString& units);
   const GraphStyle& graphStyle() const { return m_style; }
 
-  // The graph as drawn, enlarged to the printer's page.
-  void print(QPrinter& printer);
+  // The graph as drawn, enlarged into target on a page or image; the lines keep their width
+  // against the graph, and are never thinner than can be seen on paper.
+  void paint(QPainter& painter, const QRectF& target);
 
   QChartView* chartView() const { return m_view; }
 
@@ -82,6 +86,7 @@ class Graph : public QWidget {
   QValueAxis* m_axisY;
   GraphPicture m_picture;
   GraphStyle m_style;
+  QString m_leftUnits;
   double m_widthFactor = 1.0;  // above 1 only while printing on a small page
 };
 

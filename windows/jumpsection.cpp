@@ -48,11 +48,11 @@ LongSectionPicture JumpPicture(const JumpResult& r) {
       for (const QPointF& p : Stretch(r.subcritical, j.station, L)) water.depths.push_back(p);
       other.depths = Stretch(r.supercritical, j.station, L);
       otherToo.depths = Stretch(r.subcritical, 0, j.station);
-      picture.caption = QStringLiteral("Jump at ") + QString::fromStdString(FormatFixed2(j.station)) + " " +
+      picture.caption = QStringLiteral("Jump at ") + QString::fromStdString(FormatMeasure(j.station, r.channel.units)) + " " +
                         picture.unit + QStringLiteral(" from the upstream end");
       picture.markers.push_back({j.station, QStringLiteral("Jump"), true});
       if (j.station + j.length <= L)
-        picture.markers.push_back({j.station + j.length, QStringLiteral("End (approximate)"), false});
+        picture.markers.push_back({j.station + j.length, QStringLiteral("End (approximate)"), false, true});
       else
         picture.caption += QStringLiteral("; its roller runs past the downstream end");
       break;
@@ -75,10 +75,14 @@ LongSectionPicture JumpPicture(const JumpResult& r) {
   if (r.normalDepth)
     picture.lines.push_back(Level(Quantity::NormalDepth, QStringLiteral("Normal depth"), *r.normalDepth, L));
   if (r.crown) picture.crown = *r.crown;
-  // The gate: its lip at the upstream depth.
-  const double lip = r.upstreamDepth, top = lip + 0.5 * r.criticalDepth;
-  picture.lines.push_back(SectionLine{QStringLiteral("Gate"), {QPointF(0, lip), QPointF(0, top)}, Qt::black,
-                                      SectionLine::Style::Solid, 0.7, false});
+  // The gate: a plate with its lip at the upstream depth, drawn just inside the upstream end so
+  // that the frame's edge does not hide it.
+  const double lip = r.upstreamDepth, top = std::max(lip + 0.5 * r.criticalDepth, 1.2 * r.criticalDepth);
+  const double plate = 0.012 * L;
+  picture.lines.push_back(SectionLine{QStringLiteral("Gate"),
+                                      {QPointF(plate, top), QPointF(plate, lip), QPointF(2 * plate, lip),
+                                       QPointF(2 * plate, top), QPointF(plate, top)},
+                                      Qt::black, SectionLine::Style::Solid, 0.7, false});
   return picture;
 }
 

@@ -11,6 +11,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "engine/format.h"
@@ -51,17 +52,27 @@ JumpWindow::JumpWindow(QWidget* parent, QPrinter& printer)
   layout->addLayout(makeInputs());
   m_section = new DrawingView(this);
   m_section->setObjectName(QStringLiteral("grfJump"));
-  m_section->setMinimumHeight(widgets::TwipsToPx(2700));
+  m_section->setMinimumHeight(widgets::TwipsToPx(1800));
   layout->addWidget(m_section, 1);
 
-  m_outcome = new QLabel(this);
+  // The outcome scrolls within its panel rather than push the window's layout beyond what a small
+  // screen holds (the window is then smaller than its parts, and they would overlap).
+  m_outcome = new QLabel;
   m_outcome->setObjectName(QStringLiteral("lblOutcome"));
   m_outcome->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  m_outcome->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  m_outcome->setMinimumHeight(widgets::TwipsToPx(1500));
   m_outcome->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   m_outcome->setWordWrap(true);
-  layout->addWidget(m_outcome);
+  m_outcome->setMargin(widgets::TwipsToPx(45));
+  auto* outcomePanel = new QScrollArea(this);
+  outcomePanel->setObjectName(QStringLiteral("pnlOutcome"));
+  outcomePanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  outcomePanel->setWidgetResizable(true);
+  outcomePanel->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  outcomePanel->setWidget(m_outcome);
+  outcomePanel->setMinimumHeight(3 * m_outcome->fontMetrics().height() + widgets::TwipsToPx(120));
+  outcomePanel->setMaximumHeight(7 * m_outcome->fontMetrics().height() + widgets::TwipsToPx(120));
+  layout->addWidget(outcomePanel);
+  m_outcomePanel = outcomePanel;
   layout->addLayout(makeButtons());
   m_help = widgets::AddStatusLine(this, layout, m_status);
   describeParts();
@@ -84,6 +95,8 @@ QHBoxLayout* JumpWindow::makeInputs() {
     inputs->addWidget(label);
     inputs->addWidget(b, 1);
     connect(b, &widgets::InputBox::enterPressed, this, &JumpWindow::locate);
+    connect(b, &QLineEdit::textEdited, this,
+            [this] { m_typed = !(m_upstream->text().isEmpty() && m_downstream->text().isEmpty()); });
     return b;
   };
   m_upstream = box("txtUpstream", QStringLiteral("&Upstream Depth"));
@@ -97,7 +110,7 @@ QHBoxLayout* JumpWindow::makeButtons() {
   return widgets::NewButtonRow(this, {
       {&m_print, "cmdPrint", QStringLiteral("&Print..."), [this] { printJump(); }},
       {&m_image, "cmdSaveImage", QStringLiteral("Save &Image..."), [this] { saveImage(); }},
-      {&m_copy, "cmdCopy", QStringLiteral("C&opy"), [this] { copyOutcome(); }},
+      {&m_copy, "cmdCopy", QStringLiteral("&Copy"), [this] { copyOutcome(); }},
       {&m_close, "cmdClose", QStringLiteral("Close"), [this] { reject(); }},
   });
 }
@@ -107,7 +120,7 @@ void JumpWindow::describeParts() {
   help(m_upstream, "The depth just below the gate at the upstream end (below critical depth).");
   help(m_downstream, "The tailwater depth at the downstream end (above critical depth).");
   help(m_locate, "Trace both profiles and find where the jump stands.");
-  help(m_section, "Long section: both profiles, the critical and normal depths, and the jump.");
+  help(m_section, "Both profiles along the channel, the critical and normal depths, the gate and the jump.");
   help(m_outcome, "Where the jump stands, its depths, Froude number, energy loss and length.");
   help(m_print, "Print the long section and the outcome on one page.");
   help(m_image, "Save the long section as a PNG or SVG image.");
@@ -125,6 +138,10 @@ void JumpWindow::setChannel(const ChannelProblem& channel, const std::string& ti
 void JumpWindow::setDepths(const QString& upstream, const QString& downstream) {
   m_upstream->setText(upstream);
   m_downstream->setText(downstream);
+}
+
+void JumpWindow::offerDepths(const QString& upstream, const QString& downstream) {
+  if (!m_typed) setDepths(upstream, downstream);
 }
 
 bool JumpWindow::locate() {
@@ -156,7 +173,7 @@ void JumpWindow::display(JumpResult result) {
   m_section->setNote(QString());
   m_section->setDrawing([result = m_result](QPainter& p, const QRectF& rect) { DrawJumpSection(p, rect, result); });
   QStringList lines;
-  for (const std::string& line : JumpReportLines(m_result)) lines << Q(line);
+  for (const std::string& line : JumpReportLines(m_result, true)) lines << Q(line);
   m_outcome->setText(lines.join('\n'));
   for (QPushButton* b : {m_print, m_image, m_copy}) b->setEnabled(true);
 }
@@ -173,14 +190,14 @@ void JumpWindow::showRefusal(const Message& refusal) {
 
 QStringList JumpWindow::headLines() const {
   QStringList lines;
-  for (const std::string& line : JumpCaseHeading(m_resultTitle, m_result)) lines << Q(line);
+  for (const std::string& line : JumpCaseHeading(m_resultTitle, m_result, true)) lines << Q(line);
   return lines;
 }
 
 QStringList JumpWindow::outcomeLines() const {
   if (!m_located) return {};
   QStringList lines = headLines();
-  for (const std::string& line : JumpReportLines(m_result)) lines << Q(line);
+  for (const std::string& line : JumpReportLines(m_result, true)) lines << Q(line);
   return lines;
 }
 
@@ -192,7 +209,7 @@ void JumpWindow::printJump() {
   QCoreApplication::processEvents();
   const PageHeading heading{QStringLiteral("HYDRAULIC JUMP"), headLines()};
   QStringList foot;
-  for (const std::string& line : JumpReportLines(m_result)) foot << Q(line);
+  for (const std::string& line : JumpReportLines(m_result, true)) foot << Q(line);
   const JumpResult& result = m_result;
   const std::optional<Message> failure =
       widgets::PrintPages(m_printer, QStringLiteral("Hydraulic Jump"), *copies, [&](QPainter& painter) {

@@ -39,6 +39,10 @@ class JumpWindow : public QDialog, public MessageSink {
   // The channel the next Locate is for; title names it on the printout.
   void setChannel(const ChannelProblem& channel, const std::string& title);
   void setDepths(const QString& upstream, const QString& downstream);
+  // The depths for the main window's present channel, unless the user has typed some.
+  void offerDepths(const QString& upstream, const QString& downstream);
+  // Whether the boxes hold what the user typed (both emptied counts as nothing typed).
+  bool depthsTyped() const { return m_typed; }
   // Locate: the jump for the boxes, or their message; after a refusal no jump is shown, and the
   // outcome says that there is none for the depths in the boxes.
   bool locate();
@@ -72,10 +76,12 @@ class JumpWindow : public QDialog, public MessageSink {
   std::string m_title, m_resultTitle;
   JumpResult m_result;
   bool m_located = false;
+  bool m_typed = false;
   widgets::InputBox *m_upstream, *m_downstream;
   QPushButton *m_locate, *m_print, *m_image, *m_copy, *m_close;
   DrawingView* m_section;
   QLabel* m_outcome;
+  QWidget* m_outcomePanel;
   QLabel* m_status;
   widgets::StatusHelp* m_help;
   widgets::FileDialogRunner m_dialogRunner;

@@ -21,7 +21,7 @@ class LongSectionView : public QWidget {
   const std::optional<LongSectionPicture>& picture() const { return m_picture; }
 
   QSize sizeHint() const override { return {640, 300}; }
-  QSize minimumSizeHint() const override { return {320, 160}; }
+  QSize minimumSizeHint() const override { return {320, 140}; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

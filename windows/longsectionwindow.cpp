@@ -50,9 +50,11 @@ QStringList ShortHeadings(UnitSystem units) {
           QStringLiteral("Froude\nNumber"),          QStringLiteral("Regime")};
 }
 
-QStringList Cells(const AnalysisRow& row) {
+// Metres to the millimetre, feet to the hundredth; the Froude number as every window shows it.
+QStringList Cells(const AnalysisRow& row, UnitSystem units) {
   const AnalysisRowTexts t = RowTexts(row);
-  return {Q(t.station), Q(t.depth), Q(t.surface), Q(t.energyLine), Q(t.froude), Q(t.regime)};
+  const auto m = [units](double v) { return Q(FormatMeasure(v, units)); };
+  return {m(row.station), m(row.depth), m(row.surface), m(row.energyLine), Q(t.froude), Q(t.regime)};
 }
 
 
@@ -174,7 +176,7 @@ void LongSectionWindow::fillTable() {
   m_table->setHorizontalHeaderLabels(ShortHeadings(m_analysis ? m_analysis->units : UnitSystem::English));
   m_table->setRowCount(static_cast<int>(m_order.size()));
   for (int r = 0; r < m_table->rowCount(); ++r) {
-    const QStringList cells = Cells(m_analysis->rows[static_cast<std::size_t>(rowOfTableRow(r))]);
+    const QStringList cells = Cells(m_analysis->rows[static_cast<std::size_t>(rowOfTableRow(r))], m_analysis->units);
     for (int c = 0; c < cells.size(); ++c) {
       auto* item = new QTableWidgetItem(cells[c]);
       item->setTextAlignment(Qt::AlignCenter);
@@ -204,7 +206,7 @@ QString LongSectionWindow::tableText() const {
   QString text = Headings(m_analysis ? m_analysis->units : UnitSystem::English).join(QLatin1Char('\t'));
   text += QLatin1Char('\n');
   for (int r = 0; r < static_cast<int>(m_order.size()); ++r)
-    text += Cells(m_analysis->rows[static_cast<std::size_t>(rowOfTableRow(r))]).join(QLatin1Char('\t')) +
+    text += Cells(m_analysis->rows[static_cast<std::size_t>(rowOfTableRow(r))], m_analysis->units).join(QLatin1Char('\t')) +
             QLatin1Char('\n');
   return text;
 }

@@ -4,15 +4,22 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
+#include <QLabel>
+#include <QPainter>
+#include <QPrinter>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "messages/catalogue.h"
+#include "report/drawingpage.h"
 #include "windows/graph.h"
 #include "windows/graphimage.h"
 #include "windows/plotsetupdialog.h"
 #include "windows/saveimage.h"
+#include "widgets/analysiswindow.h"
 #include "widgets/filedialog.h"
 #include "widgets/platform.h"
+#include "widgets/statushelp.h"
 #include "widgets/twips.h"
 
 namespace corvane {
@@ -21,54 +28,79 @@ PlotWindow::PlotWindow(QWidget* parent, QPrinter& printer, std::function<PlotSet
     : QDialog(parent),
       m_printer(printer),
       m_setupDialog(std::move(setupDialog)),
-      m_imageDialogRunner(&widgets::ExecFileDialog) {
+      m_imageDialogRunner(&widgets::ExecFileDialog),
+      m_printDialog(&widgets::ShowPrintDialog) {
   setObjectName(QStringLiteral("frmPlot"));
   setWindowTitle(QStringLiteral("Water Surface Profile"));
-  resize(widgets::TwipsSize(8550, 5385));
+  setModal(false);
   setFont(widgets::SansSerifFont());
+  setSizeGripEnabled(true);
 
   auto* back = new QFrame(this);
   back->setObjectName(QStringLiteral("pnlPlotBack"));
   back->setFrameStyle(QFrame::Panel | QFrame::Raised);
   back->setLineWidth(1);
-  widgets::PlaceTwips(back, 120, 120, 8295, 4695);
-
   m_graph = new Graph(back);
   m_graph->setObjectName(QStringLiteral("grfPlot"));
-  widgets::PlaceTwips(m_graph, 15, 15, 8265, 4665);
+  auto* inBack = new QVBoxLayout(back);
+  inBack->setContentsMargins(1, 1, 1, 1);
+  inBack->addWidget(m_graph);
 
-  const auto button = [this](const char* name, const QString& caption, int left) {
-    QPushButton* b = widgets::NewButton(this, name, caption);
-    widgets::PlaceTwips(b, left, 4920, 1215, 375);
-    return b;
-  };
-  // The four in a row on the designed spacing (1440 twips), the row centred under the graph's
-  // panel (120 to 8415); the window keeps its size.
-  QPushButton* print = button("cmdPrint", QStringLiteral("Print"), 1500);
-  QPushButton* customize = button("cmdCustomize", QStringLiteral("Customize"), 2940);
-  QPushButton* close = button("cmdClose", QStringLiteral("Close"), 4380);
-  QPushButton* saveImage = button("cmdSaveImage", QStringLiteral("Save Image"), 5820);
-  setTabOrder(m_graph, print);
-  setTabOrder(print, customize);
-  setTabOrder(customize, close);
-  setTabOrder(close, saveImage);
+  auto* layout = new QVBoxLayout(this);
+  const int margin = widgets::TwipsToPx(120);
+  layout->setContentsMargins(margin, margin, margin, widgets::TwipsToPx(30));
+  layout->setSpacing(widgets::TwipsToPx(105));
+  layout->addWidget(back, 1);
+  layout->addLayout(widgets::NewButtonRow(this, {
+      {&m_print, "cmdPrint", QStringLiteral("&Print..."), [this] { printGraph(); }},
+      {&m_customize, "cmdCustomize", QStringLiteral("&Customize..."), [this] { customize(); }},
+      {&m_saveImage, "cmdSaveImage", QStringLiteral("Save &Image..."), [this] { saveImage(); }},
+      {&m_close, "cmdClose", QStringLiteral("Close"), [this] { hide(); }},
+  }));
+  setTabOrder(m_graph, m_print);
+  m_help = widgets::AddStatusLine(this, layout, m_status);
+  describeParts();
 
-  connect(print, &QPushButton::clicked, this, &PlotWindow::printGraph);
-  connect(customize, &QPushButton::clicked, this, &PlotWindow::customize);
-  connect(close, &QPushButton::clicked, this, &QWidget::hide);
-  connect(saveImage, &QPushButton::clicked, this, &PlotWindow::saveImage);
+  widgets::AddAnalysisKeys(this, [this] { if (m_compute) m_compute(); }, [this] { printGraph(); });
+  // The designed size to start with, and room for the buttons and a readable graph at least.
+  widgets::PrepareAnalysisWindow(this, widgets::TwipsSize(8550, 5385 + 360), widgets::TwipsSize(6600, 4200));
+}
 
-  widgets::MakeDialog3D(this);
-  widgets::CenterForm(this);
+void PlotWindow::describeParts() {
+  const auto help = [this](QWidget* w, const char* text) { m_help->setHelp(w, text, true); };
+  help(m_graph, "Depth, energy, area, velocity and top width along the channel, as the grid shows them.");
+  help(m_print, "Prints the graph on a page headed by the case.");
+  help(m_customize, "Changes the titles, the graph and line styles and the page orientation.");
+  help(m_saveImage, "Saves the graph as a PNG or SVG image.");
+  help(m_close, "Closes the plot; its settings stay for the next plot.");
+}
+
+void PlotWindow::setCase(QStringList caseLines, const QString& note) {
+  m_case = std::move(caseLines);
+  for (QPushButton* b : {m_print, m_saveImage}) b->setEnabled(!m_case.isEmpty());
+  m_status->setText(note);
 }
 
 void PlotWindow::printGraph() {
-  m_graph->print(m_printer);
+  if (m_case.isEmpty()) return;
+  m_printer.setCopyCount(1);
+  const std::optional<int> copies = m_printDialog(m_printer, this);
+  if (!copies || m_case.isEmpty()) return;
   QCoreApplication::processEvents();
+  const PageHeading heading{QStringLiteral("WATER SURFACE PROFILE"), m_case};
+  const std::optional<Message> failure =
+      widgets::PrintPages(m_printer, QStringLiteral("Water Surface Profile"), *copies, [&](QPainter& painter) {
+        PaintDrawingPage(
+            painter, WithinReportMargins(m_printer), heading,
+            [this](QPainter& p, const QRectF& r) { m_graph->paint(p, r); }, {});
+      });
+  if (failure && m_messages) m_messages->showMessage(*failure);
 }
 
 void PlotWindow::customize() {
   PlotSetupDialog& setup = m_setupDialog();
+  // On top of this window rather than of the main window behind it.
+  if (setup.parentWidget() != this) setup.setParent(this, setup.windowFlags());
   setup.setApply([this](const PlotSettings& settings) { ApplyPlotSettings(settings, *m_graph, m_printer); });
   const GraphPicture& picture = m_graph->picture();
   setup.showTitles(picture.title, picture.bottomTitle, picture.leftTitle);
@@ -76,6 +108,7 @@ void PlotWindow::customize() {
 }
 
 void PlotWindow::saveImage() {
+  if (m_case.isEmpty()) return;
   const QString proposed =
       !m_lastImage.isEmpty() || !m_imageProposal ? m_lastImage : m_imageProposal(QStringLiteral("png"));
   const std::string error =

@@ -14,13 +14,16 @@
 namespace corvane::windows {
 namespace {
 
-// The curve through the rows that have the depth, broken where a row has none.
-QPainterPath CurvePath(const Axes& axes, const RatingCurve& curve, std::optional<float> RatingRow::*depth) {
+// The curve through the rows that have the depth, broken where a row has none. A row beyond a
+// conduit's full-flow capacity has no normal depth of its own (the crown stands in for it), so
+// with beyondCapacity false the normal-depth curve stops at the capacity.
+QPainterPath CurvePath(const Axes& axes, const RatingCurve& curve, std::optional<float> RatingRow::*depth,
+                       bool beyondCapacity = true) {
   QPainterPath path;
   bool open = false;
   for (const RatingRow& row : curve.rows) {
     const auto& y = row.*depth;
-    if (!y) {
+    if (!y || (!beyondCapacity && row.note)) {
       open = false;
       continue;
     }
@@ -66,19 +69,19 @@ void DrawRatingGraph(QPainter& painter, const QRectF& rect, const RatingCurve& c
     legend.emplace_back(crown, QStringLiteral("Crown"));
   }
   if (curve.capacity && *curve.capacity >= axes.x0 && *curve.capacity <= axes.x1) {
-    // Beyond it the normal-depth curve runs along the crown: the conduit flows full.
+    // Beyond it the conduit flows full: the normal-depth curve ends there.
     // A station-like mark in the ink of the markers, apart from every depth's look.
     const QPen capacity = PenMm(painter, 0.35, QColor(0x20, 0x20, 0x20), Qt::DashLine);
     painter.setPen(capacity);
     painter.drawLine(axes.map(*curve.capacity, axes.y0), axes.map(*curve.capacity, axes.y1));
     legend.emplace_back(capacity, QStringLiteral("Full-flow capacity, ") +
-                                      QString::fromStdString(FormatFixed2(*curve.capacity)) + QLatin1Char(' ') +
+                                      QString::fromStdString(FormatMeasure(*curve.capacity, units)) + QLatin1Char(' ') +
                                       QString::fromUtf8(DischargeUnit(units).data()));
   }
   painter.setPen(critical);
   painter.drawPath(CurvePath(axes, curve, &RatingRow::criticalDepth));
   painter.setPen(normal);
-  painter.drawPath(CurvePath(axes, curve, &RatingRow::normalDepth));
+  painter.drawPath(CurvePath(axes, curve, &RatingRow::normalDepth, false));
   legend.insert(legend.begin(), {critical, QStringLiteral("Critical depth")});
   legend.insert(legend.begin(), {normal, QStringLiteral("Normal depth")});
   painter.setClipping(false);

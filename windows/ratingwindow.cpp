@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPrinter>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTableWidget>
@@ -35,12 +36,19 @@ QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<i
 
 constexpr int kColumns = 8;
 
-// A row as the screen shows it: the discharge as "0.00" like every other number.
-QStringList ScreenCells(const RatingRow& row) {
+// A row as the screen shows it: the discharge as "0.00" like every other number; in SI units
+// metres (and square metres, cubic metres a second) to the thousandth, from the row's values.
+QStringList ScreenCells(const RatingRow& row, UnitSystem units) {
   const auto cells = RatingCells(row);
   QStringList out;
   for (const std::string& cell : cells) out << Q(cell);
-  out[0] = Q(FormatFixed2(static_cast<double>(row.dischargeValue)));
+  out[0] = Q(FormatMeasure(static_cast<double>(row.dischargeValue), units));
+  if (units == UnitSystem::SI) {
+    const std::optional<float> values[] = {row.normalDepth, row.normalArea, row.criticalDepth, row.criticalArea,
+                                           row.velocity};
+    for (int i = 0; i < 5; ++i)
+      if (values[i] && out[i + 1] != QStringLiteral("----")) out[i + 1] = Q(FormatMeasure(*values[i], units));
+  }
   return out;
 }
 
@@ -68,7 +76,7 @@ RatingWindow::RatingWindow(QWidget* parent, QPrinter& printer)
   layout->addLayout(makeInputs());
   m_graph = new DrawingView(this);
   m_graph->setObjectName(QStringLiteral("grfRating"));
-  m_graph->setMinimumHeight(widgets::TwipsToPx(2400));
+  m_graph->setMinimumHeight(widgets::TwipsToPx(1800));
   layout->addWidget(m_graph, 3);
   makeTable();
   layout->addWidget(m_table, 2);
@@ -99,6 +107,9 @@ QHBoxLayout* RatingWindow::makeInputs() {
     inputs->addWidget(label);
     inputs->addWidget(b, 1);
     connect(b, &widgets::InputBox::enterPressed, this, &RatingWindow::calculate);
+    connect(b, &QLineEdit::textEdited, this, [this] {
+      m_typed = !(m_from->text().isEmpty() && m_to->text().isEmpty() && m_steps->text().isEmpty());
+    });
     return b;
   };
   m_from = box("txtFrom", QStringLiteral("&From"), decimal);
@@ -119,9 +130,14 @@ void RatingWindow::makeTable() {
   m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + widgets::TwipsToPx(75));
   m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-  m_table->setMinimumHeight(widgets::TwipsToPx(1500));
+  // The message as long as it is: the table scrolls sideways rather than cut it.
+  m_table->horizontalHeader()->setSectionResizeMode(kColumns - 1, QHeaderView::ResizeToContents);
+  m_table->setMinimumHeight(widgets::TwipsToPx(1200));
   // Tab goes on to the buttons; the arrows move within the table.
   m_table->setTabKeyNavigation(false);
+  // Ctrl+C copies what the Copy button does, the whole table with its headings, rather than the
+  // table's own copy of the current cell.
+  m_table->installEventFilter(this);
 }
 
 QHBoxLayout* RatingWindow::makeButtons() {
@@ -129,7 +145,7 @@ QHBoxLayout* RatingWindow::makeButtons() {
       {&m_print, "cmdPrint", QStringLiteral("&Print..."), [this] { printCurve(); }},
       {&m_image, "cmdSaveImage", QStringLiteral("Save &Image..."), [this] { saveImage(); }},
       {&m_csv, "cmdExportCsv", QStringLiteral("&Export CSV..."), [this] { exportCsv(); }},
-      {&m_copy, "cmdCopy", QStringLiteral("C&opy"), [this] { copyTable(); }},
+      {&m_copy, "cmdCopy", QStringLiteral("&Copy"), [this] { copyTable(); }},
       {&m_close, "cmdClose", QStringLiteral("Close"), [this] { reject(); }},
   });
 }
@@ -149,6 +165,15 @@ void RatingWindow::describeParts() {
   help(m_close, "Close the rating curve.");
 }
 
+bool RatingWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_table && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+    copyTable();
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
 void RatingWindow::showMessage(const Message& message) { widgets::ShowMessageBox(this, message); }
 
 void RatingWindow::setChannel(const ChannelProblem& channel, const std::string& title) {
@@ -162,10 +187,16 @@ void RatingWindow::setRange(const QString& from, const QString& to, const QStrin
   m_steps->setText(steps);
 }
 
+void RatingWindow::offerRange(const QString& from, const QString& to, const QString& steps) {
+  if (!m_typed) setRange(from, to, steps);
+}
+
 bool RatingWindow::calculate() {
   RatingOutcome out = ComputeRating(m_channel, m_from->text().toStdString(), m_to->text().toStdString(),
                                     m_steps->text().toStdString());
   if (out.refusal) {
+    // A curve for other boxes would pass for the answer to these: none is shown.
+    showNoCurve(*out.refusal);
     showMessage(*out.refusal);
     return false;
   }
@@ -175,6 +206,14 @@ bool RatingWindow::calculate() {
   return true;
 }
 
+void RatingWindow::showNoCurve(const Message& refusal) {
+  m_curve = RatingCurve{};
+  m_curve.channel = m_channel;
+  showCurve();
+  m_graph->setNote(QStringLiteral("No curve: ") + Q(refusal.title) + QStringLiteral(".\n") +
+                   Q(refusal.text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+}
+
 void RatingWindow::follow(const ChannelProblem& channel, const std::string& title,
                           const std::optional<Message>& refusal) {
   setChannel(channel, title);
@@ -182,14 +221,7 @@ void RatingWindow::follow(const ChannelProblem& channel, const std::string& titl
   if (refusal) out.refusal = refusal;
   else out = ComputeRating(m_channel, m_from->text().toStdString(), m_to->text().toStdString(),
                            m_steps->text().toStdString());
-  if (out.refusal) {
-    m_curve = RatingCurve{};
-    m_curve.channel = channel;
-    showCurve();
-    m_graph->setNote(QStringLiteral("No curve for the main window's channel: ") + Q(out.refusal->title) +
-                     QStringLiteral(".\n") + Q(out.refusal->text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
-    return;
-  }
+  if (out.refusal) return showNoCurve(*out.refusal);
   m_curve = std::move(out.curve);
   m_curveTitle = m_title;
   showCurve();
@@ -202,10 +234,16 @@ void RatingWindow::showCurve() {
   m_table->setHorizontalHeaderLabels(TableHeadings(m_curve.channel.units));
   m_table->setRowCount(static_cast<int>(m_curve.rows.size()));
   for (int i = 0; i < m_table->rowCount(); ++i) {
-    const QStringList cells = ScreenCells(m_curve.rows[static_cast<std::size_t>(i)]);
+    const QStringList cells = ScreenCells(m_curve.rows[static_cast<std::size_t>(i)], m_curve.channel.units);
     for (int c = 0; c < kColumns; ++c) {
       auto* item = new QTableWidgetItem(cells[c]);
       item->setTextAlignment(Qt::AlignCenter);
+      if (c == kColumns - 1 && !cells[c].isEmpty()) {
+        // The whole message, as a compute would show it, where the column is narrow.
+        const Message* m = RatingRowMessage(m_curve.rows[static_cast<std::size_t>(i)]);
+        item->setToolTip(m ? Q(m->title) + QStringLiteral(": ") + Q(m->text).replace(QLatin1Char('\r'), QLatin1Char(' '))
+                           : cells[c]);
+      }
       m_table->setItem(i, c, item);
     }
   }
@@ -217,7 +255,7 @@ QStringList RatingWindow::tableLines() const {
   QStringList headings;
   for (const std::string& h : RatingHeadings(m_curve.channel.units)) headings << Q(h);
   lines << headings.join(QLatin1Char('\t'));
-  for (const RatingRow& row : m_curve.rows) lines << ScreenCells(row).join(QLatin1Char('\t'));
+  for (const RatingRow& row : m_curve.rows) lines << ScreenCells(row, m_curve.channel.units).join(QLatin1Char('\t'));
   return lines;
 }
 

@@ -41,7 +41,12 @@ class RatingWindow : public QDialog, public MessageSink {
   void setChannel(const ChannelProblem& channel, const std::string& title);
   // Boxes as typed; calculate() reads them.
   void setRange(const QString& from, const QString& to, const QString& steps);
-  // Calculate: the curve for the boxes, or their message (the previous curve stays).
+  // The range for the main window's present discharge, unless the user has typed one: a range
+  // in other units or for another channel would pass for this one's.
+  void offerRange(const QString& from, const QString& to, const QString& steps);
+  // Whether the boxes hold what the user typed (all emptied counts as nothing typed).
+  bool rangeTyped() const { return m_typed; }
+  // Calculate: the curve for the boxes, or their message (and then no curve).
   bool calculate();
   // After the main window computed: the curve again for its channel, without a message box; a
   // channel that cannot be read (refusal) leaves no curve and says why in the status line.
@@ -60,12 +65,17 @@ class RatingWindow : public QDialog, public MessageSink {
   // What F9 does: compute in the main window.
   void setComputeAction(std::function<void()> compute) { m_compute = std::move(compute); }
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   QHBoxLayout* makeInputs();
   void makeTable();
   QHBoxLayout* makeButtons();
   void describeParts();
   void showCurve();
+  // No curve, and why, in the graph.
+  void showNoCurve(const Message& refusal);
 
   QPrinter& m_printer;
   ChannelProblem m_channel;
@@ -81,6 +91,7 @@ class RatingWindow : public QDialog, public MessageSink {
   widgets::PrintDialogRunner m_printDialog;
   std::function<void()> m_compute;
   QString m_lastImage, m_lastCsv;
+  bool m_typed = false;
 };
 
 }  // namespace corvane::windows

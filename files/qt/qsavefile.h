@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window's writer: the same contract as WriteFileAtomically, through Qt's QSaveFile.
+// The window's writer: the program's one writer (WriteFileAtomically) for the names Qt hands on.
 #pragma once
 
 #include <QString>
@@ -9,13 +9,12 @@
 
 namespace corvane {
 
-// Writes the bytes through a QSaveFile so that an existing file of that name is replaced only once
-// every byte is on disk. A device or pipe is written directly, as WriteFileAtomically does. Returns
-// the system's text for a failure, empty on success.
+// WriteFileAtomically for a name from a file dialog, in the local 8-bit encoding. Not QSaveFile:
+// it looks the name up again when it opens, so a link put there after the program's own look would
+// be followed unchecked.
 std::string WriteFileWithQSaveFile(const QString& name, std::string_view bytes);
 
-// The same for a path in the local 8-bit encoding, as the commands hand file names on; a path of
-// bytes that encoding cannot hold goes to WriteFileAtomically.
+// The same for a path that is already the system's bytes.
 std::string WriteFileWithQSaveFile(const std::string& path, std::string_view bytes);
 
 }  // namespace corvane

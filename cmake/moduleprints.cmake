@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Writes the source that tells corvane-cli which drawing module it may load: the size and SHA-256
-# of the module as built and as `strip` leaves it when installed stripped (the package).
-#   cmake -D MODULE=FILE|"" -D STRIP=PROGRAM -D OUTPUT=FILE -P moduleprints.cmake
+# Writes the source that tells the program which module it may load (files/checkedmodule.h): the
+# size and SHA-256 of the module as built and as `strip` leaves it when installed stripped (the
+# package), as the vector VARIABLE in NAMESPACE.
+#   cmake -D MODULE=FILE|"" -D STRIP=PROGRAM -D VARIABLE=NAME -D NAMESPACE=NS -D OUTPUT=FILE -P moduleprints.cmake
 set(prints "")
 if(MODULE)
   set(stripped "${OUTPUT}.stripped.so")
@@ -14,8 +15,9 @@ if(MODULE)
   endforeach()
   file(REMOVE "${stripped}")
 endif()
-string(CONCAT text "// Made by moduleprints.cmake at build time.\n#include \"cli/drawn.h\"\n\n"
-       "namespace corvane::cli {\n\nconst std::vector<ModulePrint> kDrawModulePrints = {\n${prints}};\n\n}\n")
+string(CONCAT text "// Made by moduleprints.cmake at build time.\n#include \"files/checkedmodule.h\"\n\n"
+       "namespace ${NAMESPACE} {\n\nextern const std::vector<corvane::ModulePrint> ${VARIABLE};\n"
+       "const std::vector<corvane::ModulePrint> ${VARIABLE} = {\n${prints}};\n\n}\n")
 # Rewritten only when it changes, so that an unchanged module relinks nothing.
 set(old "")
 if(EXISTS "${OUTPUT}")
