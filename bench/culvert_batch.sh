@@ -15,10 +15,10 @@ awk 'BEGIN { for (i = 0; i < 4000; i++)
     3 + i % 5, 100 + i % 200, 99 - (i % 7) * 0.3, 50 + i % 100, 150 + i % 100 }' >"$work/crossings.jsonl"
 
 hyperfine -N -w 1 -r 5 --export-json "$work/times.json" \
-  "taskset -c 0 $cli batch --jobs 1 $work/crossings.jsonl" \
-  "taskset -c 0-1 $cli batch --jobs 2 $work/crossings.jsonl" \
-  "taskset -c 0-3 $cli batch --jobs 4 $work/crossings.jsonl" \
-  "taskset -c 0-7 $cli batch --jobs 8 $work/crossings.jsonl" >/dev/null
+  "taskset -c 2 $cli batch --jobs 1 $work/crossings.jsonl" \
+  "taskset -c 2-3 $cli batch --jobs 2 $work/crossings.jsonl" \
+  "taskset -c 2-5 $cli batch --jobs 4 $work/crossings.jsonl" \
+  "taskset -c 2-9 $cli batch --jobs 8 $work/crossings.jsonl" >/dev/null
 medians=($(grep -o '"median": [0-9.e+-]*' "$work/times.json" | awk '{print $2}'))
 for i in 0 1 2 3; do
   n=$((1 << i))

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -256,9 +257,11 @@ void WriteCulvertCase(std::string& out, bool& trouble, long lineNo, std::string_
   reading.inputs.profiles = false;
   if (reading.refusal) result.refusal = reading.refusal;
   else result = ComputeCulvert(reading.inputs);
-  Json record{{"line", lineNo}, {"command", "culvert"}};
-  Json body = CulvertJson(result);
-  for (auto it = body.begin(); it != body.end(); ++it) record[it.key()] = std::move(it.value());
+  // Reused from the thread's last culvert: the threads share two heaps (see main).
+  thread_local Json record = Json::object();
+  record["line"] = lineNo;
+  record["command"] = "culvert";
+  FillCulvertJson(result, record);
   trouble = trouble || !CulvertMessages(result).empty();
   AppendCompactJson(record, out);
   out += '\n';
@@ -357,7 +360,8 @@ void ComputeChunk(Chunk& chunk, BatchFormat format) {
   Json record;
   // Each case starts from the window as it opens; a copy of one is cheaper than opening it anew.
   static const MemoryForm kOpened;
-  MemoryForm form;
+  // Made for the first profile case: a chunk of one culvert needs none.
+  std::optional<MemoryForm> opened;
   for (const Chunk::Item& item : chunk.items) {
     const std::string_view text(chunk.text.data() + item.offset, item.size);
     const std::size_t recordStart = chunk.out.size();
@@ -380,6 +384,8 @@ void ComputeChunk(Chunk& chunk, BatchFormat format) {
         for (std::size_t i = 0; i < fields.size(); ++i)
           if (!fields[i].empty()) SetCaseField(input, (*chunk.heading)[i], std::move(fields[i]));
       }
+      if (!opened) opened.emplace(kOpened);
+      MemoryForm& form = *opened;
       form = kOpened;
       if (error.empty()) error = ApplyCase(form, input);
       if (!error.empty()) {

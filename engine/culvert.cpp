@@ -194,17 +194,19 @@ class SurfaceTracer {
       : m_flow(flow), m_dc(dc), m_dn(dn), m_sigma(sigma), m_orient(subcritical ? 1.0 : -1.0), m_sub(subcritical) {}
 
   // From depth y0 until u reaches length, the depth the crown, or the regime's critical depth.
-  Trace trace(double y0, double length) const {
-    Trace t;
+  // Into t, whose points' memory is reused.
+  void trace(double y0, double length, Trace& t) const {
+    t.points.clear();
+    t.end = TraceEnd::Length;
     const double D = m_flow.section.rise();
     State s{0, 0, y0};
     Deriv d = deriv(s.y);
     t.points.push_back({0, 0, y0, d.du, d.dy});
-    if (length <= 0) return t;
+    if (length <= 0) return;
     // Leaving the critical depth the wrong way: the regime has no surface here.
     if (m_sub ? d.dy < 0 && y0 <= m_dc : d.dy > 0 && y0 >= m_dc) {
       t.end = TraceEnd::Critical;
-      return t;
+      return;
     }
     double h = std::min(0.05 * (length + D), 0.1 * D);
     for (int step = 0; step < 100000; ++step) {
@@ -259,7 +261,7 @@ class SurfaceTracer {
         const Deriv ad = deriv(at.y);
         t.points.push_back({at.tau, at.u, at.y, ad.du, ad.dy});
         t.end = *end;
-        return t;
+        return;
       }
       s = next;
       d = deriv(s.y);
@@ -267,13 +269,13 @@ class SurfaceTracer {
       if (m_dn && std::fabs(s.y - *m_dn) <= 1e-10 * D) {
         t.points.push_back({s.tau + (length - s.u), length, *m_dn, 1, 0});
         t.end = TraceEnd::Length;
-        return t;
+        return;
       }
       h *= std::clamp(0.9 * std::pow(std::max(err, 1e-12), -0.2), 0.2, 4.0);
       h = std::min(h, 0.125 * (length + D));
     }
     t.end = TraceEnd::Length;  // no progress: the last point stands for the rest
-    return t;
+    return;
   }
 
  private:
@@ -360,7 +362,7 @@ struct OutletSide {
   bool outletFull = false;
   double fullUpTo = 0;
   double fullSlope = 0;  // Sf_full - S: the full part's pressure head gained per unit going upstream
-  std::optional<Trace> free;
+  const Trace* free = nullptr;
   std::optional<double> fullFrom;  // where the free surface reached the crown
   bool reachesInlet = false;       // above critical depth, free or full
   double length = 0;
@@ -381,6 +383,10 @@ struct OutletSide {
   }
 };
 
+// The two surfaces of a barrel, kept from one computation to the next on each thread: a batch's
+// threads share two heaps, and fresh points for every surface would have them queue for its lock.
+thread_local Trace t_outletTrace, t_inletTrace;
+
 struct BarrelOutcome {
   double dc = 0;
   std::optional<double> dn;
@@ -395,8 +401,8 @@ struct BarrelOutcome {
 class BarrelComputation {
  public:
   BarrelComputation(const BarrelSection& section, Constants c, double Q, double S, double L, double ke,
-                    double peakDepth)
-      : m_flow{section, c, Q, S}, m_L(L), m_ke(ke), m_peak(peakDepth) {}
+                    double peakDepth, bool profiles)
+      : m_flow{section, c, Q, S}, m_L(L), m_ke(ke), m_peak(peakDepth), m_profiles(profiles) {}
 
   BarrelOutcome run(double tw) {
     BarrelOutcome out;
@@ -417,14 +423,17 @@ class BarrelComputation {
       else if (side.fullFrom) out.surface = BarrelSurface::FullUpstream, out.station = m_L - *side.fullFrom;
       else out.surface = BarrelSurface::PartlyFull;
       setOutlet(out, side, D);
-      appendSide(out.profile, side, 0, m_L, D);
-      std::reverse(out.profile.begin(), out.profile.end());
+      if (m_profiles) {
+        appendSide(out.profile, side, 0, m_L, D);
+        std::reverse(out.profile.begin(), out.profile.end());
+      }
       return out;
     }
     // Supercritical from the inlet: S2 from critical depth, and a jump where the tailwater side's
     // momentum overtakes the sequent's.
     out.supercritical = true;
-    const Trace s2 = SurfaceTracer(m_flow, out.dc, out.dn, +1, false).trace(out.dc, m_L);
+    Trace& s2 = t_inletTrace;
+    SurfaceTracer(m_flow, out.dc, out.dn, +1, false).trace(out.dc, m_L, s2);
     const double reach = side.upstreamEnd();  // distance from the outlet
     const double xStart = m_L - reach;        // the station where the tailwater side begins
     const auto superMomentum = [&](double x) {
@@ -459,7 +468,7 @@ class BarrelComputation {
       jumpAt = 0.5 * (lo + hi);
     }
     for (const TracePoint& p : s2.points) {
-      if (jumpAt && p.u > *jumpAt) break;
+      if (!m_profiles || (jumpAt && p.u > *jumpAt)) break;
       const double A = m_flow.section.at(p.y).A;
       out.profile.push_back({p.u, p.y, p.y + m_flow.velocityHead(A), false});
     }
@@ -468,13 +477,15 @@ class BarrelComputation {
       out.station = *jumpAt;
       const double ySuper = DepthAt(s2, *jumpAt);
       const double A = m_flow.section.at(ySuper).A;
-      if (out.profile.empty() || out.profile.back().station < *jumpAt)
-        out.profile.push_back({*jumpAt, ySuper, ySuper + m_flow.velocityHead(A), false});
-      std::vector<BarrelPoint> after;
-      appendSide(after, side, 0, m_L - *jumpAt, D);
-      std::reverse(after.begin(), after.end());
-      if (!after.empty()) after.front().station = *jumpAt;  // the same station on both sides, exactly
-      out.profile.insert(out.profile.end(), after.begin(), after.end());
+      if (m_profiles) {
+        if (out.profile.empty() || out.profile.back().station < *jumpAt)
+          out.profile.push_back({*jumpAt, ySuper, ySuper + m_flow.velocityHead(A), false});
+        std::vector<BarrelPoint> after;
+        appendSide(after, side, 0, m_L - *jumpAt, D);
+        std::reverse(after.begin(), after.end());
+        if (!after.empty()) after.front().station = *jumpAt;  // the same station on both sides, exactly
+        out.profile.insert(out.profile.end(), after.begin(), after.end());
+      }
       setOutlet(out, side, D);
     } else {
       out.surface = BarrelSurface::Supercritical;
@@ -508,7 +519,8 @@ class BarrelComputation {
     } else {
       side.outletHead = y0;
     }
-    side.free = SurfaceTracer(m_flow, dc, dn, -1, true).trace(y0, m_L - freeStart);
+    SurfaceTracer(m_flow, dc, dn, -1, true).trace(y0, m_L - freeStart, t_outletTrace);
+    side.free = &t_outletTrace;
     // A surface that starts at the crown falling away upstream is free from there.
     if (side.free->end == TraceEnd::Crown && side.free->points.size() > 1) {
       side.fullFrom = freeStart + side.free->points.back().u;
@@ -574,6 +586,7 @@ class BarrelComputation {
 
   BarrelFlow m_flow;
   double m_L, m_ke, m_peak;
+  bool m_profiles;
 };
 
 std::string SurfaceText(BarrelSurface s, std::optional<double> station) {
@@ -637,12 +650,12 @@ class Crossing {
   }
 
   // The headwater depth and everything else of the culvert's discharge Qc (all barrels).
-  CulvertRow culvert(double Qc, const Tailwater& tw) const {
+  CulvertRow culvert(double Qc, const Tailwater& tw, bool keepProfile = true) const {
     CulvertRow row;
     const double Q = Qc / m_in.barrels;
     const double D = m_section.rise();
     const SectionAt& full = m_section.full();
-    BarrelComputation barrel(m_section, m_c, Q, m_S, m_in.length, m_ke, m_peak);
+    BarrelComputation barrel(m_section, m_c, Q, m_S, m_in.length, m_ke, m_peak, m_in.profiles && keepProfile);
     BarrelOutcome b = barrel.run(tw.depth);
     row.culvertDischarge = Qc;
     row.criticalDepth = b.dc;
@@ -707,7 +720,7 @@ class Crossing {
     for (int i = 0; i < 200 && hi - lo > 1e-9 * total && fHi > 1e-9 * total; ++i) {
       double q = gHi - gLo > 0 ? hi - gHi * (hi - lo) / (gHi - gLo) : 0.5 * (lo + hi);
       if (!(q > lo && q < hi) || sameSide >= 4) q = 0.5 * (lo + hi), sameSide = 0;
-      CulvertRow r = culvert(q, tw);
+      CulvertRow r = culvert(q, tw, false);
       const double g = r.headwaterElevation - roadHeadwater(total - q);
       const int now = g >= 0 ? 1 : -1;
       sameSide = now == side ? sameSide + 1 : 0;
@@ -720,6 +733,8 @@ class Crossing {
       }
       side = now;
     }
+    // The surface of the discharge found, for drawing; the search's trials keep none.
+    if (m_in.profiles && atHi.profile.empty()) atHi.profile = culvert(atHi.culvertDischarge, tw).profile;
     atHi.totalDischarge = total;
     atHi.roadDischarge = total - atHi.culvertDischarge;
     return atHi;

@@ -39,10 +39,13 @@ std::vector<Message> CulvertMessages(const CulvertResult& result) {
   return out;
 }
 
-Json CulvertRowJson(const CulvertRow& row) {
+namespace {
+
+// The row's keys in their order, each value assigned in place.
+void FillRowJson(const CulvertRow& row, Json& j) {
+  if (!j.is_object() || j.size() != 19) j = Json::object();
   const bool c = row.computed();
   const auto v = [c](double x) { return c ? Json(x) : Json(nullptr); };
-  Json j;
   j["totalDischarge"] = row.totalDischarge;
   j["culvertDischarge"] = v(row.culvertDischarge);
   j["roadDischarge"] = v(row.roadDischarge);
@@ -62,17 +65,29 @@ Json CulvertRowJson(const CulvertRow& row) {
   j["hwOverRise"] = v(row.hwOverRise);
   j["fullFlowOutsideRange"] = c ? Json(row.fullFlowOutsideRange) : Json(nullptr);
   j["message"] = row.message ? Json(row.message->title) : Json(nullptr);
+}
+
+}  // namespace
+
+Json CulvertRowJson(const CulvertRow& row) {
+  Json j;
+  FillRowJson(row, j);
   return j;
 }
 
-Json CulvertJson(const CulvertResult& result) {
-  Json j;
-  Json& rows = j["rows"] = Json::array();
-  for (const CulvertRow& row : result.rows) rows.push_back(CulvertRowJson(row));
+void FillCulvertJson(const CulvertResult& result, Json& j) {
+  Json& rows = j["rows"];
+  if (!rows.is_array()) rows = Json::array();
+  auto& list = rows.get_ref<Json::array_t&>();
+  list.resize(result.rows.size());
+  for (std::size_t i = 0; i < result.rows.size(); ++i) FillRowJson(result.rows[i], list[i]);
+  Json& design = j["design"];
   if (result.rows.empty()) {
-    j["design"] = nullptr;
+    design = nullptr;
   } else {
-    Json design = CulvertRowJson(result.rows[result.designRow]);
+    // Only design mode adds keys after the row's: the object is made anew when the keys differ.
+    if (result.design || (design.is_object() && design.size() != 19)) design = Json::object();
+    FillRowJson(result.rows[result.designRow], design);
     if (result.design) {
       if (result.inputs.shape == CulvertShape::Box) {
         design["span"] = result.design->size.span;
@@ -83,10 +98,14 @@ Json CulvertJson(const CulvertResult& result) {
       design["barrels"] = result.design->barrels;
       design["meetsAllowable"] = result.design->meetsAllowable;
     }
-    j["design"] = std::move(design);
   }
   Json& messages = j["messages"] = Json::array();
   for (const Message& m : CulvertMessages(result)) messages.push_back(MessageJson(m));
+}
+
+Json CulvertJson(const CulvertResult& result) {
+  Json j = Json::object();
+  FillCulvertJson(result, j);
   return j;
 }
 

@@ -17,6 +17,9 @@ namespace corvane::outputs {
 // row was not computed). "design" is the design discharge's row; in design mode it adds diameter
 // or span and rise, barrels and meetsAllowable. Null rows and design after a refusal.
 Json CulvertJson(const CulvertResult& result);
+// CulvertJson into `json` (an object, whose keys before "rows" stay), reusing what it holds from an
+// earlier table: a batch allocates little per crossing.
+void FillCulvertJson(const CulvertResult& result, Json& json);
 // The same as one row's object, for callers that show a row.
 Json CulvertRowJson(const CulvertRow& row);
 

@@ -296,6 +296,8 @@ TEST(Culvert, OvertoppedRoadSharesOneHeadwater) {
   ASSERT_GT(row.roadDischarge, 0);
   EXPECT_NEAR(row.culvertDischarge + 3.0 * 40 * std::pow(row.headwaterElevation - 106, 1.5), 600, 1e-9 * 600);
   EXPECT_DOUBLE_EQ(row.culvertDischarge + row.roadDischarge, 600);
+  ASSERT_FALSE(row.profile.empty());  // the surface of the share found, for drawing
+  EXPECT_DOUBLE_EQ(row.profile.back().station, 200);
   // The culvert alone at its share raises the same headwater.
   CulvertInputs alone = in;
   alone.roadway.reset();
