@@ -937,28 +937,9 @@ std::vector<std::string> CulvertCells(const CulvertRow& row) {
 
 std::string CulvertTable(const CulvertResult& result, char sep, std::string_view eol, bool quote) {
   std::string out;
-  auto cell = [&](std::string_view given, bool first) {
-    if (!first) out += sep;
-    const std::string text = quote ? SpreadsheetText(given) : std::string(given);
-    if (quote && text.find_first_of(std::string{sep, '"', '\r', '\n'}) != std::string::npos) {
-      out += '"';
-      for (char c : text) {
-        if (c == '"') out += '"';
-        out += c;
-      }
-      out += '"';
-    } else {
-      out += text;
-    }
-  };
   const auto headings = CulvertHeadings(result.inputs.units);
-  for (std::size_t i = 0; i < headings.size(); ++i) cell(headings[i], i == 0);
-  out += eol;
-  for (const CulvertRow& row : result.rows) {
-    const auto cells = CulvertCells(row);
-    for (std::size_t i = 0; i < cells.size(); ++i) cell(cells[i], i == 0);
-    out += eol;
-  }
+  AppendTableRow(out, headings, sep, eol, quote);
+  for (const CulvertRow& row : result.rows) AppendTableRow(out, CulvertCells(row), sep, eol, quote);
   return out;
 }
 

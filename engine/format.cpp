@@ -123,4 +123,22 @@ std::string SpreadsheetText(std::string_view text) {
   return "'" + std::string(text);
 }
 
+void AppendTableRow(std::string& out, std::span<const std::string> cells, char sep, std::string_view eol, bool quote) {
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (i > 0) out += sep;
+    const std::string text = quote ? SpreadsheetText(cells[i]) : cells[i];
+    if (quote && text.find_first_of(std::string{sep, '"', '\r', '\n'}) != std::string::npos) {
+      out += '"';
+      for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+      }
+      out += '"';
+    } else {
+      out += text;
+    }
+  }
+  out += eol;
+}
+
 }  // namespace corvane

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -30,5 +31,9 @@ std::string_view FormatFixed2(float value, Fixed2Buffer& buf);
 // command), after any blanks, tabs or carriage returns; such a text, unless it is a plain number,
 // is written into a CSV file behind an apostrophe, the mark spreadsheets take for "text".
 std::string SpreadsheetText(std::string_view text);
+
+// Appends one row of cells, separated by sep and ended by eol. Quoted, each cell is a
+// spreadsheet's text (SpreadsheetText) and one holding sep, a quote or a line break is in quotes.
+void AppendTableRow(std::string& out, std::span<const std::string> cells, char sep, std::string_view eol, bool quote);
 
 }  // namespace corvane

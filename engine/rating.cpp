@@ -244,28 +244,9 @@ std::array<std::string, 8> RatingCells(const RatingRow& row) {
 
 std::string RatingTable(const RatingCurve& curve, char sep, std::string_view eol, bool quote) {
   std::string out;
-  auto cell = [&](std::string_view given, bool first) {
-    if (!first) out += sep;
-    const std::string text = quote ? SpreadsheetText(given) : std::string(given);
-    if (quote && text.find_first_of(std::string{sep, '"', '\r', '\n'}) != std::string_view::npos) {
-      out += '"';
-      for (char c : text) {
-        if (c == '"') out += '"';
-        out += c;
-      }
-      out += '"';
-    } else {
-      out += text;
-    }
-  };
   const auto headings = RatingHeadings(curve.channel.units);
-  for (std::size_t i = 0; i < headings.size(); ++i) cell(headings[i], i == 0);
-  out += eol;
-  for (const RatingRow& row : curve.rows) {
-    const auto cells = RatingCells(row);
-    for (std::size_t i = 0; i < cells.size(); ++i) cell(cells[i], i == 0);
-    out += eol;
-  }
+  AppendTableRow(out, headings, sep, eol, quote);
+  for (const RatingRow& row : curve.rows) AppendTableRow(out, RatingCells(row), sep, eol, quote);
   return out;
 }
 
