@@ -140,15 +140,14 @@ std::string ParseFailure(const nlohmann::json::exception& e) {
   return what.size() <= kMax ? std::string(what) : std::string(what.substr(0, kMax)) + "...";
 }
 
-// A case is one flat object: its members go straight into the case as they are read, and a
-// nested value stops the reading as soon as it starts, so that a line of brackets builds nothing.
-class CaseReader final : public nlohmann::json_sax<nlohmann::json> {
+// A case is one flat object: its members go to take() as they are read, and a nested value stops
+// the reading as soon as it starts, so that a line of brackets builds nothing.
+class FlatObjectReader : public nlohmann::json_sax<nlohmann::json> {
  public:
-  explicit CaseReader(CaseInput& input) : m_input(input) {}
   const std::string& error() const { return m_error; }
 
   bool null() override { return m_depth == 1 || refuse("not a JSON object"); }
-  bool boolean(bool) override { return notTextOrNumber(); }
+  bool boolean(bool v) override { return takesBooleans() ? value(v ? "true" : "false") : notTextOrNumber(); }
   bool number_integer(number_integer_t v) override { return value(std::to_string(v)); }
   bool number_unsigned(number_unsigned_t v) override { return value(std::to_string(v)); }
   bool number_float(number_float_t v, const string_t&) override { return value(PlainNumber(v)); }
@@ -169,68 +168,55 @@ class CaseReader final : public nlohmann::json_sax<nlohmann::json> {
     return refuse("not valid JSON: " + ParseFailure(e));
   }
 
- private:
+ protected:
+  // A member of the object; false (with refuse) ends the reading.
+  virtual bool take(const std::string& key, std::string text) = 0;
+  // Whether true and false are values (a flag's) or refused as neither a text nor a number.
+  virtual bool takesBooleans() const { return false; }
   bool refuse(std::string error) {
     m_error = std::move(error);
     return false;
   }
+
+ private:
   bool notTextOrNumber() { return refuse("the value of " + Quoted(m_key) + " is neither a text nor a number"); }
   bool value(std::string text) {
     if (m_depth != 1) return refuse("not a JSON object");
-    return SetCaseField(m_input, m_key, std::move(text)) || refuse("unknown option " + Quoted(m_key));
+    return take(m_key, std::move(text));
+  }
+
+  std::string m_key, m_error;
+  int m_depth = 0;
+};
+
+class CaseReader final : public FlatObjectReader {
+ public:
+  explicit CaseReader(CaseInput& input) : m_input(input) {}
+
+ private:
+  bool take(const std::string& key, std::string text) override {
+    return SetCaseField(m_input, key, std::move(text)) || refuse("unknown option " + Quoted(key));
   }
 
   CaseInput& m_input;
-  std::string m_key, m_error;
-  int m_depth = 0;
 };
 
 void WriteError(std::string& out, BatchFormat format, long lineNo, const std::string& error);
 
 // A culvert case: the same flat object, with "command": "culvert" and the culvert's keys; true and
 // false are taken for its flag.
-class CulvertCaseReader final : public nlohmann::json_sax<nlohmann::json> {
+class CulvertCaseReader final : public FlatObjectReader {
  public:
   explicit CulvertCaseReader(CulvertTexts& texts) : m_texts(texts) {}
-  const std::string& error() const { return m_error; }
-
-  bool null() override { return m_depth == 1 || refuse("not a JSON object"); }
-  bool boolean(bool v) override { return value(v ? "true" : "false"); }
-  bool number_integer(number_integer_t v) override { return value(std::to_string(v)); }
-  bool number_unsigned(number_unsigned_t v) override { return value(std::to_string(v)); }
-  bool number_float(number_float_t v, const string_t&) override { return value(PlainNumber(v)); }
-  bool string(string_t& v) override { return value(std::move(v)); }
-  bool binary(binary_t&) override { return notTextOrNumber(); }
-  bool start_object(std::size_t) override { return m_depth++ == 0 || notTextOrNumber(); }
-  bool key(string_t& name) override {
-    m_key = std::move(name);
-    return true;
-  }
-  bool end_object() override {
-    --m_depth;
-    return true;
-  }
-  bool start_array(std::size_t) override { return m_depth == 1 ? notTextOrNumber() : refuse("not a JSON object"); }
-  bool end_array() override { return true; }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
-    return refuse("not valid JSON: " + ParseFailure(e));
-  }
 
  private:
-  bool refuse(std::string error) {
-    m_error = std::move(error);
-    return false;
-  }
-  bool notTextOrNumber() { return refuse("the value of " + Quoted(m_key) + " is neither a text nor a number"); }
-  bool value(std::string text) {
-    if (m_depth != 1) return refuse("not a JSON object");
-    if (m_key == "command") return text == "culvert" || refuse("unknown command " + Quoted(text));
-    return m_texts.set(m_key, std::move(text)) || refuse("unknown option " + Quoted(m_key));
+  bool takesBooleans() const override { return true; }
+  bool take(const std::string& key, std::string text) override {
+    if (key == "command") return text == "culvert" || refuse("unknown command " + Quoted(text));
+    return m_texts.set(key, std::move(text)) || refuse("unknown option " + Quoted(key));
   }
 
   CulvertTexts& m_texts;
-  std::string m_key, m_error;
-  int m_depth = 0;
 };
 
 // Whether a JSON line names a command of its own: only the culvert has one.
