@@ -12,8 +12,6 @@
 namespace corvane {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 // Manning's constant and exponents as the profile's friction terms use them.
 constexpr double kManningEnglish = 1.486;
 constexpr double kAreaExponent = 3.333, kPerimeterExponent = 1.333;
@@ -33,70 +31,37 @@ double BisectDouble(double lower, double upper, Residual&& residual) {
   return 0.5 * (lower + upper);
 }
 
-// Area, perimeter, top width and first moment of the area about the invert at one depth.
-struct SectionAt {
-  double A = 0, P = 0, T = 0, M0 = 0;
-};
+// A barrel's geometry at one depth: the shape module's, in double precision.
+using SectionAt = ExactGeometry;
 
-SectionAt CircleAt(double y, double r) {
-  const double c = std::clamp(1.0 - y / r, -1.0, 1.0);
-  const double theta = std::acos(c);
-  const double s = std::sin(theta);
-  SectionAt at;
-  at.A = r * r * (theta - s * c);
-  at.P = 2 * r * theta;
-  at.T = 2 * r * s;
-  at.M0 = at.A * r - (2.0 / 3.0) * r * r * r * s * s * s;
-  return at;
+constexpr ChannelType ChannelTypeOf(CulvertShape shape) {
+  switch (shape) {
+    case CulvertShape::Circular: return ChannelType::Circular;
+    case CulvertShape::Elongated: return ChannelType::Elongated;
+    case CulvertShape::Box: break;
+  }
+  return ChannelType::Box;
 }
 
-// One barrel's section in double precision: circle, box, or a circle parted at its centre by
-// straight sides of height h.
+// One barrel's section: its dimensions as the shape table reads them (diameter and wall height, or
+// span and rise), its rise and its full geometry.
 class BarrelSection {
  public:
   BarrelSection(CulvertShape shape, double diameter, double span, double rise, double side)
-      : m_shape(shape), m_r(0.5 * diameter), m_h(side), m_span(span) {
-    switch (shape) {
-      case CulvertShape::Circular: m_rise = diameter; break;
-      case CulvertShape::Box: m_rise = rise; break;
-      case CulvertShape::Elongated: m_rise = diameter + side; break;
-    }
-    m_full = fullAt();
-  }
+      : m_dims{ChannelTypeOf(shape), shape == CulvertShape::Box ? span : diameter,
+               shape == CulvertShape::Box ? rise : shape == CulvertShape::Elongated ? side : 0.0},
+        m_rise(*Crown(m_dims.type, m_dims.width, m_dims.side)),
+        m_full(ExactFullGeometry(m_dims)) {}
 
   double rise() const { return m_rise; }
   const SectionAt& full() const { return m_full; }
 
   // Free surface at depth y, 0 < y <= rise.
-  SectionAt at(double y) const {
-    switch (m_shape) {
-      case CulvertShape::Circular: return CircleAt(y, m_r);
-      case CulvertShape::Box: return {m_span * y, m_span + 2 * y, m_span, 0.5 * m_span * y * y};
-      case CulvertShape::Elongated: break;
-    }
-    const double r = m_r, h = m_h;
-    const double halfArea = 0.5 * kPi * r * r;
-    const double halfMoment = halfArea * r - (2.0 / 3.0) * r * r * r;
-    if (y <= r) return CircleAt(y, r);
-    if (y <= r + h) {
-      const double w = y - r;
-      return {halfArea + 2 * r * w, kPi * r + 2 * w, 2 * r, halfMoment + 2 * r * w * (r + 0.5 * w)};
-    }
-    const SectionAt c = CircleAt(y - h, r);
-    return {c.A + 2 * r * h, c.P + 2 * h, c.T, c.M0 + h * (c.A - halfArea) + 2 * r * h * (r + 0.5 * h)};
-  }
+  SectionAt at(double y) const { return ExactGeometryAt(m_dims, y); }
 
  private:
-  SectionAt fullAt() const {
-    if (m_shape == CulvertShape::Box)
-      return {m_span * m_rise, 2 * (m_span + m_rise), 0, 0.5 * m_span * m_rise * m_rise};
-    SectionAt s = at(m_rise);
-    s.T = 0;
-    return s;
-  }
-
-  CulvertShape m_shape;
-  double m_r, m_h, m_span, m_rise = 0;
+  SectionDims m_dims;
+  double m_rise;
   SectionAt m_full;
 };
 

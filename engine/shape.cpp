@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/shape.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/depth.h"
 #include "engine/energy.h"
 #include "engine/fp.h"
@@ -47,6 +50,78 @@ Circle Circle::Of(const ChannelProblem& p) { return {F(0.5 * p.width)}; }
 UShape UShape::Of(const ChannelProblem& p) { return {F(0.5 * p.width)}; }
 ElongatedCircle ElongatedCircle::Of(const ChannelProblem& p) { return {F(0.5 * p.width), F(p.sideHeight)}; }
 BoxConduit BoxConduit::Of(const ChannelProblem& p) { return {p.width, F(p.sideHeight)}; }
+
+namespace {
+
+constexpr double kExactPi = 3.14159265358979323846;
+
+ExactGeometry CircleAt(double y, double r) {
+  const double c = std::clamp(1.0 - y / r, -1.0, 1.0);
+  const double theta = std::acos(c);
+  const double s = std::sin(theta);
+  ExactGeometry at;
+  at.A = r * r * (theta - s * c);
+  at.P = 2 * r * theta;
+  at.T = 2 * r * s;
+  at.M0 = at.A * r - (2.0 / 3.0) * r * r * r * s * s * s;
+  return at;
+}
+
+// A half circle of radius r at the bottom with straight walls of height h above its centre.
+ExactGeometry WalledHalfCircleAt(double y, double r, double h) {
+  if (y <= r) return CircleAt(y, r);
+  const double halfArea = 0.5 * kExactPi * r * r;
+  const double halfMoment = halfArea * r - (2.0 / 3.0) * r * r * r;
+  const double w = std::min(y, r + h) - r;
+  ExactGeometry at{halfArea + 2 * r * w, kExactPi * r + 2 * w, 2 * r, halfMoment + 2 * r * w * (r + 0.5 * w)};
+  if (y <= r + h) return at;
+  const ExactGeometry c = CircleAt(y - h, r);
+  return {c.A + 2 * r * h, c.P + 2 * h, c.T, c.M0 + h * (c.A - halfArea) + 2 * r * h * (r + 0.5 * h)};
+}
+
+// A closed round section's full geometry: its free surface at the crown, without the top width.
+ExactGeometry RoundFull(ExactGeometry atCrown) {
+  atCrown.T = 0;
+  return atCrown;
+}
+
+}  // namespace
+
+ExactGeometry Trapezoid::ExactAt(const SectionDims& d, double y) {
+  const double b = d.width, m = d.side;
+  return {(b + m * y) * y, b + 2 * y * std::sqrt(1 + m * m), b + 2 * m * y, 0.5 * b * y * y + 2.0 * m * y * y * y / 3.0};
+}
+ExactGeometry Trapezoid::ExactFull(const SectionDims&) { return {}; }
+
+ExactGeometry Circle::ExactAt(const SectionDims& d, double y) { return CircleAt(std::min(y, d.width), 0.5 * d.width); }
+ExactGeometry Circle::ExactFull(const SectionDims& d) { return RoundFull(ExactAt(d, d.width)); }
+
+ExactGeometry UShape::ExactAt(const SectionDims& d, double y) {
+  const double r = 0.5 * d.width;
+  return WalledHalfCircleAt(y, r, std::max(y - r, 0.0));
+}
+ExactGeometry UShape::ExactFull(const SectionDims&) { return {}; }
+
+ExactGeometry ElongatedCircle::ExactAt(const SectionDims& d, double y) {
+  return WalledHalfCircleAt(std::min(y, d.width + d.side), 0.5 * d.width, d.side);
+}
+ExactGeometry ElongatedCircle::ExactFull(const SectionDims& d) { return RoundFull(ExactAt(d, d.width + d.side)); }
+
+ExactGeometry BoxConduit::ExactAt(const SectionDims& d, double y) {
+  const double B = d.width, h = std::min(y, d.side);
+  return {B * h, B + 2 * h, B, 0.5 * B * h * h};
+}
+ExactGeometry BoxConduit::ExactFull(const SectionDims& d) {
+  const double B = d.width, D = d.side;
+  return {B * D, 2 * (B + D), 0, 0.5 * B * D * D};
+}
+
+ExactGeometry ExactGeometryAt(const SectionDims& dims, double y) {
+  return VisitShape(dims.type, [&]<class Shape>(std::type_identity<Shape>) { return Shape::ExactAt(dims, y); });
+}
+ExactGeometry ExactFullGeometry(const SectionDims& dims) {
+  return VisitShape(dims.type, [&]<class Shape>(std::type_identity<Shape>) { return Shape::ExactFull(dims); });
+}
 
 AnySection SectionOf(const ChannelProblem& p) {
   return VisitShape(p.channelType.value_or(ChannelType::Trapezoidal),

@@ -138,12 +138,22 @@ std::optional<double> Crown(const ChannelProblem& problem);
 
 // The section types: one shape's dimensions, as the section functions take them (r the radius,
 // pi the run's stored 3.141593, h the wall height), and its functions of the depth y.
+// A section's geometry at a depth in double precision, for the analyses that integrate to
+// convergence (a culvert's barrel): area, wetted perimeter, top width and the area's first moment
+// about the invert. ExactAt is the free surface at 0 < y (up to the crown of a closed section);
+// ExactFull the closed section running full, with no top width (nothing for an open one).
+struct ExactGeometry {
+  double A = 0, P = 0, T = 0, M0 = 0;
+};
+
 struct SectionFlow {
   float pi = 0, Q = 0, g = 0, K = 0, S0 = 0;
 };
 
 struct Trapezoid {
   static Trapezoid Of(const ChannelProblem& problem);
+  static ExactGeometry ExactAt(const SectionDims& d, double y);
+  static ExactGeometry ExactFull(const SectionDims& d);
   static constexpr bool kRoundsDxDy = true;
   float b = 0, m = 0;
   float Area(float y, const SectionFlow& f) const;
@@ -157,6 +167,8 @@ struct Trapezoid {
 
 struct Circle {
   static Circle Of(const ChannelProblem& problem);
+  static ExactGeometry ExactAt(const SectionDims& d, double y);
+  static ExactGeometry ExactFull(const SectionDims& d);
   static constexpr bool kRoundsDxDy = false;
   float r = 0;
   float Area(float y, const SectionFlow& f) const;
@@ -170,6 +182,8 @@ struct Circle {
 
 struct UShape {
   static UShape Of(const ChannelProblem& problem);
+  static ExactGeometry ExactAt(const SectionDims& d, double y);
+  static ExactGeometry ExactFull(const SectionDims& d);
   static constexpr bool kRoundsDxDy = true;
   float r = 0;
   float Area(float y, const SectionFlow& f) const;
@@ -183,6 +197,8 @@ struct UShape {
 
 struct ElongatedCircle {
   static ElongatedCircle Of(const ChannelProblem& problem);
+  static ExactGeometry ExactAt(const SectionDims& d, double y);
+  static ExactGeometry ExactFull(const SectionDims& d);
   static constexpr bool kRoundsDxDy = true;
   float r = 0, h = 0;
   float Area(float y, const SectionFlow& f) const;
@@ -198,6 +214,8 @@ struct ElongatedCircle {
 // above it full, with no top width. Fails outside 0 <= y <= D, as a pipe does above its crown.
 struct BoxConduit {
   static BoxConduit Of(const ChannelProblem& problem);
+  static ExactGeometry ExactAt(const SectionDims& d, double y);
+  static ExactGeometry ExactFull(const SectionDims& d);
   static constexpr bool kRoundsDxDy = true;
   float B = 0, D = 0;
   float Area(float y, const SectionFlow& f) const;
@@ -226,6 +244,10 @@ decltype(auto) VisitShape(ChannelType type, Visitor&& visit) {
   }
   return visit(std::type_identity<BoxConduit>{});
 }
+
+// The section's ExactAt and ExactFull, by its type.
+ExactGeometry ExactGeometryAt(const SectionDims& dims, double y);
+ExactGeometry ExactFullGeometry(const SectionDims& dims);
 
 // The problem's section (trapezoidal when no type is set), with its dimensions as the drivers
 // round them.

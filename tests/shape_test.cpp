@@ -101,6 +101,33 @@ TEST_P(ShapeFactsTest, ClosedShapesHaveTheirCrownEverywhere) {
   if (rating.curve.crown) { EXPECT_EQ(*rating.curve.crown, static_cast<float>(crown)); }
 }
 
+// The double-precision geometry agrees with the section functions the profiles use, depth by
+// depth, and a closed section's full geometry is the crown's without a top width; the momentum
+// function from its first moment is the profiles' F+M.
+TEST_P(ShapeFactsTest, ExactGeometryIsTheSectionsOwn) {
+  const ChannelType type = GetParam().type;
+  const ChannelProblem p = Problem(type);
+  const ChannelShape bound(p);
+  const SectionDims dims = DimsOf(p);
+  const double top = IsClosed(type) ? GetParam().crown : 6.0;
+  for (double y = 0.05 * top; y < top; y += 0.0625 * top) {
+    SCOPED_TRACE(y);
+    const float depth = static_cast<float>(y);
+    const ExactGeometry at = ExactGeometryAt(dims, depth);
+    EXPECT_NEAR(at.A, bound.Area(depth), 2e-4 * at.A);  // the profiles' single precision and stored pi
+    EXPECT_NEAR(at.T, bound.TopWidth(depth), 2e-4 * (at.T + 1));
+    const double g = p.units == UnitSystem::English ? 32.2 : 9.81;
+    const double fm = double(p.discharge) * p.discharge / (g * at.A) + (at.A * depth - at.M0);
+    EXPECT_NEAR(fm, bound.Momentum(depth), 1e-3 * fm);  // the elongated F+M's stored centroids
+  }
+  const ExactGeometry full = ExactFullGeometry(dims);
+  if (IsClosed(type)) {
+    EXPECT_EQ(full.T, 0.0);
+    EXPECT_NEAR(full.A, bound.Area(static_cast<float>(top)), 2e-4 * full.A);
+    EXPECT_GT(full.P, ExactGeometryAt(dims, 0.999 * top).P);
+  }
+}
+
 // A negative size is refused by the compute and by the analyses with the table's wording; a side
 // value that must be positive (the rise) is refused as the size is.
 TEST_P(ShapeFactsTest, NegativeSizesAreRefusedWithTheTablesMessage) {
