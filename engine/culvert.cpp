@@ -7,6 +7,7 @@
 
 #include "engine/depth.h"
 #include "engine/format.h"
+#include "engine/golden.h"
 #include "engine/shape.h"
 
 namespace corvane {
@@ -106,20 +107,8 @@ double CriticalDepth(const BarrelFlow& flow) {
 double PeakConveyanceDepth(const BarrelSection& section) {
   const double D = section.rise();
   const auto k = [&](double y) { return Conveyance(section.at(y)); };
-  const double phi = 0.5 * (std::sqrt(5.0) - 1);
-  double a = 0.5 * D, b = D;
-  double c = b - phi * (b - a), d = a + phi * (b - a);
-  double kc = k(c), kd = k(d);
-  for (int i = 0; i < 80; ++i) {
-    if (kc > kd) {
-      b = d, d = c, kd = kc;
-      c = b - phi * (b - a), kc = k(c);
-    } else {
-      a = c, c = d, kc = kd;
-      d = a + phi * (b - a), kd = k(d);
-    }
-  }
-  const double y = 0.5 * (a + b);
+  const GoldenBracket peak = GoldenSectionMax(0.5 * D, D, 80, k);
+  const double y = 0.5 * (peak.a + peak.b);
   return k(D) >= k(y) ? D : y;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/charconv.h"
 #include "engine/shape.h"
 #include "engine/format.h"
+#include "engine/golden.h"
 #include "engine/fp.h"
 #include "engine/texts.h"
 #include "engine/profile.h"
@@ -132,20 +133,8 @@ std::optional<double> FullFlowCapacity(const ChannelProblem& channel) {
         return 0.0;
       }
     };
-    const double phi = 0.5 * (std::sqrt(5.0) - 1);
-    double a = 0.5 * shape.height(), b = shape.height();
-    double c = b - phi * (b - a), d = a + phi * (b - a);
-    double fc = carried(c), fd = carried(d);
-    for (int i = 0; i < 60; ++i) {
-      if (fc > fd) {
-        b = d, d = c, fd = fc;
-        c = b - phi * (b - a), fc = carried(c);
-      } else {
-        a = c, c = d, fc = fd;
-        d = a + phi * (b - a), fd = carried(d);
-      }
-    }
-    return std::max({fc, fd, carried(shape.height())});
+    const GoldenBracket peak = GoldenSectionMax(0.5 * shape.height(), shape.height(), 60, carried);
+    return std::max({peak.fc, peak.fd, carried(shape.height())});
   } catch (const ArithmeticError&) {
     return std::nullopt;
   }

@@ -145,16 +145,7 @@ std::optional<FieldFault> ReadField(PyObject* v, const char* name, Field& out) {
     out.number = PyFloat_AS_DOUBLE(v);
     out.kind = Field::Kind::Double;
   } else if (PyLong_Check(v) || PyIndex_Check(v)) {
-    // Whole numbers keep every digit, however many.
-    if (PyLong_CheckExact(v)) {
-      int overflow = 0;
-      out.whole = PyLong_AsLongLongAndOverflow(v, &overflow);
-      if (!overflow && !(out.whole == -1 && PyErr_Occurred())) {
-        out.kind = Field::Kind::Whole;
-        return std::nullopt;
-      }
-      PyErr_Clear();
-    }
+    // Whole numbers beyond a long long (or an int's subclass) keep every digit, however many.
     py::object whole = py::reinterpret_steal<py::object>(PyNumber_Index(v));
     if (!whole) throw py::error_already_set();
     const double approx = PyLong_AsDouble(whole.ptr());
