@@ -77,8 +77,15 @@ async function messageBox(page) {
   const dialog = page.locator('#dlgMessage');
   await dialog.waitFor({ state: 'visible' });
   const shown = { title: await page.textContent('#dlgMessageTitle'), text: await page.textContent('#dlgMessageText') };
+  // The page gives the focus back in the box's close event, a task after it is hidden: the next
+  // step starts once that has run, as a user's next key would.
+  await page.evaluate(() => {
+    window.messageClosed = new Promise((resolve) =>
+      document.getElementById('dlgMessage').addEventListener('close', () => setTimeout(resolve, 0), { once: true }));
+  });
   await dialog.getByRole('button', { name: 'OK' }).click();
   await dialog.waitFor({ state: 'hidden' });
+  await page.evaluate(() => window.messageClosed);
   return shown;
 }
 
@@ -140,9 +147,8 @@ await step('a letter typed: the message, the box emptied; captions follow the ty
     await page.keyboard.type(typed);
     assert.deepEqual(await messageBox(page), { title: 'Input Error', text: 'Only numbers can be used in this field.' });
     assert.equal(await box.inputValue(), '');
-    // The focus goes back in the box's close event, a task after it is hidden: on a loaded machine, later.
-    await page.waitForFunction((c) => (document.activeElement.getAttribute('aria-label') ?? document.activeElement.labels?.[0]?.textContent) === c,
-                               caption, { timeout: 20000 });
+    assert.equal(await page.evaluate(() => document.activeElement.getAttribute('aria-label') ?? document.activeElement.labels?.[0]?.textContent),
+                 caption, 'the focus back in the box');
   }
   // The beginnings of a number stay.
   await page.getByLabel('Discharge', { exact: true }).fill('-.');
