@@ -2,6 +2,7 @@
 #include "widgets/analysiswindow.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeySequence>
 #include <QRect>
 #include <QScreen>
@@ -40,6 +41,14 @@ QRect Within(QRect r, const QRect& area) {
 }
 
 }  // namespace
+
+void SetUpAnalysisWindow(QDialog* form, const QString& objectName, const QString& title) {
+  form->setObjectName(objectName);
+  form->setWindowTitle(title);
+  form->setModal(false);
+  form->setFont(SansSerifFont());
+  form->setSizeGripEnabled(true);
+}
 
 void PrepareAnalysisWindow(QWidget* form, QSize preferred, QSize minimum) {
   form->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |

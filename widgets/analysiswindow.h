@@ -9,9 +9,16 @@
 #include <QSize>
 #include <functional>
 
+class QDialog;
+class QString;
 class QWidget;
 
 namespace corvane::widgets {
+
+// Names the window (its object name, which tests and styles find it by, and its title) and gives
+// it what every analysis window has from the start: not modal, the program's sans-serif font and
+// a size grip.
+void SetUpAnalysisWindow(QDialog* form, const QString& objectName, const QString& title);
 
 // A modeless, resizable window of the classic look: its size is preferred and its minimum size
 // minimum, both held within the screen's free area (at any scale factor), so that every part can

@@ -170,11 +170,7 @@ CulvertWindow::CulvertWindow(QWidget* parent, QPrinter& printer)
       m_printer(printer),
       m_dialogRunner(&widgets::ExecFileDialog),
       m_printDialog(&widgets::ShowPrintDialog) {
-  setObjectName(QStringLiteral("frmCulvert"));
-  setWindowTitle(QStringLiteral("Culvert"));
-  setModal(false);
-  setFont(widgets::SansSerifFont());
-  setSizeGripEnabled(true);
+  widgets::SetUpAnalysisWindow(this, QStringLiteral("frmCulvert"), QStringLiteral("Culvert"));
 
   auto* layout = new QVBoxLayout(this);
   // The groups scroll on a screen too small for all of them, so that the window fits any screen.

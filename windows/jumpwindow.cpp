@@ -42,11 +42,7 @@ JumpWindow::JumpWindow(QWidget* parent, QPrinter& printer)
       m_printer(printer),
       m_dialogRunner(&widgets::ExecFileDialog),
       m_printDialog(&widgets::ShowPrintDialog) {
-  setObjectName(QStringLiteral("frmJump"));
-  setWindowTitle(QStringLiteral("Hydraulic Jump"));
-  setModal(false);
-  setFont(widgets::SansSerifFont());
-  setSizeGripEnabled(true);
+  widgets::SetUpAnalysisWindow(this, QStringLiteral("frmJump"), QStringLiteral("Hydraulic Jump"));
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(makeInputs());

@@ -65,11 +65,7 @@ LongSectionWindow::LongSectionWindow(QWidget* parent, QPrinter& printer)
       m_printer(printer),
       m_imageDialogRunner(&widgets::ExecFileDialog),
       m_printDialog(&widgets::ShowPrintDialog) {
-  setObjectName(QStringLiteral("frmLongSection"));
-  setWindowTitle(QStringLiteral("Long Section"));
-  setModal(false);
-  setFont(widgets::SansSerifFont());
-  setSizeGripEnabled(true);
+  widgets::SetUpAnalysisWindow(this, QStringLiteral("frmLongSection"), QStringLiteral("Long Section"));
 
   m_longSection = new LongSectionView(this);
   m_longSection->setObjectName(QStringLiteral("picLongSection"));

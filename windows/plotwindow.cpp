@@ -30,11 +30,7 @@ PlotWindow::PlotWindow(QWidget* parent, QPrinter& printer, std::function<PlotSet
       m_setupDialog(std::move(setupDialog)),
       m_imageDialogRunner(&widgets::ExecFileDialog),
       m_printDialog(&widgets::ShowPrintDialog) {
-  setObjectName(QStringLiteral("frmPlot"));
-  setWindowTitle(QStringLiteral("Water Surface Profile"));
-  setModal(false);
-  setFont(widgets::SansSerifFont());
-  setSizeGripEnabled(true);
+  widgets::SetUpAnalysisWindow(this, QStringLiteral("frmPlot"), QStringLiteral("Water Surface Profile"));
 
   auto* back = new QFrame(this);
   back->setObjectName(QStringLiteral("pnlPlotBack"));

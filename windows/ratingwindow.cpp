@@ -66,11 +66,7 @@ RatingWindow::RatingWindow(QWidget* parent, QPrinter& printer)
       m_printer(printer),
       m_dialogRunner(&widgets::ExecFileDialog),
       m_printDialog(&widgets::ShowPrintDialog) {
-  setObjectName(QStringLiteral("frmRating"));
-  setWindowTitle(QStringLiteral("Rating Curve"));
-  setModal(false);
-  setFont(widgets::SansSerifFont());
-  setSizeGripEnabled(true);
+  widgets::SetUpAnalysisWindow(this, QStringLiteral("frmRating"), QStringLiteral("Rating Curve"));
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(makeInputs());
