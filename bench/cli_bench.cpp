@@ -62,12 +62,10 @@ void BM_CompactJson(benchmark::State& state) {
   for (int i = 0; i < 7; ++i)
     if (texts[i]) form.setBoxText(corvane::kAllBoxes[i], texts[i]);
   corvane::ComputeProfile(form);
-  corvane::outputs::Json record;
   std::string out;
   for (auto _ : state) {
     out.clear();
-    corvane::outputs::FillJson(form, record);
-    corvane::outputs::AppendCompactJson(record, out);
+    corvane::outputs::AppendShownJson(form, out);
     benchmark::DoNotOptimize(out);
   }
 }

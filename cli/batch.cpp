@@ -343,7 +343,6 @@ struct Chunk {
 
 void ComputeChunk(Chunk& chunk, BatchFormat format) {
   std::vector<std::string> fields;
-  Json record;
   // Each case starts from the window as it opens; a copy of one is cheaper than opening it anew.
   static const MemoryForm kOpened;
   // Made for the first profile case: a chunk of one culvert needs none.
@@ -383,8 +382,7 @@ void ComputeChunk(Chunk& chunk, BatchFormat format) {
       chunk.trouble = chunk.trouble || !form.messages().empty();
       if (format == BatchFormat::Csv) WriteCsvResult(chunk.out, item.lineNo, form);
       else {
-        FillJson(form, record);
-        AppendCompactJson(record, chunk.out);
+        AppendShownJson(form, chunk.out);
         chunk.out += '\n';
       }
     } catch (const std::exception& e) {

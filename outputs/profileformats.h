@@ -2,48 +2,42 @@
 // The headless program's ways of writing what the window shows.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <string>
 #include <vector>
 
 #include "files/reportlines.h"
 #include "form/mainview.h"
 #include "form/memoryform.h"
+#include "outputs/jsonwriter.h"
 
 namespace corvane::outputs {
-
-// Keys keep the order they were added in: the documented order of the output.
-using Json = nlohmann::ordered_json;
 
 // "english" or "si"; a shape's cliName ("trapezoidal", ..., "box") or empty.
 std::string UnitsName(const MainView& view);
 std::string ShapeName(const MainView& view);
 
-// The form as one JSON object: units, shape, title, inputs, results, rows, messages. Further
-// keys go after these (a new key never changes the ones before it).
-Json JsonOf(const MemoryForm& form);
+// The form's JSON object: units, shape, title, inputs, results, rows, messages, then in
+// FormatJson the analysis. Further keys go after these (a new key never changes the ones before it).
+void WriteProfileMembers(const MemoryForm& form, JsonWriter& json);
 
-// The JSON text, always valid UTF-8: a byte that is not UTF-8 becomes U+FFFD. Compact is one
-// line; pretty puts each object member and each element of an array that holds arrays or objects
-// on a line of its own, four blanks deeper, and an array of plain values on one line.
+// The slope class, profile type and per row the station, Froude number, regime and elevations of
+// the profile the form shows; null without one.
+void WriteAnalysisJson(const MemoryForm& form, JsonWriter& json);
+
+// The members of WriteProfileMembers as one compact object, appended to `out`.
+void AppendShownJson(const MemoryForm& form, std::string& out);
+
+// The members, then the analysis, with the final line break when pretty.
+std::string FormatJson(const MemoryForm& form, bool pretty);
+
+// The JSON text of a value: compact is one line; pretty puts each object member and each element
+// of an array that holds arrays or objects on a line of its own, four blanks deeper, and an array
+// of plain values on one line (JsonWriter's layouts).
 std::string JsonText(const Json& value, bool pretty);
-
-// JsonOf into `json`, reusing what it holds from an earlier form: a batch allocates little per case.
-void FillJson(const MemoryForm& form, Json& json);
 
 // Appends the compact JsonText of the value to `out`.
 void AppendCompactJson(const Json& value, std::string& out);
 
-// The slope class, profile type and per row the station, Froude number, regime and elevations of
-// the profile the form shows; null without one.
-Json AnalysisJson(const MemoryForm& form);
-
-// JsonOf(form) with the analysis after the messages.
-Json JsonWithAnalysis(const MemoryForm& form);
-
-// JsonText of JsonWithAnalysis(form), with the final line break when pretty.
-std::string FormatJson(const MemoryForm& form, bool pretty);
 // The report's lines (ReportLines) as JSON: per line its points, italic, centred and items (tab,
 // text, zone), then how many lines a centred text may wrap onto and per item where it is cut
 // ("pageEdge", "column" or "whole"); the measuring is the reader's.

@@ -478,7 +478,7 @@ class Profile {
       d["error"] = Own(Str(m_error));
       return d;
     }
-    return PythonOf(outputs::JsonWithAnalysis(*form()));
+    return PythonOf(Json::parse(outputs::FormatJson(*form(), false)));
   }
 
   py::object analysis() const {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <cctype>
 #include <cmath>
@@ -19,6 +20,10 @@
 
 #include "cli/app.h"
 #include "cli/batch.h"
+#include "form/commands.h"
+#include "form/grid.h"
+#include "form/memoryform.h"
+#include "outputs/profileformats.h"
 #include "tests/support/cli.h"
 
 namespace {
@@ -406,6 +411,66 @@ TEST(Cli, ControlsAreEscapedInEveryChannel) {
   corvane::cli::RunBatch(jsonl, jsonOut, corvane::cli::BatchFormat::JsonLines);
   EXPECT_EQ(jsonOut.str(), "{\"line\":1,\"error\":\"unknown option 'sh\\u007f\\u009bpe'\"}\n");
   EXPECT_EQ(json::parse(jsonOut.str())["error"].get<std::string>(), "unknown option 'sh\x7f\xc2\x9bpe'");
+}
+
+// The profile's JSON is written as it is made: the same values as a document of the form's own
+// texts, in valid UTF-8 with no raw DEL or C1, compact and pretty alike, for awkward texts too.
+TEST(Cli, ProfileJsonHoldsTheFormsTexts) {
+  const auto form = [](int type, std::vector<std::string> boxes, std::string title, bool compute) {
+    auto f = std::make_unique<corvane::MemoryForm>();
+    if (type) corvane::SelectChannelType(*f, type);
+    for (std::size_t i = 0; i < boxes.size(); ++i) f->setBoxText(corvane::kAllBoxes[i], boxes[i]);
+    if (!title.empty()) f->setTitle(title);
+    if (compute) corvane::ComputeProfile(*f);
+    return f;
+  };
+  const std::string awkward = "q\"b\\s\x01\x1b[2J\x7f\xc2\x9b\xc3\x98\xff\xfe end";
+  std::vector<std::unique_ptr<corvane::MemoryForm>> forms;
+  forms.push_back(form(1, {"500", "500", "10", "0.013", "0.001", "", "2"}, "", true));
+  forms.push_back(form(0, {"500", "500", "10", "0.013", "0.001"}, "", true));         // a message, no shape
+  forms.push_back(form(2, {"100", "5", "2", "0.013", "0.01"}, awkward, true));        // S2 from upstream
+  forms.push_back(form(3, {awkward, "", "", "", "", awkward, awkward}, awkward, false));  // no profile
+  forms.push_back(form(5, {"300", "40", "4", "0.013", "0.001", "", "3"}, "", true));
+  for (const auto& f : forms) {
+    json expected = json::object();
+    expected["units"] = corvane::outputs::UnitsName(*f);
+    const std::string shape = corvane::outputs::ShapeName(*f);
+    expected["shape"] = shape.empty() ? json(nullptr) : json(shape);
+    expected["title"] = f->title();
+    const char* inputs[] = {"length", "discharge", "width", "n", "slope", "control", "side"};
+    for (int i = 0; i < 7; ++i) expected["inputs"][inputs[i]] = f->boxText(corvane::kAllBoxes[i]);
+    const char* results[] = {"normalDepth", "normalArea", "criticalDepth", "criticalArea", "control"};
+    for (int i = 0; i < 5; ++i) expected["results"][results[i]] = f->labelText(corvane::kAllResultLabels[i]);
+    expected["rows"] = json::array();
+    for (int r = 1; r <= f->profileRowCount(); ++r) {
+      json row = json::array();
+      for (int c = 0; c < corvane::kGridCols; ++c) row.push_back(f->cellText(r, c));
+      expected["rows"].push_back(row);
+    }
+    expected["messages"] = json::array();
+    for (const corvane::Message& m : f->messages()) expected["messages"].push_back(json{{"title", m.title}, {"text", m.text}});
+    // Through text with the library's own replacement of bytes that are no UTF-8.
+    expected = json::parse(expected.dump(-1, ' ', false, json::error_handler_t::replace));
+
+    const std::string compact = corvane::outputs::FormatJson(*f, false);
+    const std::string pretty = corvane::outputs::FormatJson(*f, true);
+    for (const std::string* text : {&compact, &pretty}) {
+      EXPECT_EQ(text->find_first_of("\x7f\x01\x1b"), std::string::npos) << *text;
+      EXPECT_EQ(text->find("\xc2\x9b"), std::string::npos) << *text;
+      const json got = json::parse(*text);
+      for (const char* key : {"units", "shape", "title", "inputs", "results", "rows"}) EXPECT_EQ(got[key], expected[key]) << key;
+      ASSERT_EQ(got["messages"].size(), expected["messages"].size());
+      for (std::size_t i = 0; i < got["messages"].size(); ++i) {
+        EXPECT_EQ(got["messages"][i]["title"], expected["messages"][i]["title"]);
+        EXPECT_EQ(got["messages"][i]["text"], expected["messages"][i]["text"]);
+      }
+      EXPECT_EQ(got["analysis"].is_null(), f->profileRowCount() == 0);
+    }
+    EXPECT_EQ(compact.find('\n'), std::string::npos);
+    // One layout: the pretty text is the compact text's document laid out again.
+    EXPECT_EQ(pretty, corvane::outputs::JsonText(corvane::outputs::Json::parse(compact), true) + "\n");
+    EXPECT_EQ(compact, corvane::outputs::JsonText(corvane::outputs::Json::parse(compact), false));
+  }
 }
 
 TEST(Cli, SurvivesAnyOptionText) {

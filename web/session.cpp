@@ -315,24 +315,40 @@ std::string Session::jumpDefaults() {
 
 std::string Session::formJson() const { return outputs::FormatJson(m_form, false); }
 
-std::string Session::shownJson() const { return outputs::JsonText(outputs::JsonOf(m_form), false); }
+std::string Session::shownJson() const {
+  std::string out;
+  outputs::AppendShownJson(m_form, out);
+  return out;
+}
 
 std::string Session::viewJson() const {
-  outputs::Json json = outputs::JsonOf(m_form);
-  json["analysis"] = outputs::AnalysisJson(m_form);
-  json["view"] = outputs::Json{{"titleVisible", m_form.isTitleVisible()},
+  outputs::Json view = outputs::Json{{"titleVisible", m_form.isTitleVisible()},
                            {"titleBlinking", m_form.isTitleBlinking()},
                            {"diamWidthCaption", m_form.diamWidthCaption()},
                            {"sideCaption", m_form.sideCaption()},
                            {"sideRowVisible", m_form.isSideRowVisible()},
                            {"headings", outputs::Json::array()}};
-  for (int c = 0; c < kGridCols; ++c) json["view"]["headings"].push_back(m_form.cellText(0, c));
-  return outputs::JsonText(json, false);
+  for (int c = 0; c < kGridCols; ++c) view["headings"].push_back(m_form.cellText(0, c));
+  std::string out;
+  outputs::JsonWriter json(out, false);
+  json.beginObject();
+  outputs::WriteProfileMembers(m_form, json);
+  json.key("analysis");
+  outputs::WriteAnalysisJson(m_form, json);
+  json.key("view");
+  json.value(view);
+  json.endObject();
+  return out;
 }
 
 std::string Session::summaryText() const { return outputs::FormatText(m_form); }
 
-std::string Session::analysisJson() const { return outputs::JsonText(outputs::AnalysisJson(m_form), false); }
+std::string Session::analysisJson() const {
+  std::string out;
+  outputs::JsonWriter json(out, false);
+  outputs::WriteAnalysisJson(m_form, json);
+  return out;
+}
 
 std::string Session::ratingJson(std::string_view from, std::string_view to, std::string_view steps) {
   const RatingOutcome rating = ComputeRating(m_form, from, to, steps);
