@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/app.h"
 
-#include <CLI/CLI.hpp>
+#include "cli/cli11.h"
 #include <fcntl.h>
 #include <sched.h>
 #include <unistd.h>
@@ -45,7 +45,6 @@ namespace corvane::cli {
 using namespace corvane::outputs;
 namespace {
 
-constexpr const char* kVersionText = "corvane-cli " CORVANE_VERSION;
 
 // corvane-cli's names of the shapes, in the menu's order, with `between` between them and `last`
 // before the last.
@@ -229,26 +228,25 @@ class ComputeCommand final : public Command {
   const char* name() const override { return "compute"; }
   const char* about() const override { return "a profile from the window's choices and boxes"; }
   void define(CLI::App& app) override {
-    app.add_option("--units", m_units, "english (ft, ft3/s) or si (m, m3/s); default: english")->type_name("U");
-    app.add_option("--shape", m_shape, "the channel type: " + ShapeNames(", ", " or "))
+    m_unitsOption = app.add_option("--units", m_units, "english (ft, ft3/s) or si (m, m3/s); default: english")->type_name("U");
+    m_shapeOption = app.add_option("--shape", m_shape, "the channel type: " + ShapeNames(", ", " or "))
         ->type_name("S");
     for (int i = 0; i < 7; ++i)
-      app.add_option("--" + std::string(kBoxOptionNames[i]), m_boxes[i], kBoxMeanings[i])->type_name("T");
-    app.add_option("--title", m_title,
+      m_boxOptions[i] = app.add_option("--" + std::string(kBoxOptionNames[i]), m_boxes[i], kBoxMeanings[i])->type_name("T");
+    m_titleOption = app.add_option("--title", m_title,
                    "the channel's name, as typed into Custom Name: one line of characters a\n"
                    "profile file holds (Windows-1252)")
         ->type_name("T");
     m_output.define(app);
-    m_app = &app;
   }
   int run(std::ostream& out, std::ostream& err) override {
     m_output.check();
     CaseInput input;
-    if (m_app->count("--units")) input.units = m_units;
-    if (m_app->count("--shape")) input.shape = m_shape;
-    if (m_app->count("--title")) input.title = m_title;
+    if (m_unitsOption->count()) input.units = m_units;
+    if (m_shapeOption->count()) input.shape = m_shape;
+    if (m_titleOption->count()) input.title = m_title;
     for (int i = 0; i < 7; ++i)
-      if (m_app->count("--" + std::string(kBoxOptionNames[i]))) input.boxes[i] = m_boxes[i];
+      if (m_boxOptions[i]->count()) input.boxes[i] = m_boxes[i];
     MemoryForm form;
     if (std::string error = ApplyCase(form, input); !error.empty()) throw UsageError{error};
     ComputeProfile(form);
@@ -259,7 +257,9 @@ class ComputeCommand final : public Command {
   std::string m_units, m_shape, m_title;
   std::string m_boxes[7];
   FormOutput m_output;
-  CLI::App* m_app = nullptr;
+  // Asked whether each was given: an option's own count, not a search of the app by its name.
+  CLI::Option *m_unitsOption = nullptr, *m_shapeOption = nullptr, *m_titleOption = nullptr;
+  CLI::Option* m_boxOptions[7] = {};
 };
 
 class OpenCommand final : public Command {
@@ -292,20 +292,19 @@ class ChannelOptions {
  public:
   explicit ChannelOptions(std::vector<int> boxes) : m_boxIndexes(std::move(boxes)) {}
   void define(CLI::App& app) {
-    app.add_option("--units", m_units, "english (ft, ft3/s) or si (m, m3/s); default: english")->type_name("U");
-    app.add_option("--shape", m_shape, "the channel type: " + ShapeNames(", ", " or "))
+    m_unitsOption = app.add_option("--units", m_units, "english (ft, ft3/s) or si (m, m3/s); default: english")->type_name("U");
+    m_shapeOption = app.add_option("--shape", m_shape, "the channel type: " + ShapeNames(", ", " or "))
         ->type_name("S");
     for (int i : m_boxIndexes)
-      app.add_option("--" + std::string(kBoxOptionNames[i]), m_boxes[i], kBoxMeanings[i])->type_name("T");
-    m_app = &app;
+      m_boxOptions[i] = app.add_option("--" + std::string(kBoxOptionNames[i]), m_boxes[i], kBoxMeanings[i])->type_name("T");
   }
   // The form with the options typed in, as compute types them.
   void apply(MemoryForm& form) const {
     CaseInput input;
-    if (m_app->count("--units")) input.units = m_units;
-    if (m_app->count("--shape")) input.shape = m_shape;
+    if (m_unitsOption->count()) input.units = m_units;
+    if (m_shapeOption->count()) input.shape = m_shape;
     for (int i : m_boxIndexes)
-      if (m_app->count("--" + std::string(kBoxOptionNames[i]))) input.boxes[i] = m_boxes[i];
+      if (m_boxOptions[i]->count()) input.boxes[i] = m_boxes[i];
     if (std::string error = ApplyCase(form, input); !error.empty()) throw UsageError{error};
   }
 
@@ -313,7 +312,8 @@ class ChannelOptions {
   std::vector<int> m_boxIndexes;
   std::string m_units, m_shape;
   std::string m_boxes[7];
-  CLI::App* m_app = nullptr;
+  CLI::Option *m_unitsOption = nullptr, *m_shapeOption = nullptr;
+  CLI::Option* m_boxOptions[7] = {};
 };
 
 // Writes text to standard output or -o, then the messages on stderr where the format has no
@@ -598,9 +598,13 @@ std::vector<std::string> AsCli11Takes(std::vector<std::string> args, const std::
 
 }  // namespace
 
+const char* const kVersionText = "corvane-cli " CORVANE_VERSION;
+
+bool IsVersionOption(std::string_view arg) { return arg == "--version" || arg == "-v"; }
+
 int Run(const std::vector<std::string>& givenArgs, std::ostream& out, std::ostream& err) {
   // Answered before the commands and their options are set up, which would cost more than the rest.
-  if (givenArgs.size() == 1 && (givenArgs[0] == "--version" || givenArgs[0] == "-v")) {
+  if (givenArgs.size() == 1 && IsVersionOption(givenArgs[0])) {
     out << kVersionText << "\n";
     return 0;
   }

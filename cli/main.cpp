@@ -6,21 +6,22 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <iostream>
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/app.h"
 
 namespace {
 
-// The standard output, written with write(2) so that a failure keeps its reason: a stream's
-// own failure leaves errno to whatever ran last.
+// The standard output or error, written with write(2) so that a failure keeps its reason: a
+// stream's own failure leaves errno to whatever ran last. The program has no other streams:
+// std::cout and std::cerr are not even built (cli11.h).
 class StandardOutput final : public std::streambuf {
  public:
-  StandardOutput() { setp(m_buffer, m_buffer + sizeof m_buffer); }
+  explicit StandardOutput(int fd) : m_fd(fd) { setp(m_buffer, m_buffer + sizeof m_buffer); }
   int error() const { return m_error; }
 
  protected:
@@ -38,7 +39,7 @@ class StandardOutput final : public std::streambuf {
   int drain() {
     const char* p = pbase();
     while (p < pptr()) {
-      const ssize_t n = ::write(STDOUT_FILENO, p, static_cast<std::size_t>(pptr() - p));
+      const ssize_t n = ::write(m_fd, p, static_cast<std::size_t>(pptr() - p));
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
         m_error = n < 0 ? errno : EIO;
@@ -51,9 +52,29 @@ class StandardOutput final : public std::streambuf {
     return 0;
   }
 
+  int m_fd;
   char m_buffer[1 << 16];
   int m_error = 0;
 };
+
+bool WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+int CannotWriteStandardOutput(int error) {
+  const std::string text = std::string("corvane-cli: cannot write the standard output: ") + std::strerror(error) + "\n";
+  WriteAll(STDERR_FILENO, text);
+  return 2;
+}
 
 }  // namespace
 
@@ -61,6 +82,12 @@ int main(int argc, char** argv) {
   // A reader that stops early (| head) makes the next write fail with EPIPE, reported below with
   // status 2, instead of ending the program by the signal.
   std::signal(SIGPIPE, SIG_IGN);
+  // Answered before any stream exists: the first one builds the classic locale, which would cost
+  // more than the rest of this call.
+  if (argc == 2 && corvane::cli::IsVersionOption(argv[1])) {
+    if (!WriteAll(STDOUT_FILENO, std::string(corvane::cli::kVersionText) + "\n")) return CannotWriteStandardOutput(errno);
+    return 0;
+  }
   // A batch's lines of up to 1 MiB are copied into blocks that, once freed, glibc keeps in the
   // arena of the thread that freed them: with an arena a thread the program would grow with the
   // number of jobs. The threads share two (each also reserves 64 MiB of address space), and the
@@ -72,14 +99,13 @@ int main(int argc, char** argv) {
     pthread_attr_destroy(&threads);
   }
   std::vector<std::string> args(argv + 1, argv + argc);
-  StandardOutput buffer;
+  StandardOutput buffer(STDOUT_FILENO);
   std::ostream out(&buffer);
-  const int status = corvane::cli::Run(args, out, std::cerr);
+  StandardOutput errorBuffer(STDERR_FILENO);
+  std::ostream err(&errorBuffer);
+  err.setf(std::ios_base::unitbuf);  // each message at once, as std::cerr writes it
+  const int status = corvane::cli::Run(args, out, err);
   // Standard output on a full disk, or a closed pipe's reader gone: not a success.
-  if (!out.flush() || buffer.error()) {
-    std::cerr << "corvane-cli: cannot write the standard output: "
-              << std::strerror(buffer.error() ? buffer.error() : EIO) << "\n";
-    return 2;
-  }
+  if (!out.flush() || buffer.error()) return CannotWriteStandardOutput(buffer.error() ? buffer.error() : EIO);
   return status;
 }

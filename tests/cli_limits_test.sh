@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# corvane-cli as a shell script meets it: no Qt library loaded unless a drawing is asked for,
-# batch inputs that never end or hold huge lines under a memory cap.
+# corvane-cli as a shell script meets it: no Qt library loaded unless a drawing is asked for, nor
+# anything else a call need not start with; batch inputs that never end or hold huge lines under a
+# memory cap.
 #   cli_limits_test.sh CLI DATA_DIR qt|batch
 set -uo pipefail
 cli=$1
@@ -40,6 +41,10 @@ for format in csv jsonl; do
   loads_qt "$cli" batch --format $format "$tmp/cases.jsonl" && fail "batch --format $format loads Qt"
 done
 loads_qt "$cli" --help && fail "--help loads Qt"
+# Nor the digest library, nor the standard streams (std::cout and the rest, with the classic
+# locale), which cost a plain call more than all its own work.
+ldd "$cli" | grep -q libnettle && fail "corvane-cli links libnettle"
+nm -D --undefined-only "$cli" | grep -q _ZNSt8ios_base4InitC1Ev && fail "corvane-cli builds the standard streams at start"
 # The report's drawing is the one that needs Qt: its module is loaded for it.
 if [[ -e $(dirname "$cli")/corvane-cli-draw.so ]]; then
   loads_qt "$cli" "${worked[@]}" --format pdf -o "$tmp/out.pdf" || fail "compute --format pdf loads no Qt"
