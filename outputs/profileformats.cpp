@@ -142,7 +142,7 @@ void WriteAnalysisJson(const MemoryForm& form, JsonWriter& json) {
 
 std::string FormatJson(const MemoryForm& form, bool pretty) {
   std::string out;
-  out.reserve(4096);
+  out.reserve(8192);  // most profiles, with their analysis, in one allocation
   JsonWriter json(out, pretty);
   json.beginObject();
   WriteProfileMembers(form, json);
