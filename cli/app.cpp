@@ -223,16 +223,41 @@ constexpr const char* kBoxMeanings[7] = {
     "elongated pipe: side height, the straight part of its sides, ft or m;\n"
     "box: rise, the height inside it, ft or m"};
 
+// The channel options of compute, the rating and the jump: units, shape and the boxes they read.
+class ChannelOptions {
+ public:
+  explicit ChannelOptions(std::vector<int> boxes) : m_boxIndexes(std::move(boxes)) {}
+  void define(CLI::App& app) {
+    m_unitsOption = app.add_option("--units", m_units, "english (ft, ft3/s) or si (m, m3/s); default: english")->type_name("U");
+    m_shapeOption = app.add_option("--shape", m_shape, "the channel type: " + ShapeNames(", ", " or "))
+        ->type_name("S");
+    for (int i : m_boxIndexes)
+      m_boxOptions[i] = app.add_option("--" + std::string(kBoxOptionNames[i]), m_boxes[i], kBoxMeanings[i])->type_name("T");
+  }
+  // The form with the options typed in, beside what `input` holds already.
+  void apply(MemoryForm& form, CaseInput input = {}) const {
+    if (m_unitsOption->count()) input.units = m_units;
+    if (m_shapeOption->count()) input.shape = m_shape;
+    for (int i : m_boxIndexes)
+      if (m_boxOptions[i]->count()) input.boxes[i] = m_boxes[i];
+    if (std::string error = ApplyCase(form, input); !error.empty()) throw UsageError{error};
+  }
+
+ private:
+  std::vector<int> m_boxIndexes;
+  std::string m_units, m_shape;
+  std::string m_boxes[7];
+  // Asked whether each was given: an option's own count, not a search of the app by its name.
+  CLI::Option *m_unitsOption = nullptr, *m_shapeOption = nullptr;
+  CLI::Option* m_boxOptions[7] = {};
+};
+
 class ComputeCommand final : public Command {
  public:
   const char* name() const override { return "compute"; }
   const char* about() const override { return "a profile from the window's choices and boxes"; }
   void define(CLI::App& app) override {
-    m_unitsOption = app.add_option("--units", m_units, "english (ft, ft3/s) or si (m, m3/s); default: english")->type_name("U");
-    m_shapeOption = app.add_option("--shape", m_shape, "the channel type: " + ShapeNames(", ", " or "))
-        ->type_name("S");
-    for (int i = 0; i < 7; ++i)
-      m_boxOptions[i] = app.add_option("--" + std::string(kBoxOptionNames[i]), m_boxes[i], kBoxMeanings[i])->type_name("T");
+    m_channel.define(app);
     m_titleOption = app.add_option("--title", m_title,
                    "the channel's name, as typed into Custom Name: one line of characters a\n"
                    "profile file holds (Windows-1252)")
@@ -242,24 +267,18 @@ class ComputeCommand final : public Command {
   int run(std::ostream& out, std::ostream& err) override {
     m_output.check();
     CaseInput input;
-    if (m_unitsOption->count()) input.units = m_units;
-    if (m_shapeOption->count()) input.shape = m_shape;
     if (m_titleOption->count()) input.title = m_title;
-    for (int i = 0; i < 7; ++i)
-      if (m_boxOptions[i]->count()) input.boxes[i] = m_boxes[i];
     MemoryForm form;
-    if (std::string error = ApplyCase(form, input); !error.empty()) throw UsageError{error};
+    m_channel.apply(form, std::move(input));
     ComputeProfile(form);
     return m_output.write(form, out, err);
   }
 
  private:
-  std::string m_units, m_shape, m_title;
-  std::string m_boxes[7];
+  ChannelOptions m_channel{{0, 1, 2, 3, 4, 5, 6}};
+  std::string m_title;
+  CLI::Option* m_titleOption = nullptr;
   FormOutput m_output;
-  // Asked whether each was given: an option's own count, not a search of the app by its name.
-  CLI::Option *m_unitsOption = nullptr, *m_shapeOption = nullptr, *m_titleOption = nullptr;
-  CLI::Option* m_boxOptions[7] = {};
 };
 
 class OpenCommand final : public Command {
@@ -287,34 +306,6 @@ class OpenCommand final : public Command {
   FormOutput m_output;
 };
 
-// The channel options of the rating and the jump: units, shape and the boxes they read.
-class ChannelOptions {
- public:
-  explicit ChannelOptions(std::vector<int> boxes) : m_boxIndexes(std::move(boxes)) {}
-  void define(CLI::App& app) {
-    m_unitsOption = app.add_option("--units", m_units, "english (ft, ft3/s) or si (m, m3/s); default: english")->type_name("U");
-    m_shapeOption = app.add_option("--shape", m_shape, "the channel type: " + ShapeNames(", ", " or "))
-        ->type_name("S");
-    for (int i : m_boxIndexes)
-      m_boxOptions[i] = app.add_option("--" + std::string(kBoxOptionNames[i]), m_boxes[i], kBoxMeanings[i])->type_name("T");
-  }
-  // The form with the options typed in, as compute types them.
-  void apply(MemoryForm& form) const {
-    CaseInput input;
-    if (m_unitsOption->count()) input.units = m_units;
-    if (m_shapeOption->count()) input.shape = m_shape;
-    for (int i : m_boxIndexes)
-      if (m_boxOptions[i]->count()) input.boxes[i] = m_boxes[i];
-    if (std::string error = ApplyCase(form, input); !error.empty()) throw UsageError{error};
-  }
-
- private:
-  std::vector<int> m_boxIndexes;
-  std::string m_units, m_shape;
-  std::string m_boxes[7];
-  CLI::Option *m_unitsOption = nullptr, *m_shapeOption = nullptr;
-  CLI::Option* m_boxOptions[7] = {};
-};
 
 // Writes text to standard output or -o, then the messages on stderr where the format has no
 // place for them; 0 without a message, 1 with one, as compute.
