@@ -134,6 +134,16 @@ class Command {
   virtual int run(std::ostream& out, std::ostream& err) = 0;
 };
 
+// What the formats written as they are made show of a form: text, json, csv and table-csv; none
+// for the saved and drawn formats.
+std::optional<std::string> ShownText(const MemoryForm& form, std::string_view format) {
+  if (format == "json") return FormatJson(form, true);
+  if (format == "csv") return FormatTableCsv(form);
+  if (format == "table-csv") return FormatCsv(form);
+  if (format == "text") return FormatText(form);
+  return std::nullopt;
+}
+
 // --format and -o of the commands that show one form.
 class FormOutput {
  public:
@@ -177,14 +187,8 @@ class FormOutput {
         if (drawing.drawn) WriteOutputFile(form, m_path, MessageId::ExportError, drawing.bytes);
       }
       written = true;
-    } else if (m_format == "json") {
-      text = FormatJson(form, true);
-    } else if (m_format == "csv") {
-      text = FormatTableCsv(form);
-    } else if (m_format == "table-csv") {
-      text = FormatCsv(form);
-    } else if (m_format == "text") {
-      text = FormatText(form);
+    } else if (std::optional<std::string> shown = ShownText(form, m_format)) {
+      text = std::move(*shown);
     } else if (NoProfile(form)) {
       form.showMessage(CatalogueMessage(MessageId::SavingError));
       written = true;
@@ -587,7 +591,48 @@ std::vector<std::string> AsCli11Takes(std::vector<std::string> args, const std::
   return args;
 }
 
+std::vector<std::unique_ptr<Command>> Commands() {
+  std::vector<std::unique_ptr<Command>> commands;
+  commands.push_back(std::make_unique<ComputeCommand>());
+  commands.push_back(std::make_unique<OpenCommand>());
+  commands.push_back(std::make_unique<BatchCommand>());
+  commands.push_back(std::make_unique<RatingCommand>());
+  commands.push_back(std::make_unique<JumpCommand>());
+  commands.push_back(std::make_unique<CulvertCommand>());
+  return commands;
+}
+
 }  // namespace
+
+std::optional<QuickOutcome> QuickCompute(std::span<const char* const> args) {
+  if (args.empty() || std::string_view(args[0]) != "compute" || args.size() % 2 == 0) return std::nullopt;
+  const std::vector<std::unique_ptr<Command>> commands = Commands();
+  // A value as CLI11 takes it whatever follows: nothing it could read as an option, a command,
+  // the end of the options or of the command.
+  const auto plainValue = [&](std::string_view value) {
+    return !value.empty() && value.front() != '-' && value != "++" &&
+           std::none_of(commands.begin(), commands.end(), [&](const auto& c) { return value == c->name(); });
+  };
+  CaseInput input;
+  std::string_view format = "text";
+  std::vector<std::string_view> given;
+  for (std::size_t i = 1; i < args.size(); i += 2) {
+    const std::string_view option(args[i]), value(args[i + 1]);
+    if (!option.starts_with("--") || !plainValue(value)) return std::nullopt;
+    const std::string_view name = option.substr(2);
+    if (std::find(given.begin(), given.end(), name) != given.end()) return std::nullopt;
+    given.push_back(name);
+    if (name == "format") format = value;
+    else if (!SetCaseField(input, name, std::string(value))) return std::nullopt;
+  }
+  if (format != "text" && format != "json" && format != "csv" && format != "table-csv") return std::nullopt;
+  MemoryForm form;
+  if (!ApplyCase(form, input).empty()) return std::nullopt;  // Run shows the usage
+  ComputeProfile(form);
+  // Messages go to stderr, between the parts of a long text: Run writes them in its order.
+  if (format != "json" && !form.messages().empty()) return std::nullopt;
+  return QuickOutcome{form.messages().empty() ? 0 : 1, *ShownText(form, format)};
+}
 
 const char* const kVersionText = "corvane-cli " CORVANE_VERSION;
 
@@ -605,13 +650,7 @@ int Run(const std::vector<std::string>& givenArgs, std::ostream& out, std::ostre
   app.require_subcommand(1);
   app.set_version_flag("-v,--version", kVersionText, "the program's version");
 
-  std::vector<std::unique_ptr<Command>> commands;
-  commands.push_back(std::make_unique<ComputeCommand>());
-  commands.push_back(std::make_unique<OpenCommand>());
-  commands.push_back(std::make_unique<BatchCommand>());
-  commands.push_back(std::make_unique<RatingCommand>());
-  commands.push_back(std::make_unique<JumpCommand>());
-  commands.push_back(std::make_unique<CulvertCommand>());
+  const std::vector<std::unique_ptr<Command>> commands = Commands();
   // Setting up a command costs more than most calls: only the commands named anywhere on the line
   // are set up (a command can only be run when named); all of them for the help, or when none is.
   const auto named = [&](const Command& c) {

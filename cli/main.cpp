@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstring>
 #include <ostream>
+#include <span>
 #include <streambuf>
 #include <string>
 #include <string_view>
@@ -98,7 +99,13 @@ int main(int argc, char** argv) {
     if (pthread_attr_setstacksize(&threads, std::size_t{1} << 20) == 0) pthread_setattr_default_np(&threads);
     pthread_attr_destroy(&threads);
   }
-  std::vector<std::string> args(argv + 1, argv + argc);
+  // A program started with no argv[0] at all has no arguments either.
+  const std::span<const char* const> given(argv + (argc > 0), argc > 0 ? static_cast<std::size_t>(argc - 1) : 0);
+  if (const auto quick = corvane::cli::QuickCompute(given)) {
+    if (!WriteAll(STDOUT_FILENO, quick->out)) return CannotWriteStandardOutput(errno);
+    return quick->status;
+  }
+  std::vector<std::string> args(given.begin(), given.end());
   StandardOutput buffer(STDOUT_FILENO);
   std::ostream out(&buffer);
   StandardOutput errorBuffer(STDERR_FILENO);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <cctype>
 #include <cmath>
@@ -411,6 +412,48 @@ TEST(Cli, ControlsAreEscapedInEveryChannel) {
   corvane::cli::RunBatch(jsonl, jsonOut, corvane::cli::BatchFormat::JsonLines);
   EXPECT_EQ(jsonOut.str(), "{\"line\":1,\"error\":\"unknown option 'sh\\u007f\\u009bpe'\"}\n");
   EXPECT_EQ(json::parse(jsonOut.str())["error"].get<std::string>(), "unknown option 'sh\x7f\xc2\x9bpe'");
+}
+
+// The call scripts make most is computed without CLI11 or a stream: it gives what Run gives, and
+// it is taken only when it is that call, every other going to Run.
+TEST(Cli, QuickComputeIsRunsCompute) {
+  const auto with = [](std::vector<std::string> more, std::vector<std::string> args = kWorked) {
+    args.resize(args.size() - 2);  // the worked example without its --format json
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  };
+  const std::vector<std::vector<std::string>> quick = {
+      kWorked, with({}), with({"--format", "text"}), with({"--format", "csv"}), with({"--format", "table-csv"}),
+      with({"--units", "si", "--title", "MY CHANNEL \xc3\x98", "--control", "3"}),
+      with({"--format", "json"}, {"compute", "--length", "500", "--discharge", "500", "--width", "10", "x", "y"}),
+      {"compute", "--format", "json"},                                                   // messages, in the JSON
+      {"compute", "--shape", "circular", "--length", "100", "--discharge", "900", "--width", "2", "--n", "0.013",
+       "--slope", "0.01", "--format", "json"},                                           // beyond the pipe's capacity
+      {"compute", "--shape", "box", "--length", "300", "--discharge", "40", "--width", "4", "--n", "0.013",
+       "--slope", "0.001", "--side", "3", "--format", "csv"}};
+  const std::vector<std::vector<std::string>> others = {
+      {"compute"}, {}, {"--format", "json", "compute"}, with({"--slope", "-0.001"}), with({"--title", "compute"}),
+      with({"--title", "++"}), with({"--title", ""}), with({"--format", "flo"}), with({"--format", "pdf"}),
+      with({"--format", "long-section-svg"}), with({"--format", "xml"}), with({"--length=500"}),
+      with({"-length", "500"}), with({"--length", "600"}), with({"--help", "x"}), with({"--version", "x"}),
+      with({"--format"}), with({"-o", "x.json"}), with({"--shape", "oval"}), with({"--units", "metric"}),
+      with({"--title", "\xce\xa9"}), with({"--upstream", "1"}), with({"--input", "x"}),
+      {"compute", "--length", "500", "--format", "text"},                                // a message on stderr
+      {"open", "--format", "json"}, {"rating", "--shape", "box"}};
+  const auto quickOf = [](const std::vector<std::string>& args) {
+    std::vector<const char*> argv;
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    return corvane::cli::QuickCompute(argv);
+  };
+  for (const auto& args : quick) {
+    const std::optional<corvane::cli::QuickOutcome> got = quickOf(args);
+    ASSERT_TRUE(got) << ::testing::PrintToString(args);
+    const Outcome run = RunCli(args);
+    EXPECT_EQ(got->status, run.status) << ::testing::PrintToString(args);
+    EXPECT_EQ(got->out, run.out) << ::testing::PrintToString(args);
+    EXPECT_EQ(run.err, "") << ::testing::PrintToString(args);
+  }
+  for (const auto& args : others) EXPECT_FALSE(quickOf(args)) << ::testing::PrintToString(args);
 }
 
 // The profile's JSON is written as it is made: the same values as a document of the form's own
