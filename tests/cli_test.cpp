@@ -9,6 +9,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <cctype>
 #include <cmath>
@@ -454,6 +455,42 @@ TEST(Cli, QuickComputeIsRunsCompute) {
     EXPECT_EQ(run.err, "") << ::testing::PrintToString(args);
   }
   for (const auto& args : others) EXPECT_FALSE(quickOf(args)) << ::testing::PrintToString(args);
+
+  // Lines of option and value pairs drawn at random, now and then a word either parser might
+  // stumble on: whatever is taken gives Run's.
+  const std::vector<std::string> names = {"--shape", "--units", "--length", "--discharge", "--width", "--n",
+                                          "--slope", "--side", "--control", "--title", "--format"};
+  const std::vector<std::string> odd = {"--x", "-n", "--n=2", "-h", "--", "--o", "-1", "++", "compute", "", "--help"};
+  const auto valuesOf = [](const std::string& name) -> std::vector<std::string> {
+    if (name == "--format") return {"json", "csv", "text", "table-csv", "flo"};
+    if (name == "--units") return {"si", "english"};
+    if (name == "--shape") return {"trapezoidal", "circular", "ushaped", "elongated", "box"};
+    return {"500", "10", "0.013", "0.001", "2", "0", "1e39", "0x10", "+5", "a b", "4"};
+  };
+  std::mt19937 random(31);
+  const auto any = [&](const std::vector<std::string>& from) {
+    return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
+  };
+  const auto oddOne = [&] { return std::uniform_int_distribution<int>(0, 49)(random) == 0; };
+  int taken = 0;
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<std::string> args = {"compute"};
+    std::vector<std::string> shuffled = names;
+    std::shuffle(shuffled.begin(), shuffled.end(), random);
+    for (int n = std::uniform_int_distribution<int>(0, 10)(random); n > 0; --n) {
+      const std::string& name = oddOne() ? shuffled[0] : shuffled[static_cast<std::size_t>(n)];  // or twice
+      args.push_back(oddOne() ? any(odd) : name);
+      args.push_back(oddOne() ? any(odd) : any(valuesOf(name)));
+    }
+    const std::optional<corvane::cli::QuickOutcome> got = quickOf(args);
+    if (!got) continue;
+    ++taken;
+    const Outcome run = RunCli(args);
+    ASSERT_EQ(got->status, run.status) << ::testing::PrintToString(args);
+    ASSERT_EQ(got->out, run.out) << ::testing::PrintToString(args);
+    ASSERT_EQ(run.err, "") << ::testing::PrintToString(args);
+  }
+  EXPECT_GT(taken, 100);  // the draw reaches the quick path, not only its refusals
 }
 
 // The profile's JSON is written as it is made: the same values as a document of the form's own
