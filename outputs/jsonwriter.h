@@ -31,6 +31,11 @@ class JsonWriter {
 
   void string(std::string_view text);
   void null();
+  // A member whose value is a text.
+  void member(std::string_view name, std::string_view text) {
+    key(name);
+    string(text);
+  }
   // A whole value, arrays holding arrays or objects laid out as beginArray(true) would.
   void value(const Json& value);
 

@@ -38,26 +38,18 @@ std::string ShapeName(const MainView& view) {
 }
 
 void WriteProfileMembers(const MemoryForm& form, JsonWriter& json) {
-  json.key("units");
-  json.string(UnitsName(form));
+  json.member("units", UnitsName(form));
   json.key("shape");
   if (const std::string shape = ShapeName(form); shape.empty()) json.null();
   else json.string(shape);
-  json.key("title");
-  json.string(form.title());
+  json.member("title", form.title());
   json.key("inputs");
   json.beginObject();
-  for (int i = 0; i < 7; ++i) {
-    json.key(kInputKeys[i]);
-    json.string(form.boxText(kAllBoxes[i]));
-  }
+  for (int i = 0; i < 7; ++i) json.member(kInputKeys[i], form.boxText(kAllBoxes[i]));
   json.endObject();
   json.key("results");
   json.beginObject();
-  for (int i = 0; i < 5; ++i) {
-    json.key(kResultKeys[i]);
-    json.string(form.labelText(kAllResultLabels[i]));
-  }
+  for (int i = 0; i < 5; ++i) json.member(kResultKeys[i], form.labelText(kAllResultLabels[i]));
   json.endObject();
   json.key("rows");
   json.beginArray(true);
@@ -71,12 +63,9 @@ void WriteProfileMembers(const MemoryForm& form, JsonWriter& json) {
   json.beginArray(true);
   for (const Message& m : form.messages()) {
     json.beginObject();
-    json.key("icon");
-    json.string(m.icon == MessageIcon::Information ? "information" : "exclamation");
-    json.key("title");
-    json.string(m.title);
-    json.key("text");
-    json.string(m.text);
+    json.member("icon", m.icon == MessageIcon::Information ? "information" : "exclamation");
+    json.member("title", m.title);
+    json.member("text", m.text);
     json.endObject();
   }
   json.endArray();
@@ -115,25 +104,18 @@ void WriteAnalysisJson(const MemoryForm& form, JsonWriter& json) {
     return;
   }
   json.beginObject();
-  json.key("slope");
-  json.string(SlopeWord(analysis->profile.slope));
-  json.key("profileType");
-  json.string(analysis->profile.type);
+  json.member("slope", SlopeWord(analysis->profile.slope));
+  json.member("profileType", analysis->profile.type);
   json.key("rows");
   json.beginArray(true);
   for (const AnalysisRow& row : analysis->rows) {
     const AnalysisRowTexts t = RowTexts(row);
     json.beginObject();
-    json.key("station");
-    json.string(t.station);
-    json.key("froude");
-    json.string(t.froude);
-    json.key("regime");
-    json.string(t.regime);
-    json.key("surface");
-    json.string(t.surface);
-    json.key("energyLine");
-    json.string(t.energyLine);
+    json.member("station", t.station);
+    json.member("froude", t.froude);
+    json.member("regime", t.regime);
+    json.member("surface", t.surface);
+    json.member("energyLine", t.energyLine);
     json.endObject();
   }
   json.endArray();
