@@ -45,7 +45,6 @@ namespace corvane::cli {
 using namespace corvane::outputs;
 namespace {
 
-
 // corvane-cli's names of the shapes, in the menu's order, with `between` between them and `last`
 // before the last.
 std::string ShapeNames(std::string_view between, std::string_view last) {
@@ -134,8 +133,12 @@ class Command {
   virtual int run(std::ostream& out, std::ostream& err) = 0;
 };
 
-// What the formats written as they are made show of a form: text, json, csv and table-csv; none
-// for the saved and drawn formats.
+// The formats written as they are made, not saved or drawn.
+bool IsShownFormat(std::string_view format) {
+  return format == "text" || format == "json" || format == "csv" || format == "table-csv";
+}
+
+// What a shown format shows of a form; none for the others.
 std::optional<std::string> ShownText(const MemoryForm& form, std::string_view format) {
   if (format == "json") return FormatJson(form, true);
   if (format == "csv") return FormatTableCsv(form);
@@ -163,8 +166,7 @@ class FormOutput {
 
   // Refuses what cannot be written before anything is computed.
   void check() const {
-    if (m_format != "text" && m_format != "json" && m_format != "csv" && m_format != "table-csv" &&
-        m_format != "flo" && !IsDrawnFormat(m_format))
+    if (!IsShownFormat(m_format) && m_format != "flo" && !IsDrawnFormat(m_format))
       throw UsageError{"unknown format " + Quoted(m_format)};
     if (IsDrawnFormat(m_format) && m_path.empty()) throw UsageError{"the " + m_format + " format needs -o FILE"};
   }
@@ -309,7 +311,6 @@ class OpenCommand final : public Command {
   std::string m_path;
   FormOutput m_output;
 };
-
 
 // Writes text to standard output or -o, then the messages on stderr where the format has no
 // place for them; 0 without a message, 1 with one, as compute.
@@ -625,7 +626,7 @@ std::optional<QuickOutcome> QuickCompute(std::span<const char* const> args) {
     if (name == "format") format = value;
     else if (!SetCaseField(input, name, std::string(value))) return std::nullopt;
   }
-  if (format != "text" && format != "json" && format != "csv" && format != "table-csv") return std::nullopt;
+  if (!IsShownFormat(format)) return std::nullopt;
   MemoryForm form;
   if (!ApplyCase(form, input).empty()) return std::nullopt;  // Run shows the usage
   ComputeProfile(form);
